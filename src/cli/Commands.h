@@ -1,0 +1,23 @@
+// The commands of glyphdesk-cli. Each takes its arguments after the command
+// name and returns the process exit status (kExitOk, kExitFailed or
+// kExitUsage).
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+using Arguments = std::vector<std::string>;
+
+int RunConvert(const Arguments& args);
+int RunDelete(const Arguments& args);
+int RunBuild(const Arguments& args);
+int RunInfo(const Arguments& args);
+
+// Prints a message of the string table (already formatted) the way the
+// GUI would show it in a message box.
+void Say(const std::string& text);
+void Complain(const std::string& text);

@@ -1,0 +1,46 @@
+// glyphdesk-cli: the font manager's operations for scripts and headless
+// machines.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/Commands.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: glyphdesk-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  convert [--replace] DEST SRC...  convert BDF/PCF fonts (also .Z compressed)\n"
+    "                                   into .FON files in DEST and record them in\n"
+    "                                   DEST/fonts.dir (built first when missing);\n"
+    "                                   an existing .FON file is kept unless --replace\n"
+    "  delete DEST NAME...              delete .FON files of DEST with their\n"
+    "                                   fonts.dir lines, from the last name to the first\n"
+    "  build DEST                       rebuild DEST/fonts.dir from DEST's .FON files\n"
+    "  info FILE.fon                    show the XLFD, the code range, the properties\n"
+    "                                   and the raster font header of every row\n"
+    "\n"
+    "Exit status: 0 done, 1 the operation failed (the message says why),\n"
+    "2 wrong usage.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  const std::string command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  Arguments args(argv + 2, argv + argc);
+  if (command == "convert") return RunConvert(args);
+  if (command == "delete") return RunDelete(args);
+  if (command == "build") return RunBuild(args);
+  if (command == "info") return RunInfo(args);
+  fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
+  return kExitUsage;
+}

@@ -1,0 +1,663 @@
+#include "convert/FonWriter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "convert/FonLayout.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Resource offsets and lengths are 16-bit counts of units of at most 2^8
+// bytes, so no converted file can be larger than this.
+constexpr uint32_t kMaxShift = 8;
+constexpr uint64_t kMaxUnits = 0xFFFF;
+constexpr uint64_t kMaxFileBytes = kMaxUnits << kMaxShift;
+
+struct TooLarge {};
+
+uint32_t Align(uint32_t value, uint32_t unit) { return (value + unit - 1) / unit * unit; }
+int Columns(int width) { return width > 0 ? (width + 7) / 8 : 0; }
+
+void Append(Bytes& out, const void* data, size_t size) {
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  out.insert(out.end(), p, p + size);
+}
+void AppendText(Bytes& out, const std::string& text) {
+  Append(out, text.data(), text.size());
+  out.push_back(0);
+}
+void PadTo(Bytes& out, uint32_t unit) { out.resize(Align(uint32_t(out.size()), unit), 0); }
+
+// The module name: the output file's base name without its extension, at
+// most 8 characters, lower case.
+std::string ModuleName(const std::string& outputPath) {
+  std::string base = platform::BaseName(outputPath);
+  base = base.size() >= 4 ? base.substr(0, base.size() - 4) : std::string();
+  if (base.size() > 8) base.resize(8);
+  for (char& c : base)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return base;
+}
+
+// Glyph lookups through the font's own get_glyphs, which yields the default
+// glyph for a code without one when the font has a default glyph.
+class GlyphLookup {
+ public:
+  explicit GlyphLookup(FontRec* font) : font_(font), two_byte_(font->info.lastRow != 0) {}
+
+  CharInfoPtr Glyph(int row, int column) const {
+    unsigned char code[2] = {uint8_t(row), uint8_t(column)};
+    unsigned long count = 0;
+    CharInfoPtr glyph = nullptr;
+    if (two_byte_)
+      font_->get_glyphs(font_, 1, code, TwoD16Bit, &count, &glyph);
+    else
+      font_->get_glyphs(font_, 1, code + 1, Linear8Bit, &count, &glyph);
+    return count == 1 ? glyph : nullptr;
+  }
+
+  // Ink metrics of a code; null when the code has no glyph and the font no
+  // default glyph.
+  xCharInfo* InkMetrics(int row, int column) const {
+    unsigned char code[2] = {uint8_t(row), uint8_t(column)};
+    unsigned long count = 0;
+    xCharInfo* metrics = nullptr;
+    if (two_byte_)
+      font_->get_metrics(font_, 1, code, TwoD16Bit, &count, &metrics);
+    else
+      font_->get_metrics(font_, 1, code + 1, Linear8Bit, &count, &metrics);
+    return count == 1 ? metrics : nullptr;
+  }
+
+  CharInfoPtr DefaultGlyph() const {
+    return Glyph(font_->info.defaultCh >> 8, font_->info.defaultCh & 0xFF);
+  }
+
+  bool two_byte() const { return two_byte_; }
+
+ private:
+  FontRec* font_;
+  bool two_byte_;
+};
+
+// Every code of every row looked up once: the FONT resources and the
+// metrics of "SNF2" all read this table. Index (row - firstRow) * 256 + col.
+using GlyphTable = std::vector<CharInfoPtr>;
+
+GlyphTable LookUpAllGlyphs(const FontRec& font, const GlyphLookup& lookup) {
+  const FontInfoRec& fi = font.info;
+  GlyphTable table(size_t(fi.lastRow - fi.firstRow + 1) * 256, nullptr);
+  for (int row = fi.firstRow; row <= fi.lastRow; ++row)
+    for (int col = 0; col < 256; ++col)
+      table[size_t(row - fi.firstRow) * 256 + col] = lookup.Glyph(row, col);
+  return table;
+}
+
+// Properties the raster font headers take from the X font.
+struct HeaderProperties {
+  uint16_t points = 0;
+  uint16_t vertRes = 75;
+  uint16_t horizRes = 75;
+  std::string copyright;
+};
+
+uint16_t PropertyNumber(const FontInfoRec& fi, int i) {
+  if (fi.isStringProp[i]) return uint16_t(atoi(xfont::NameForAtom(fi.props[i].value).c_str()));
+  return uint16_t(fi.props[i].value);
+}
+
+HeaderProperties ReadHeaderProperties(const FontInfoRec& fi) {
+  HeaderProperties hp;
+  for (int i = 0; i < fi.nprops; ++i) {
+    std::string name = xfont::NameForAtom(fi.props[i].name);
+    if (name == "POINT_SIZE")
+      hp.points = PropertyNumber(fi, i);
+    else if (name == "RESOLUTION_Y")
+      hp.vertRes = PropertyNumber(fi, i);
+    else if (name == "RESOLUTION_X")
+      hp.horizRes = PropertyNumber(fi, i);
+    else if (name == "COPYRIGHT" && fi.isStringProp[i])
+      hp.copyright = xfont::NameForAtom(fi.props[i].value);
+  }
+  if (hp.copyright.size() > fon::fnt::kCopyrightMax) hp.copyright.resize(fon::fnt::kCopyrightCut);
+  return hp;
+}
+
+// The string pool of "SNF2": per property its name and, for a string
+// property, its value, each zero-terminated; zero-filled to a multiple of 4.
+struct PropertyPool {
+  Bytes pool;
+  std::vector<uint32_t> nameOffset, valueOffset;
+};
+
+PropertyPool CollectProperties(const FontInfoRec& fi) {
+  PropertyPool pp;
+  for (int i = 0; i < fi.nprops; ++i) {
+    pp.nameOffset.push_back(uint32_t(pp.pool.size()));
+    AppendText(pp.pool, xfont::NameForAtom(fi.props[i].name));
+    if (fi.isStringProp[i]) {
+      pp.valueOffset.push_back(uint32_t(pp.pool.size()));
+      AppendText(pp.pool, xfont::NameForAtom(fi.props[i].value));
+    } else {
+      pp.valueOffset.push_back(uint32_t(fi.props[i].value));
+    }
+  }
+  PadTo(pp.pool, 4);
+  return pp;
+}
+
+// Whether every glyph's ink lies inside its advance cell.
+bool InkInsideCells(const FontRec& font, const GlyphTable& glyphs) {
+  const FontInfoRec& fi = font.info;
+  if (fi.minbounds.leftSideBearing < 0) return false;
+  if (fi.maxbounds.rightSideBearing > fi.maxbounds.characterWidth) return false;
+  for (int row = fi.firstRow; row <= fi.lastRow; ++row)
+    for (int col = fi.firstCol; col <= fi.lastCol; ++col) {
+      CharInfoPtr g = glyphs[size_t(row - fi.firstRow) * 256 + col];
+      if (g && g->metrics.rightSideBearing > g->metrics.characterWidth) return false;
+    }
+  return true;
+}
+
+// Alignment shift from the estimated file size, headPosition being where
+// the non-resident-name table ends.
+uint32_t EstimateShift(const FontRec& font, uint32_t headPosition, size_t poolSize) {
+  const FontInfoRec& fi = font.info;
+  long n = fi.lastRow - fi.firstRow + 1;
+  long k = fi.lastCol - fi.firstCol + 1;
+  long hm = fi.maxbounds.ascent + fi.maxbounds.descent;
+  long bm = (fi.maxbounds.characterWidth + 7) / 8;
+  long x = 88 + 9L * fi.nprops + long(poolSize) + 12 * n * k;
+  if (fi.inkMetrics) x += 12 * n * k;
+  long e = long(headPosition) + x + n * (hm * bm * k + 6 * (k - 1) + 169);
+  e += e / 10;
+  static const long kLimits[] = {0x4FFFF, 0x8FFFF, 0x10FFFF, 0x20FFFF, 0x40FFFF, 0x80FFFF};
+  uint32_t shift = 2;
+  for (long limit : kLimits) {
+    if (e <= limit) return shift;
+    ++shift;
+  }
+  return kMaxShift;
+}
+
+// Copies a glyph's ink rows into its cell: the cell is cols columns of
+// height bytes each, the glyph's top row lands at ascent - glyph ascent.
+void CopyInk(const CharInfoRec& glyph, int cellAscent, int cols, int height, uint8_t* cell) {
+  const xCharInfo& m = glyph.metrics;
+  int stride = Columns(m.rightSideBearing - m.leftSideBearing);
+  int rows = m.ascent + m.descent;
+  int top = cellAscent - m.ascent;
+  const uint8_t* bits = reinterpret_cast<const uint8_t*>(glyph.bits);
+  if (!bits) return;
+  for (int c = 0; c < std::min(stride, cols); ++c)
+    for (int y = 0; y < rows; ++y) {
+      int line = top + y;
+      if (line >= 0 && line < height) cell[c * height + line] = bits[y * stride + c];
+    }
+}
+
+// Shifts every scan line of a cell right by shift pixels; pixels pushed
+// past the cell are dropped.
+void ShiftCellRight(int shift, int cols, int height, uint8_t* cell) {
+  if (shift <= 0 || cols == 0) return;
+  int byteShift = shift / 8, bitShift = shift % 8;
+  for (int y = 0; y < height; ++y)
+    for (int c = cols - 1; c >= 0; --c) {
+      int from = c - byteShift;
+      unsigned value = from >= 0 ? cell[from * height + y] >> bitShift : 0;
+      if (bitShift && from >= 1) value |= unsigned(cell[(from - 1) * height + y]) << (8 - bitShift);
+      cell[c * height + y] = uint8_t(value);
+    }
+}
+
+// One row of the font as a Windows raster font resource.
+class FontResourceBuilder {
+ public:
+  FontResourceBuilder(FontRec* font, const GlyphTable& glyphs, CharInfoPtr defaultGlyph,
+                      const HeaderProperties& props, const std::string& module)
+      : font_(font), glyphs_(glyphs), default_(defaultGlyph), props_(props), module_(module) {}
+
+  Bytes Build(int row);
+
+ private:
+  CharInfoPtr Glyph(int row, int col) const {
+    return glyphs_[size_t(row - font_->info.firstRow) * 256 + col];
+  }
+  void FillHeader(uint8_t* h, uint16_t version) const;
+
+  FontRec* font_;
+  const GlyphTable& glyphs_;
+  CharInfoPtr default_;
+  const HeaderProperties& props_;
+  const std::string& module_;
+
+  // State of the row being built.
+  std::string face_;
+  int first_ = 0, last_ = 0, height_ = 0, largest_ = 0, smallest_ = 0;
+  int defaultIndex_ = 0, columnTotal_ = 0;
+  uint32_t bitsOffset_ = 0, byteTotal_ = 0;
+};
+
+void FontResourceBuilder::FillHeader(uint8_t* h, uint16_t version) const {
+  using namespace fon::fnt;
+  const FontInfoRec& fi = font_->info;
+  fon::Put(h, kVersion, version);
+  fon::Put(h, kSize, bitsOffset_ + byteTotal_);
+  memcpy(h + kCopyright.offset, props_.copyright.data(), props_.copyright.size());
+  fon::Put(h, kPoints, props_.points);
+  fon::Put(h, kVertRes, props_.vertRes);
+  fon::Put(h, kHorizRes, props_.horizRes);
+  fon::Put(h, kAscent, uint16_t(fi.maxbounds.ascent));
+  fon::Put(h, kWeight, 400);
+  fon::Put(h, kCharSet, 0x2C);
+  fon::Put(h, kPixHeight, uint16_t(height_));
+  fon::Put(h, kPitchAndFamily, 0x52);
+  fon::Put(h, kAvgWidth, uint16_t((largest_ + smallest_) / 2));
+  fon::Put(h, kMaxWidth, uint16_t(largest_));
+  fon::Put(h, kFirstChar, uint8_t(first_));
+  fon::Put(h, kLastChar, uint8_t(last_));
+  fon::Put(h, kDefaultChar, uint8_t(defaultIndex_));
+  fon::Put(h, kBreakChar, uint8_t(defaultIndex_));
+  fon::Put(h, kWidthBytes, uint16_t(columnTotal_));
+  uint32_t entrySize = version == kVersion2 ? kEntrySize2 : kEntrySize3;
+  uint32_t headerSize = version == kVersion2 ? kSize2 : kSize3;
+  fon::Put(h, kFace, headerSize + entrySize * uint32_t(last_ - first_ + 2));
+  fon::Put(h, kBitsOffset, bitsOffset_);
+  if (version == kVersion3) fon::Put(h, kFlags, 2);
+}
+
+Bytes FontResourceBuilder::Build(int row) {
+  FontInfoRec& fi = font_->info;
+  face_ = module_ + "_" + std::to_string(row);
+  const bool inCell = fi.noOverlap;
+  height_ = fi.maxbounds.ascent + fi.maxbounds.descent;
+  if (height_ < 4) {
+    height_ = 4;
+    fi.noOverlap = 0;
+  }
+  first_ = fi.firstCol;
+  last_ = fi.lastCol;
+  defaultIndex_ = uint8_t((fi.defaultCh & 0xFF) - fi.firstCol);
+
+  // A row without the default character gets one extra code, which shows
+  // the default glyph or nothing.
+  bool holdsDefault = default_ && (!fi.lastRow || (fi.defaultCh >> 8) == row);
+  if (!holdsDefault) {
+    if (first_ > 0)
+      --first_;
+    else if (last_ < 255)
+      ++last_;
+  }
+  const int count = last_ - first_ + 1;
+
+  std::vector<int> widths(count + 1, 0);
+  largest_ = 0;
+  smallest_ = 32767;
+  for (int i = 0; i < count; ++i) {
+    CharInfoPtr g = Glyph(row, first_ + i);
+    if (!g) continue;
+    const xCharInfo& m = g->metrics;
+    widths[i] = inCell ? m.characterWidth : m.rightSideBearing - m.leftSideBearing;
+    largest_ = std::max(largest_, widths[i]);
+    smallest_ = std::min(smallest_, widths[i]);
+  }
+  widths[count] = largest_;
+
+  // Cells are laid out as for version 0x300 and moved down afterwards if
+  // the smaller 0x200 layout can address them.
+  const uint32_t faceSize = uint32_t(face_.size() + 1);
+  const uint32_t offset3 = Align(fon::fnt::kSize3 + fon::fnt::kEntrySize3 * (count + 1) + faceSize, 4);
+  std::vector<uint32_t> offsets(count + 1, 0);
+  Bytes bitmaps;
+  uint32_t running = offset3;
+  columnTotal_ = 0;
+  byteTotal_ = 0;
+  int firstMissing = -1;
+  long defaultOffset = -1;
+  const bool shiftInk = fi.minbounds.leftSideBearing >= 0;
+  for (int i = 0; i < count; ++i) {
+    CharInfoPtr g = Glyph(row, first_ + i);
+    if (!g) {
+      offsets[i] = running;
+      if (firstMissing < 0) firstMissing = i;
+      continue;
+    }
+    if (g == default_ && defaultOffset >= 0) {
+      offsets[i] = uint32_t(defaultOffset);
+      continue;
+    }
+    int cols = Columns(widths[i]);
+    uint64_t cellBytes = uint64_t(cols) * uint64_t(height_);
+    if (bitmaps.size() + cellBytes > kMaxFileBytes) throw TooLarge{};
+    offsets[i] = running;
+    if (g == default_) {
+      defaultOffset = running;
+      defaultIndex_ = i;
+    }
+    size_t at = bitmaps.size();
+    bitmaps.resize(at + size_t(cellBytes), 0);
+    CopyInk(*g, fi.maxbounds.ascent, cols, height_, bitmaps.data() + at);
+    if (shiftInk && fi.noOverlap) ShiftCellRight(g->metrics.leftSideBearing, cols, height_, bitmaps.data() + at);
+    running += uint32_t(cellBytes);
+    columnTotal_ += cols;
+    byteTotal_ += uint32_t(cellBytes);
+  }
+  if (byteTotal_ == 0) {
+    columnTotal_ = 2;
+    byteTotal_ = 2 * height_;
+  }
+  offsets[count] = running;
+  int blankCols = Columns(largest_);
+  columnTotal_ += blankCols;
+  byteTotal_ += uint32_t(blankCols * height_);
+  if (!default_ && firstMissing >= 0) defaultIndex_ = firstMissing;
+  if (columnTotal_ % 2) {
+    columnTotal_ += 1;
+    byteTotal_ += uint32_t(height_);
+  }
+  if (uint64_t(byteTotal_) + offset3 > kMaxFileBytes) throw TooLarge{};
+  bitmaps.resize(byteTotal_, 0);
+
+  const bool small = byteTotal_ + offset3 < 65536;
+  const uint16_t version = small ? fon::fnt::kVersion2 : fon::fnt::kVersion3;
+  const uint32_t headerSize = small ? fon::fnt::kSize2 : fon::fnt::kSize3;
+  const uint32_t entrySize = small ? fon::fnt::kEntrySize2 : fon::fnt::kEntrySize3;
+  bitsOffset_ = small ? Align(headerSize + entrySize * (count + 1) + faceSize, 4) : offset3;
+  const uint32_t moveDown = offset3 - bitsOffset_;
+
+  Bytes out(bitsOffset_ + byteTotal_, 0);
+  FillHeader(out.data(), version);
+  uint8_t* entry = out.data() + headerSize;
+  for (int i = 0; i <= count; ++i, entry += entrySize) {
+    fon::Put(entry, {0, 2}, uint16_t(widths[i]));
+    fon::Put(entry, {2, entrySize - 2}, offsets[i] - moveDown);
+  }
+  memcpy(entry, face_.c_str(), faceSize);
+  memcpy(out.data() + bitsOffset_, bitmaps.data(), byteTotal_);
+  return out;
+}
+
+void PutCharInfo(uint8_t* at, const xCharInfo& m) {
+  using namespace fon::charinfo;
+  fon::Put(at, kLeftSideBearing, uint16_t(m.leftSideBearing));
+  fon::Put(at, kRightSideBearing, uint16_t(m.rightSideBearing));
+  fon::Put(at, kCharacterWidth, uint16_t(m.characterWidth));
+  fon::Put(at, kAscent, uint16_t(m.ascent));
+  fon::Put(at, kDescent, uint16_t(m.descent));
+  fon::Put(at, kAttributes, m.attributes);
+}
+
+uint32_t InfoFlags(const FontInfoRec& fi) {
+  using namespace fon::info;
+  return (fi.noOverlap ? kNoOverlap : 0) | (fi.terminalFont ? kTerminalFont : 0) |
+         (fi.constantMetrics ? kConstantMetrics : 0) | (fi.constantWidth ? kConstantWidth : 0) |
+         (fi.inkInside ? kInkInside : 0) | (fi.inkMetrics ? kInkMetrics : 0) |
+         (fi.allExist ? kAllExist : 0) | (uint32_t(fi.drawDirection) << kDrawDirectionShift) |
+         (fi.cachable ? kCachable : 0) | (fi.anamorphic ? kAnamorphic : 0);
+}
+
+void PutInfoBlock(uint8_t* b, const FontInfoRec& fi) {
+  using namespace fon::info;
+  fon::Put(b, kFirstCol, fi.firstCol);
+  fon::Put(b, kLastCol, fi.lastCol);
+  fon::Put(b, kFirstRow, fi.firstRow);
+  fon::Put(b, kLastRow, fi.lastRow);
+  fon::Put(b, kDefaultCh, fi.defaultCh);
+  fon::Put(b, kFlags, InfoFlags(fi));
+  fon::Put(b, kMaxOverlap, uint16_t(fi.maxOverlap));
+  fon::Put(b, kPad, uint16_t(fi.pad));
+  PutCharInfo(b + kMaxBounds.offset, fi.maxbounds);
+  PutCharInfo(b + kMinBounds.offset, fi.minbounds);
+  PutCharInfo(b + kInkMaxBounds.offset, fi.ink_maxbounds);
+  PutCharInfo(b + kInkMinBounds.offset, fi.ink_minbounds);
+  fon::Put(b, kFontAscent, uint16_t(fi.fontAscent));
+  fon::Put(b, kFontDescent, uint16_t(fi.fontDescent));
+  fon::Put(b, kNProps, uint32_t(fi.nprops));
+}
+
+// The private resource that keeps the X font whole: information block,
+// metrics of every code, ink metrics, properties and their string pool.
+Bytes BuildInfoResource(const FontRec& font, const GlyphTable& glyphs, const GlyphLookup& lookup,
+                        const PropertyPool& pp) {
+  const FontInfoRec& fi = font.info;
+  const size_t codes = size_t(fi.lastRow - fi.firstRow + 1) * size_t(fi.lastCol - fi.firstCol + 1);
+  const size_t metricsSize = codes * fon::charinfo::kSize * (fi.inkMetrics ? 2 : 1);
+  const size_t props = size_t(std::max(fi.nprops, 0));
+  Bytes out(fon::info::kSize + metricsSize + props * (fon::info::kPropertySize + 1) +
+                fon::info::kPoolLengthSize + pp.pool.size(),
+            0);
+  PutInfoBlock(out.data(), fi);
+  uint8_t* at = out.data() + fon::info::kSize;
+  for (int row = fi.firstRow; row <= fi.lastRow; ++row)
+    for (int col = fi.firstCol; col <= fi.lastCol; ++col, at += fon::charinfo::kSize) {
+      CharInfoPtr g = glyphs[size_t(row - fi.firstRow) * 256 + col];
+      if (g) PutCharInfo(at, g->metrics);
+    }
+  if (fi.inkMetrics)
+    for (int row = fi.firstRow; row <= fi.lastRow; ++row)
+      for (int col = fi.firstCol; col <= fi.lastCol; ++col, at += fon::charinfo::kSize)
+        if (xCharInfo* ink = lookup.InkMetrics(row, col)) PutCharInfo(at, *ink);
+  for (size_t i = 0; i < props; ++i, at += fon::info::kPropertySize) {
+    fon::Put(at, {0, 4}, pp.nameOffset[i]);
+    fon::Put(at, {4, 4}, pp.valueOffset[i]);
+  }
+  for (size_t i = 0; i < props; ++i) *at++ = fi.isStringProp[i] ? 1 : 0;
+  fon::Put(at, {0, 4}, uint32_t(pp.pool.size()));
+  at += fon::info::kPoolLengthSize;
+  memcpy(at, pp.pool.data(), pp.pool.size());
+  return out;
+}
+
+// The FONTDIR resource: per FONT resource its ordinal, a copy of its header
+// up to the face offset, an empty device name and its face name.
+Bytes BuildFontDirectory(const std::vector<Bytes>& fonts, const std::string& module, int firstRow) {
+  Bytes out(2, 0);
+  fon::Put(out.data(), {0, 2}, uint16_t(fonts.size()));
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    uint8_t ordinal[2];
+    fon::Put(ordinal, {0, 2}, uint16_t(i + 1));
+    Append(out, ordinal, 2);
+    Append(out, fonts[i].data(), fon::fnt::kDirectoryHeaderPart);
+    out.resize(out.size() + (fon::fnt::kDirectoryEntrySize - fon::fnt::kDirectoryHeaderPart) + 1, 0);
+    AppendText(out, module + "_" + std::to_string(firstRow + int(i)));
+  }
+  return out;
+}
+
+// The module's fixed head: resident names, entry table and non-resident
+// names, which follow the resource table.
+struct HeadTables {
+  Bytes bytes;               // from the end of the resource table
+  uint32_t entryTable = 0;   // file offsets
+  uint32_t nonResident = 0;
+  uint32_t nonResidentLength = 0;
+  uint32_t end = 0;
+};
+
+HeadTables BuildHeadTables(const std::string& module, uint32_t tableEnd) {
+  HeadTables h;
+  h.bytes.push_back(uint8_t(module.size()));
+  AppendText(h.bytes, module);
+  h.entryTable = tableEnd + uint32_t(h.bytes.size());
+  h.bytes.resize(h.bytes.size() + 2, 0);
+  h.nonResident = tableEnd + uint32_t(h.bytes.size());
+  std::string description = "FONTRES : " + module;
+  h.bytes.push_back(uint8_t(description.size()));
+  Append(h.bytes, description.data(), description.size());
+  h.bytes.resize(h.bytes.size() + 3, 0);  // ordinal 0, end of table
+  h.nonResidentLength = uint32_t(description.size() + 4);
+  h.end = tableEnd + uint32_t(h.bytes.size());
+  return h;
+}
+
+// Where each resource lands for one alignment shift.
+struct Placement {
+  uint32_t shift = 0;
+  uint32_t fontDir = 0;
+  std::vector<uint32_t> fonts;
+  uint32_t info = 0;
+  uint32_t fileLength = 0;
+};
+
+uint32_t Units(uint64_t bytes, uint32_t shift) { return uint32_t((bytes + (1u << shift) - 1) >> shift); }
+
+bool Place(uint32_t shift, uint32_t headEnd, const Bytes& fontDir, const std::vector<Bytes>& fonts,
+           const Bytes& info, Placement& p) {
+  const uint32_t unit = 1u << shift;
+  uint64_t at = Align(headEnd, unit);
+  auto place = [&](size_t size, uint32_t& offset) {
+    if ((at >> shift) > kMaxUnits || Units(size, shift) > kMaxUnits) return false;
+    offset = uint32_t(at);
+    at += uint64_t(Units(size, shift)) << shift;
+    return true;
+  };
+  p.shift = shift;
+  p.fonts.assign(fonts.size(), 0);
+  if (!place(fontDir.size(), p.fontDir)) return false;
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (!place(fonts[i].size(), p.fonts[i])) return false;
+  if (!place(info.size(), p.info)) return false;
+  if ((at >> shift) > kMaxUnits) return false;
+  p.fileLength = uint32_t(at);
+  return true;
+}
+
+void PutResourceEntry(uint8_t* e, uint32_t offset, size_t size, uint32_t shift, uint16_t flags,
+                      uint16_t id) {
+  using namespace fon::restab::entry;
+  fon::Put(e, kOffset, offset >> shift);
+  fon::Put(e, kLength, Units(size, shift));
+  fon::Put(e, kFlags, flags);
+  fon::Put(e, kId, id);
+}
+
+void PutTypeHeader(uint8_t* t, uint16_t type, uint16_t count) {
+  fon::Put(t, fon::restab::type::kType, type);
+  fon::Put(t, fon::restab::type::kCount, count);
+}
+
+void PutResourceTable(uint8_t* t, const Placement& p, const Bytes& fontDir,
+                      const std::vector<Bytes>& fonts, const Bytes& info) {
+  using namespace fon::restab;
+  const uint32_t n = uint32_t(fonts.size());
+  fon::Put(t, {0, kShiftSize}, p.shift);
+  PutTypeHeader(t + FontDirTypeAt(), kFontDirType, 1);
+  PutResourceEntry(t + FontDirEntryAt(), p.fontDir, fontDir.size(), p.shift, kFontDirFlags,
+                   uint16_t(FontDirNameAt(n)));
+  PutTypeHeader(t + FontTypeAt(), kFontType, uint16_t(n));
+  for (uint32_t i = 0; i < n; ++i)
+    PutResourceEntry(t + FontEntryAt(i), p.fonts[i], fonts[i].size(), p.shift, kFontFlags,
+                     uint16_t(kFirstOrdinal + i));
+  PutTypeHeader(t + InfoTypeAt(n), uint16_t(InfoNameAt(n)), 1);
+  PutResourceEntry(t + InfoEntryAt(n), p.info, info.size(), p.shift, kInfoFlags, kFirstOrdinal);
+  memcpy(t + FontDirNameAt(n), "\7FONTDIR", 8);
+  memcpy(t + InfoNameAt(n), "\4SNF2", 5);
+}
+
+void PutMzHeader(uint8_t* h, uint32_t fileLength) {
+  using namespace fon::mz;
+  fon::Put(h, kMagic, 'M' | ('Z' << 8));
+  fon::Put(h, kLastPageBytes, fileLength % 512);
+  fon::Put(h, kPages, (fileLength + 511) / 512);
+  fon::Put(h, kHeaderParagraphs, 4);
+  fon::Put(h, kMaxAlloc, 0xFFFF);
+  fon::Put(h, kRelocationTable, 0x40);
+  fon::Put(h, kNewHeader, fon::ne::kFileOffset);
+}
+
+void PutNeHeader(uint8_t* h, const HeadTables& head, uint32_t shift, uint32_t n) {
+  using namespace fon::ne;
+  const uint32_t entryTable = head.entryTable - kFileOffset;
+  fon::Put(h, kMagic, 'N' | ('E' << 8));
+  fon::Put(h, kLinkerVersion, 5);
+  fon::Put(h, kLinkerRevision, 1);
+  fon::Put(h, kEntryTable, entryTable);
+  fon::Put(h, kEntryTableLength, 2);
+  fon::Put(h, kModuleFlags, kLibraryModule);
+  fon::Put(h, kNonResidentNamesLength, head.nonResidentLength);
+  fon::Put(h, kSegmentTable, kSize);
+  fon::Put(h, kResourceTable, kSize);
+  fon::Put(h, kResidentNames, kSize + fon::restab::Size(n));
+  fon::Put(h, kModuleReferences, entryTable);
+  fon::Put(h, kImportedNames, entryTable);
+  fon::Put(h, kNonResidentNames, head.nonResident);
+  fon::Put(h, kAlignmentShift, shift);
+  fon::Put(h, kResourceSegments, 3);
+  fon::Put(h, kTargetOs, kWindows);
+  fon::Put(h, kWindowsVersion, 0x0300);
+}
+
+Bytes AssembleFile(const HeadTables& head, const Placement& p, const Bytes& fontDir,
+                   const std::vector<Bytes>& fonts, const Bytes& info) {
+  Bytes file(p.fileLength, 0);
+  const uint32_t n = uint32_t(fonts.size());
+  PutMzHeader(file.data(), p.fileLength);
+  PutNeHeader(file.data() + fon::ne::kFileOffset, head, p.shift, n);
+  const uint32_t table = fon::ne::kFileOffset + fon::ne::kSize;
+  PutResourceTable(file.data() + table, p, fontDir, fonts, info);
+  memcpy(file.data() + table + fon::restab::Size(n), head.bytes.data(), head.bytes.size());
+  memcpy(file.data() + p.fontDir, fontDir.data(), fontDir.size());
+  for (uint32_t i = 0; i < n; ++i) memcpy(file.data() + p.fonts[i], fonts[i].data(), fonts[i].size());
+  memcpy(file.data() + p.info, info.data(), info.size());
+  return file;
+}
+
+int WriteAll(FILE* stream, const Bytes& file) {
+  if (fseek(stream, 0, SEEK_SET) != 0) return FonWriteError;
+  if (fwrite(file.data(), 1, file.size(), stream) != file.size()) return FonWriteError;
+  if (fflush(stream) != 0) return FonWriteError;
+  return Successful;
+}
+
+int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
+  FontInfoRec& fi = font->info;
+  if (fi.lastRow < fi.firstRow || fi.lastCol < fi.firstCol || fi.lastCol > 255 || fi.lastRow > 255)
+    return BadFontFormat;
+  const std::string module = ModuleName(outputPath);
+  const uint32_t n = uint32_t(fi.lastRow - fi.firstRow + 1);
+  const HeadTables head = BuildHeadTables(module, fon::ne::kFileOffset + fon::ne::kSize + fon::restab::Size(n));
+  const PropertyPool pool = CollectProperties(fi);
+  const uint32_t estimated = EstimateShift(*font, head.end, pool.pool.size());
+
+  const GlyphLookup lookup(font);
+  const GlyphTable glyphs = LookUpAllGlyphs(*font, lookup);
+  fi.noOverlap = InkInsideCells(*font, glyphs);
+  const HeaderProperties props = ReadHeaderProperties(fi);
+  FontResourceBuilder builder(font, glyphs, lookup.DefaultGlyph(), props, module);
+  std::vector<Bytes> fonts;
+  uint64_t total = 0;
+  for (int row = fi.firstRow; row <= fi.lastRow; ++row) {
+    fonts.push_back(builder.Build(row));
+    total += fonts.back().size();
+    if (total > kMaxFileBytes) throw TooLarge{};
+  }
+  const Bytes fontDir = BuildFontDirectory(fonts, module, fi.firstRow);
+  const Bytes info = BuildInfoResource(*font, glyphs, lookup, pool);
+
+  Placement placement;
+  uint32_t shift = estimated;
+  while (!Place(shift, head.end, fontDir, fonts, info, placement))
+    if (++shift > kMaxShift) return FonTooLarge;
+  return WriteAll(stream, AssembleFile(head, placement, fontDir, fonts, info));
+}
+
+}  // namespace
+
+int WriteFonFile(const std::string& outputPath, FontRec* font, FILE* stream) {
+  try {
+    return WriteFon(outputPath, font, stream);
+  } catch (const TooLarge&) {
+    return FonTooLarge;
+  } catch (const std::bad_alloc&) {
+    return AllocError;
+  } catch (const std::length_error&) {
+    return AllocError;
+  }
+}

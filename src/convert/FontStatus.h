@@ -1,0 +1,15 @@
+// Status codes of the font code.
+//
+// Successful (85), AllocError (80), BadFontName (83: a file cannot be opened
+// or created) and BadFontFormat (88: a file is not in the expected format)
+// are the font library's own, from <X11/fonts/font.h>.
+#pragma once
+
+#include "convert/XFontLib.h"
+
+// A short or failed write while a .FON file was being written.
+constexpr int FonWriteError = 90;
+
+// The font is too large for a .FON file: even the largest alignment unit
+// cannot express its resource offsets in 16 bits. Nothing was written.
+constexpr int FonTooLarge = 91;

@@ -1,0 +1,40 @@
+// Entries of a font directory's FONTS.DIR index.
+//
+// The file starts with an 8-byte header (the entry count left-aligned in six
+// positions, CR LF), followed by one line per font: file name, TAB, XLFD,
+// CR LF, both lower-cased.
+#pragma once
+
+#include <string>
+
+#include "convert/FontStatus.h"
+
+// Appends the line of fileName (lower-cased) with the XLFD that its converted
+// .FON file in directory carries, and counts it in the header, unless a
+// non-comment line with exactly that file name and XLFD is already there.
+// Returns Successful (also when the entry exists); BadFontName when
+// FONTS.DIR cannot be opened for reading and writing (nothing is created);
+// AllocError; the status of ConvertedFontName; BadFontFormat when the font
+// has no XLFD (a line without one would be useless to the X server);
+// FonWriteError when writing failed (the file is then as it was).
+//
+// The entry is appended in place when the file starts with the 8-byte
+// header; a file whose first line has another shape (written by another
+// tool) is rewritten whole, atomically, with that header in front.
+int AddFontsDirEntry(const std::string& fileName, const std::string& directory);
+
+// Removes the first line after the header whose first field is fileName
+// lower-cased, and counts one entry less (never below 0). The file is
+// replaced atomically, with its permissions, and starts with the 8-byte
+// header afterwards. Returns 1 when done (also when there is no such line;
+// the file is then untouched) and 0 when FONTS.DIR cannot be opened for
+// reading and writing, read, or replaced (it is then as it was).
+int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName);
+
+// Whether directory (the current directory when empty) holds FONTS.DIR.
+bool FontsDirExists(const std::string& directory);
+
+// The header line of an index of count entries: the count left-aligned in
+// six positions, then CR LF, 8 bytes in all. A count of more than six digits
+// keeps all its digits, so the line is then longer.
+std::string FontsDirHeader(int count);

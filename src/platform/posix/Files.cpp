@@ -1,0 +1,242 @@
+#include "platform/posix/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+mode_t DefaultFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void RemoveTree(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (dir) {
+    while (dirent* entry = readdir(dir)) {
+      if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) continue;
+      std::string child = path + "/" + entry->d_name;
+      struct stat st;
+      if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        RemoveTree(child);
+      else
+        unlink(child.c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(path.c_str());
+}
+
+}  // namespace
+
+std::string ResolveCase(const std::string& path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;
+  std::string dir_path = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  DIR* dir = opendir(dir_path.c_str());
+  if (!dir) return path;
+  std::string found;
+  while (dirent* entry = readdir(dir)) {
+    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  if (found.empty()) return path;
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return stat(ResolveCase(path).c_str(), &st) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(ResolveCase(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int IsReadOnlyFile(const std::string& path) {
+  std::string resolved = path;
+  // A directory given with its trailing slash is still that directory.
+  while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+  struct stat st;
+  if (stat(ResolveCase(resolved).c_str(), &st) != 0) return -1;
+  return (st.st_mode & S_IWUSR) ? -1 : 1;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+  return fopen(ResolveCase(path).c_str(), mode);
+}
+
+bool RemoveFile(const std::string& path) {
+  return unlink(ResolveCase(path).c_str()) == 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+  data.clear();
+  FILE* file = OpenFile(path, "rb");
+  if (!file) return false;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
+  bool ok = !ferror(file);
+  fclose(file);
+  if (!ok) data.clear();
+  return ok;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& data) {
+  std::string target = ResolveCase(path);
+  std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
+  int fd = mkstemp(&temp[0]);
+  if (fd < 0) return false;
+  struct stat st;
+  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
+  int saved = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    saved = errno;
+  }
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    saved = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    errno = saved;
+  }
+  return ok;
+}
+
+PendingFile::PendingFile(const std::string& directory) {
+  temp_path_ = WithSlash(directory) + ".glyphdesk-XXXXXX";
+  int fd = mkstemp(&temp_path_[0]);
+  if (fd < 0) {
+    temp_path_.clear();
+    return;
+  }
+  stream_ = fdopen(fd, "w+b");
+  if (!stream_) {
+    close(fd);
+    unlink(temp_path_.c_str());
+    temp_path_.clear();
+  }
+}
+
+PendingFile::~PendingFile() { Discard(); }
+
+bool PendingFile::Commit(const std::string& path) {
+  if (!stream_) return false;
+  bool ok = fflush(stream_) == 0 && !ferror(stream_) &&
+            fchmod(fileno(stream_), DefaultFileMode()) == 0;
+  ok = (fclose(stream_) == 0) && ok;
+  stream_ = nullptr;
+  ok = ok && rename(temp_path_.c_str(), ResolveCase(path).c_str()) == 0;
+  if (!ok) {
+    int saved = errno;
+    unlink(temp_path_.c_str());
+    errno = saved;
+  }
+  temp_path_.clear();
+  return ok;
+}
+
+void PendingFile::Discard() {
+  if (stream_) {
+    fclose(stream_);
+    stream_ = nullptr;
+  }
+  if (!temp_path_.empty()) {
+    unlink(temp_path_.c_str());
+    temp_path_.clear();
+  }
+}
+
+PrivateTempDir::PrivateTempDir() {
+  const char* base = getenv("TMPDIR");
+  std::string pattern = WithSlash(base && *base ? base : "/tmp") + "glyphdesk-XXXXXX";
+  if (mkdtemp(&pattern[0])) path_ = pattern + "/";
+}
+
+PrivateTempDir::~PrivateTempDir() {
+  if (!path_.empty()) RemoveTree(path_.substr(0, path_.size() - 1));
+}
+
+bool ListFiles(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  std::string prefix = WithSlash(directory);
+  while (dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    if (entry->d_type == DT_DIR) continue;
+    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      struct stat st;
+      if (stat((prefix + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+    }
+    names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return true;
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+std::string ResolveLinks(const std::string& path) {
+  char* real = realpath(ResolveCase(path).c_str(), nullptr);
+  if (!real) return path;
+  std::string out(real);
+  free(real);
+  return out;
+}
+
+std::string WithSlash(const std::string& directory) {
+  if (directory.empty() || directory.back() == '/') return directory;
+  return directory + "/";
+}
+
+std::string BaseName(const std::string& path) {
+  size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace platform

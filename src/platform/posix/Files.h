@@ -1,0 +1,110 @@
+// File services of the platform, for the font code.
+//
+// The program was designed for a file system that ignores letter case: it
+// opens FONTS.DIR and fonts.dir as one file and finds X.FON under x.fon.
+// Every lookup here therefore resolves the last path component without
+// regard to case when the exact name does not exist. Files that are created
+// get exactly the name they are given.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The path of the existing entry whose last component equals path's
+// without regard to ASCII case, when path itself does not exist and such an
+// entry does (the first in directory order when several do); path unchanged
+// otherwise.
+std::string ResolveCase(const std::string& path);
+
+// Whether a file or directory exists at path (case resolved).
+bool PathExists(const std::string& path);
+
+// Whether path (case resolved) is a directory.
+bool IsDirectory(const std::string& path);
+
+// 1 when the file or directory exists and its owner has no write permission
+// (the read-only attribute, whoever runs the program); -1 otherwise, a
+// missing file included.
+int IsReadOnlyFile(const std::string& path);
+
+// fopen of the case-resolved path. Null on failure.
+FILE* OpenFile(const std::string& path, const char* mode);
+
+// Removes the file (case resolved). True when it is gone.
+bool RemoveFile(const std::string& path);
+
+// Reads the whole file (case resolved) into data. False when it cannot be
+// opened or read; data is then empty.
+bool ReadWholeFile(const std::string& path, std::string& data);
+
+// Replaces the file at path (case resolved) by data atomically: the bytes go
+// to a new file in the same directory, which is flushed to disk and renamed
+// over the target only when every write and the close succeeded. An
+// existing target keeps its permission bits; a new one gets 0666 less the
+// umask. On failure the temporary file is removed and the target is as it
+// was; errno tells why.
+bool ReplaceFile(const std::string& path, const std::string& data);
+
+// A file being written under a temporary name in a directory, renamed to its
+// final name by Commit and removed by the destructor when not committed.
+class PendingFile {
+ public:
+  // Creates a unique hidden file in directory (which may or may not end
+  // with '/'). stream() is null when that failed.
+  explicit PendingFile(const std::string& directory);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  FILE* stream() const { return stream_; }
+  // Flushes, closes and renames the file to path (case resolved), with
+  // permissions 0666 less the umask. False, with the temporary removed,
+  // when any step failed.
+  bool Commit(const std::string& path);
+  // Closes and removes the temporary file.
+  void Discard();
+
+ private:
+  std::string temp_path_;
+  FILE* stream_ = nullptr;
+};
+
+// A private directory made with mkdtemp in the temporary directory
+// ($TMPDIR, else /tmp), removed with everything in it by the destructor.
+class PrivateTempDir {
+ public:
+  PrivateTempDir();
+  ~PrivateTempDir();
+  PrivateTempDir(const PrivateTempDir&) = delete;
+  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
+
+  // The directory, ending in '/'; empty when it could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The names of the regular files of a directory (no subdirectories, no
+// names beginning with '.'), in directory order. False when the directory
+// cannot be read.
+bool ListFiles(const std::string& directory, std::vector<std::string>& names);
+
+// The process's current directory; empty when it cannot be had.
+std::string CurrentDirectory();
+
+// path with its symbolic links resolved; path itself when that fails.
+std::string ResolveLinks(const std::string& path);
+
+// directory with a '/' appended unless it already ends with one; an empty
+// directory (the current one) stays empty, so that a name appended to it is
+// relative.
+std::string WithSlash(const std::string& directory);
+
+// The text after the last '/' or '\\' of path.
+std::string BaseName(const std::string& path);
+
+}  // namespace platform

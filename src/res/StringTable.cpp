@@ -1,0 +1,100 @@
+#include "res/StringTable.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct StringEntry {
+  int id;
+  const char* text;
+};
+
+// The texts stand exactly as the program has always shown them, spacing and
+// spelling included.
+constexpr StringEntry kStrings[] = {
+    {102, "De&select All"},
+    {103, "&Select All"},
+    {104, "D&eselect All "},
+    {105, "S&elect All "},
+    {106, "Delete File :"},
+    {107, "Replace File :"},
+    {108, "File %sFONTS.DIR \r\n will be created"},
+    {110, "Total Number of BDF/PCF Files Converted : %d"},
+    {111, "Total Number of FON Files Deleted : %d"},
+    {115, "Tarnwick Font Manager"},
+    {117, "%sfonts.dir"},
+    {118, "The Following File Could Not be Found: %s"},
+    {119, "glyphdesk.hlp"},
+    {120, "%sfonts.ali"},
+    {124, "Edit"},
+    {125, "Add"},
+    {126, "The system is running out of memory.  Please close some application to free up some "
+          "memory."},
+    {127, "An error occurred when saving alias information, as a result any changes made will not "
+          "be saved."},
+    {128, "Do you want  to save your changes ?"},
+    {130, "There are no fonts installed at this path."},
+    {131, "The alias name you just enter already exsits in the alias database.  Please give another "
+          "name."},
+    {132, "The ALIAS NAME field cannot be empty."},
+    {133, "Winhelp.exe "},
+    {134, "Cannot convert font(s) to %s directory because it has read-only permission."},
+    {136, "Font Manager could not convert font(s) because a disk error occurred.\n\t1) Make sure "
+          "the selected drive is not write protected.\n\t2) Make sure the selected directory has "
+          "write access."},
+    {138, "Font Manager could not delete font(s) because a disk error occurred.\n\t1) Make sure "
+          "the selected drive is not write protected.\n\t2) Make sure the selected directory has "
+          "write access."},
+    {139, "The following font files were not added in the database because the XServer cannot use "
+          "them: "},
+    {141, "%s is not accessible\n\nThe device is not ready."},
+    {142, "FILE_NAMES_ALIASES"},
+    {143, "File name defined alias"},
+    {144, "User defined alias"},
+    {145, "X logical font description "},
+    {146, "%d of %d"},
+    {147, "Failed to open Show Font dialog because an error occurred."},
+    {148, "No Character"},
+    {149, "TarnClass"},
+    {150, "Tarnwick Font Manager could not run the following program : "},
+    {151, "BrennixUpdateConfiguration"},
+    {152, "x.exe"},
+    {153, "The changes you made require a server recycle to take effect and all the running clients "
+          "will be closed.  Do you want to restart the XServer ?"},
+    {154, "Tarnwick Font Manager cannot convert fonts to '%s' directory because '%s' file does not "
+          "have write permission."},
+    {155, "Tarnwick Font Manager cannot delete fonts from '%s' directory because '%s' file does not "
+          "have write permission."},
+    {156, "Tarnwick Font Manager would not be able to save any changes made to the font database "
+          "because '%s' file does not have write permission."},
+    {157, "Tarnwick Font Manager cannot build '%s' file because it does not have write permission."},
+    {158, "Unable to create shared file."},
+    {159, "Unable to map shared file."},
+};
+
+}  // namespace
+
+const char* StringText(int id) {
+  for (const StringEntry& entry : kStrings)
+    if (entry.id == id) return entry.text;
+  return "";
+}
+
+std::string FormatString(int id, ...) {
+  va_list args;
+  va_start(args, id);
+  va_list copy;
+  va_copy(copy, args);
+  int size = vsnprintf(nullptr, 0, StringText(id), copy);
+  va_end(copy);
+  std::string out;
+  if (size > 0) {
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
+    vsnprintf(buffer.data(), buffer.size(), StringText(id), args);
+    out.assign(buffer.data(), static_cast<size_t>(size));
+  }
+  va_end(args);
+  return out;
+}

@@ -1,0 +1,61 @@
+// The program's string table: every message, caption and file-name format,
+// by number.
+#pragma once
+
+#include <string>
+
+// The text of string id; an empty text for an unknown id.
+const char* StringText(int id);
+
+// The text of string id used as a printf format.
+std::string FormatString(int id, ...);
+
+// Ids of the string table, by what they are for.
+namespace ids {
+constexpr int kDeselectAllBdf = 102;
+constexpr int kSelectAllBdf = 103;
+constexpr int kDeselectAllFon = 104;
+constexpr int kSelectAllFon = 105;
+constexpr int kDeletePrompt = 106;
+constexpr int kReplacePrompt = 107;
+constexpr int kFontsDirCreated = 108;
+constexpr int kConvertedCount = 110;
+constexpr int kDeletedCount = 111;
+constexpr int kTitle = 115;
+constexpr int kFontsDirFormat = 117;
+constexpr int kFileNotFound = 118;
+constexpr int kHelpFile = 119;
+constexpr int kAliasFileFormat = 120;
+constexpr int kEditSuffix = 124;
+constexpr int kAddSuffix = 125;
+constexpr int kOutOfMemory = 126;
+constexpr int kAliasSaveError = 127;
+constexpr int kSaveChanges = 128;
+constexpr int kNoFonts = 130;
+constexpr int kAliasTaken = 131;
+constexpr int kAliasEmpty = 132;
+constexpr int kHelpViewer = 133;
+constexpr int kConvertReadOnlyDir = 134;
+constexpr int kConvertDiskError = 136;
+constexpr int kDeleteDiskError = 138;
+constexpr int kUnusableFonts = 139;
+constexpr int kNotReady = 141;
+constexpr int kAliasKeyword = 142;
+constexpr int kFileNameAlias = 143;
+constexpr int kUserAlias = 144;
+constexpr int kXlfdLabel = 145;
+constexpr int kPageOf = 146;
+constexpr int kShowFontFailed = 147;
+constexpr int kNoCharacter = 148;
+constexpr int kServerClass = 149;
+constexpr int kRunFailed = 150;
+constexpr int kServerMessage = 151;
+constexpr int kServerProgram = 152;
+constexpr int kRestartQuestion = 153;
+constexpr int kConvertReadOnlyFontsDir = 154;
+constexpr int kDeleteReadOnlyFontsDir = 155;
+constexpr int kAliasReadOnly = 156;
+constexpr int kBuildNoPermission = 157;
+constexpr int kCannotCreateShared = 158;
+constexpr int kCannotMapShared = 159;
+}  // namespace ids

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what glyphdesk needs, builds it and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+install_packages
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+cd build
+xvfb-run -a ctest --output-on-failure -j"$(nproc)"

@@ -1,0 +1,56 @@
+// Helpers shared by the tests: private scratch directories, whole-file
+// reads and writes, and small BDF fonts written from a description.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A directory made with mkdtemp, removed with its contents at destruction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // The directory, ending in '/'.
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& data);
+// The whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+bool Exists(const std::string& path);
+// The names in directory, sorted, without "." and "..".
+std::vector<std::string> DirectoryNames(const std::string& directory);
+
+// One glyph of a test BDF font.
+struct BdfGlyph {
+  int encoding;
+  int width;         // DWIDTH
+  int bbxWidth, bbxHeight, bbxX, bbxY;
+  std::vector<std::string> rows;  // hex rows of the BITMAP
+};
+
+// A BDF 2.1 text. properties are lines such as "POINT_SIZE 120" or
+// "COPYRIGHT \"text\"" written into STARTPROPERTIES; FONT_ASCENT and
+// FONT_DESCENT are added from ascent and descent.
+std::string MakeBdf(const std::string& xlfd, const std::vector<BdfGlyph>& glyphs,
+                    const std::vector<std::string>& properties = {}, int ascent = 8,
+                    int descent = 2);
+
+// A small one-byte font: codes first..last, each an 8x10 cell whose ink is a
+// box pattern unique per code.
+std::string SimpleBdf(const std::string& xlfd, int first, int last,
+                      const std::vector<std::string>& properties = {});
+
+// Runs argv (no shell) and returns its exit status; -1 when it could not run.
+// Standard output goes to *output when given.
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+
+}  // namespace testing_support
