@@ -1,0 +1,86 @@
+#include "fontdb/BuildFontsDir.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "fontdb/ConvertedFontInfo.h"
+#include "fontdb/FontsDir.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+bool HasFonExtension(const std::string& name) {
+  const char kExtension[] = ".fon";
+  const size_t length = sizeof kExtension - 1;
+  return name.size() >= length &&
+         strcasecmp(name.c_str() + name.size() - length, kExtension) == 0;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Negative, zero or positive as a sorts before, with or after b when case
+// is ignored.
+int CompareIgnoringCase(const std::string& a, const std::string& b) {
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    unsigned char x = static_cast<unsigned char>(AsciiLower(a[i]));
+    unsigned char y = static_cast<unsigned char>(AsciiLower(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// The XLFD of a file lower-cased; empty when it is no usable converted font.
+std::string LoweredFontName(const std::string& directory, const std::string& name) {
+  std::string fontDirectory = directory;
+  std::string xlfd;
+  if (ConvertedFontName(fontDirectory, name, xlfd) != Successful) return std::string();
+  return xfont::Lowered(xlfd);
+}
+
+}  // namespace
+
+BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<std::string>& names,
+                              std::vector<std::string>& unusable) {
+  unusable.clear();
+  const std::string path = platform::WithSlash(directory) + "fonts.dir";
+  if (platform::IsReadOnlyFile(path) == 1) return BuildResult::kNoPermission;
+
+  std::string entries;
+  int count = 0;
+  for (const std::string& name : names) {
+    // The file is read under its own name: on this file system the
+    // lower-cased name need not exist.
+    std::string xlfd = LoweredFontName(directory, name);
+    std::string lowered = xfont::Lowered(name);
+    if (xlfd.empty()) {
+      unusable.push_back(lowered);
+      continue;
+    }
+    entries += lowered + '\t' + xlfd + "\r\n";
+    ++count;
+  }
+  // Written whole or not at all: a build that stops half-way must not cost
+  // the directory the index it had.
+  if (!platform::ReplaceFile(path, FontsDirHeader(count) + entries))
+    return BuildResult::kNoPermission;
+  return BuildResult::kBuilt;
+}
+
+std::vector<std::string> ListFonFiles(const std::string& directory) {
+  std::vector<std::string> files;
+  std::vector<std::string> names;
+  if (!platform::ListFiles(directory, names)) return files;
+  for (std::string& name : names)
+    if (HasFonExtension(name)) files.push_back(std::move(name));
+  std::sort(files.begin(), files.end(), FileListLess);
+  return files;
+}
+
+bool FileListLess(const std::string& a, const std::string& b) {
+  int order = CompareIgnoringCase(a, b);
+  return order != 0 ? order < 0 : a < b;
+}

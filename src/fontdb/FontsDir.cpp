@@ -1,0 +1,236 @@
+#include "fontdb/FontsDir.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "fontdb/ConvertedFontInfo.h"
+#include "fontdb/TextScan.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+// The header's layout: the count in six positions, then CR LF.
+constexpr size_t kCountWidth = 6;
+constexpr size_t kHeaderSize = kCountWidth + 2;
+// Above this a count could not be raised by one without overflow; no
+// directory comes near it.
+constexpr long kMaxCount = INT_MAX - 1;
+
+using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+std::string IndexPath(const std::string& directory) {
+  return platform::WithSlash(directory) + "FONTS.DIR";
+}
+
+FileHandle OpenForUpdate(const std::string& path) {
+  return FileHandle(platform::OpenFile(path, "r+b"), fclose);
+}
+
+// Reads the stream from its start to its end. Throws std::bad_alloc when the
+// image does not fit in memory.
+bool ReadStream(FILE* file, std::string& image) {
+  image.clear();
+  char chunk[16384];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) image.append(chunk, n);
+  return !ferror(file);
+}
+
+// Reads the whole file and returns Successful, BadFontName or AllocError.
+// The text scan works with int offsets, so a larger file cannot be scanned.
+int ReadImage(FILE* file, std::string& image) {
+  try {
+    if (!ReadStream(file, image)) return BadFontName;
+  } catch (const std::bad_alloc&) {
+    return AllocError;
+  }
+  return image.size() < static_cast<size_t>(INT_MAX) ? Successful : AllocError;
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The length of the line end at offset end: 2 for CR LF, 0 at the end of
+// the image, else 1.
+size_t LineEndLength(const std::string& image, size_t end) {
+  if (end >= image.size()) return 0;
+  if (image[end] == '\r' && end + 1 < image.size() && image[end + 1] == '\n') return 2;
+  return 1;
+}
+
+size_t LineEnd(const std::string& image, size_t begin) {
+  size_t end = image.find_first_of("\r\n", begin);
+  return end == std::string::npos ? image.size() : end;
+}
+
+// The offset of the second line, whatever the first line looks like.
+size_t AfterFirstLine(const std::string& image) {
+  size_t end = LineEnd(image, 0);
+  return end + LineEndLength(image, end);
+}
+
+bool HasStandardHeader(const std::string& image) {
+  return image.size() >= kHeaderSize && LineEnd(image, 0) == kCountWidth &&
+         image.compare(kCountWidth, 2, "\r\n") == 0;
+}
+
+bool EndsWithLineEnd(const std::string& text) {
+  return !text.empty() && IsLineEnd(text.back());
+}
+
+// The decimal number at the start of the header's 8 bytes, read the way
+// atoi reads it; 0 when there is none, and never negative, so that a
+// damaged header cannot lead to a negative count.
+int ParseCount(const std::string& image) {
+  std::string head = image.substr(0, kHeaderSize);
+  size_t i = 0;
+  while (i < head.size() && IsBlank(head[i])) ++i;
+  bool negative = i < head.size() && head[i] == '-';
+  if (i < head.size() && (head[i] == '-' || head[i] == '+')) ++i;
+  long value = 0;
+  for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i)
+    value = std::min(value * 10 + (head[i] - '0'), kMaxCount);
+  return negative ? 0 : static_cast<int>(value);
+}
+
+// Whether a non-comment line holds xlfd as a whole word and has name as its
+// first field. The search goes from one occurrence of the XLFD to the next
+// because a file name can occur in many places, an XLFD rarely.
+bool HasIdenticalEntry(const std::string& image, const std::string& name,
+                       const std::string& xlfd) {
+  const char* text = image.c_str();
+  const int length = static_cast<int>(image.size());
+  int position = FindWholeWord(text, xlfd, 0);
+  while (position != -1 && position < length) {
+    std::string line;
+    ExtractLineAt(text, line, position);
+    if (!IsCommentLine(line)) {
+      std::string first, rest;
+      SplitLineAt(line.c_str(), first, rest);
+      if (first == name) return true;
+    }
+    position = FindWholeWord(text, xlfd, position);
+  }
+  return false;
+}
+
+bool WriteAt(int fd, const std::string& data, off_t offset) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Appends entry and raises the count in the header's six positions. The
+// writes go straight to the descriptor, so that each failure shows at once
+// and the old state can be put back: a half-written index would hide fonts
+// from the X server.
+int AppendInPlace(FILE* file, const std::string& image, const std::string& entry, int count) {
+  const int fd = fileno(file);
+  const off_t oldSize = static_cast<off_t>(image.size());
+  std::string tail = EndsWithLineEnd(image) ? entry : "\r\n" + entry;
+  std::string counter = FontsDirHeader(count).substr(0, kCountWidth);
+  if (WriteAt(fd, tail, oldSize) && WriteAt(fd, counter, 0)) return Successful;
+  if (ftruncate(fd, oldSize) == 0) WriteAt(fd, image.substr(0, kCountWidth), 0);
+  return FonWriteError;
+}
+
+// The whole file anew for a first line that is no 8-byte header: that line
+// is taken as the count, the rest is kept as it is.
+std::string RewrittenWithEntry(const std::string& image, const std::string& entry, int count) {
+  std::string lines = image.substr(AfterFirstLine(image));
+  if (!lines.empty() && !EndsWithLineEnd(lines)) lines += "\r\n";
+  return FontsDirHeader(count) + lines + entry;
+}
+
+struct LineSpan {
+  size_t begin = 0;
+  size_t next = 0;  // the start of the following line
+};
+
+// The first line from offset begin on whose first field is name.
+bool FindEntryLine(const std::string& image, size_t begin, const std::string& name,
+                   LineSpan& found) {
+  for (size_t position = begin; position < image.size();) {
+    size_t end = LineEnd(image, position);
+    std::string first, rest;
+    SplitFirstField(image.substr(position, end - position), first, rest);
+    size_t next = end + LineEndLength(image, end);
+    if (first == name) {
+      found.begin = position;
+      found.next = next;
+      return true;
+    }
+    position = next;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string FontsDirHeader(int count) {
+  std::string header = std::to_string(count);
+  if (header.size() < kCountWidth) header.resize(kCountWidth, ' ');
+  return header + "\r\n";
+}
+
+int AddFontsDirEntry(const std::string& fileName, const std::string& directory) {
+  const std::string path = IndexPath(directory);
+  FileHandle file = OpenForUpdate(path);
+  if (!file) return BadFontName;
+  std::string fontDirectory = directory;
+  std::string xlfd;
+  int status = ConvertedFontName(fontDirectory, fileName, xlfd);
+  if (status != Successful) return status;
+  if (xlfd.empty()) return BadFontFormat;
+  xlfd = xfont::Lowered(xlfd);
+  const std::string name = xfont::Lowered(fileName);
+
+  std::string image;
+  status = ReadImage(file.get(), image);
+  if (status != Successful) return status;
+  if (HasIdenticalEntry(image, name, xlfd)) return Successful;
+
+  const std::string entry = name + '\t' + xlfd + "\r\n";
+  const int count = ParseCount(image) + 1;
+  if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
+    return AppendInPlace(file.get(), image, entry, count);
+  file.reset();
+  return platform::ReplaceFile(path, RewrittenWithEntry(image, entry, count)) ? Successful
+                                                                              : FonWriteError;
+}
+
+int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
+  const std::string path = IndexPath(directory);
+  const std::string name = xfont::Lowered(fileName);
+  std::string image;
+  {
+    FileHandle file = OpenForUpdate(path);
+    if (!file || ReadImage(file.get(), image) != Successful) return 0;
+  }
+  // An empty name would match the first blank line.
+  if (name.empty()) return 1;
+  const size_t entries = AfterFirstLine(image);
+  LineSpan line;
+  if (!FindEntryLine(image, entries, name, line)) return 1;
+
+  std::string data = FontsDirHeader(std::max(ParseCount(image) - 1, 0));
+  data.append(image, entries, line.begin - entries);
+  data.append(image, line.next, std::string::npos);
+  return platform::ReplaceFile(path, data) ? 1 : 0;
+}
+
+bool FontsDirExists(const std::string& directory) {
+  // An empty directory leaves the path relative: the current directory.
+  const std::string path = platform::WithSlash(directory) + "fonts.dir";
+  return platform::PathExists(path) && !platform::IsDirectory(path);
+}

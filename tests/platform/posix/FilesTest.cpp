@@ -1,0 +1,200 @@
+#include "platform/posix/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::DirectoryNames;
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+// Whether permission bits stop this process (they do not for root).
+bool PermissionsApply() {
+  ScratchDir probe;
+  std::string locked = probe / "locked";
+  mkdir(locked.c_str(), 0500);
+  std::string file = locked + "/probe";
+  FILE* f = fopen(file.c_str(), "w");
+  if (!f) return true;
+  fclose(f);
+  unlink(file.c_str());
+  return false;
+}
+
+TEST(FilesTest, ResolveCaseFindsTheLastComponentInAnyCase) {
+  ScratchDir dir;
+  WriteFile(dir / "fonts.dir", "x");
+  mkdir((dir / "Sub").c_str(), 0700);
+  struct Case {
+    std::string asked, expected;
+  } cases[] = {
+      {dir / "fonts.dir", dir / "fonts.dir"},
+      {dir / "FONTS.DIR", dir / "fonts.dir"},
+      {dir / "Fonts.Dir", dir / "fonts.dir"},
+      {dir / "missing", dir / "missing"},
+      {dir / "SUB", dir / "Sub"},
+      // Only the last component: earlier ones must be spelled right.
+      {dir / "sub/fonts.dir", dir / "sub/fonts.dir"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ResolveCase(c.asked), c.expected) << c.asked;
+}
+
+TEST(FilesTest, ExactNameWinsOverOtherCase) {
+  ScratchDir dir;
+  WriteFile(dir / "a.fon", "lower");
+  WriteFile(dir / "A.FON", "upper");
+  EXPECT_EQ(platform::ResolveCase(dir / "A.FON"), dir / "A.FON");
+  EXPECT_EQ(platform::ResolveCase(dir / "a.fon"), dir / "a.fon");
+}
+
+TEST(FilesTest, LookupsResolveCase) {
+  ScratchDir dir;
+  WriteFile(dir / "X.FON", "data");
+  EXPECT_TRUE(platform::PathExists(dir / "x.fon"));
+  EXPECT_FALSE(platform::IsDirectory(dir / "x.fon"));
+  std::string data;
+  EXPECT_TRUE(platform::ReadWholeFile(dir / "x.fon", data));
+  EXPECT_EQ(data, "data");
+  EXPECT_TRUE(platform::RemoveFile(dir / "x.fon"));
+  EXPECT_FALSE(Exists(dir / "X.FON"));
+  EXPECT_FALSE(platform::PathExists(dir / "x.fon"));
+  EXPECT_FALSE(platform::ReadWholeFile(dir / "x.fon", data));
+  EXPECT_TRUE(data.empty());
+}
+
+TEST(FilesTest, IsReadOnlyFileFollowsTheOwnerWriteBit) {
+  ScratchDir dir;
+  WriteFile(dir / "writable", "");
+  WriteFile(dir / "LOCKED", "");
+  chmod((dir / "LOCKED").c_str(), 0444);
+  mkdir((dir / "lockeddir").c_str(), 0555);
+  mkdir((dir / "opendir").c_str(), 0755);
+  // Group and others may write; the owner may not: still read-only.
+  WriteFile(dir / "groupwritable", "");
+  chmod((dir / "groupwritable").c_str(), 0466);
+  struct Case {
+    std::string path;
+    int expected;
+  } cases[] = {
+      {dir / "missing", -1},
+      {dir / "writable", -1},
+      {dir / "LOCKED", 1},
+      {dir / "locked", 1},
+      {dir / "groupwritable", 1},
+      {dir / "lockeddir", 1},
+      {dir / "lockeddir/", 1},
+      {dir / "opendir/", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsReadOnlyFile(c.path), c.expected) << c.path;
+  chmod((dir / "lockeddir").c_str(), 0755);
+}
+
+TEST(FilesTest, ReplaceFileCreatesWithTheGivenName) {
+  ScratchDir dir;
+  ASSERT_TRUE(platform::ReplaceFile(dir / "fonts.dir", "new"));
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"fonts.dir"});
+  EXPECT_EQ(ReadFile(dir / "fonts.dir"), "new");
+}
+
+TEST(FilesTest, ReplaceFileKeepsNameAndPermissionsOfTheOldFile) {
+  ScratchDir dir;
+  WriteFile(dir / "FONTS.DIR", "old");
+  chmod((dir / "FONTS.DIR").c_str(), 0640);
+  ASSERT_TRUE(platform::ReplaceFile(dir / "fonts.dir", "new"));
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"FONTS.DIR"});
+  EXPECT_EQ(ReadFile(dir / "FONTS.DIR"), "new");
+  EXPECT_EQ(ModeOf(dir / "FONTS.DIR"), 0640u);
+}
+
+TEST(FilesTest, ReplaceFileLeavesTheOldFileWholeWhenItCannotWrite) {
+  if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
+  ScratchDir dir;
+  WriteFile(dir / "fonts.dir", "old");
+  chmod(dir.path().c_str(), 0500);
+  EXPECT_FALSE(platform::ReplaceFile(dir / "fonts.dir", "new"));
+  chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(ReadFile(dir / "fonts.dir"), "old");
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"fonts.dir"});
+}
+
+TEST(FilesTest, ReplaceFileFailsInAMissingDirectory) {
+  ScratchDir dir;
+  EXPECT_FALSE(platform::ReplaceFile(dir / "none/fonts.dir", "new"));
+  EXPECT_TRUE(DirectoryNames(dir.path()).empty());
+}
+
+TEST(FilesTest, PendingFileAppearsOnlyWhenCommitted) {
+  ScratchDir dir;
+  {
+    platform::PendingFile pending(dir.path());
+    ASSERT_NE(pending.stream(), nullptr);
+    fputs("font", pending.stream());
+    EXPECT_FALSE(Exists(dir / "a.fon"));
+    ASSERT_TRUE(pending.Commit(dir / "a.fon"));
+  }
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"a.fon"});
+  EXPECT_EQ(ReadFile(dir / "a.fon"), "font");
+}
+
+TEST(FilesTest, PendingFileCommitReplacesAnExistingFileInAnyCase) {
+  ScratchDir dir;
+  WriteFile(dir / "A.FON", "old");
+  platform::PendingFile pending(dir.path());
+  ASSERT_NE(pending.stream(), nullptr);
+  fputs("new", pending.stream());
+  ASSERT_TRUE(pending.Commit(dir / "a.fon"));
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"A.FON"});
+  EXPECT_EQ(ReadFile(dir / "A.FON"), "new");
+}
+
+TEST(FilesTest, PendingFileLeavesNothingWhenNotCommitted) {
+  ScratchDir dir;
+  {
+    platform::PendingFile dropped(dir.path());
+    ASSERT_NE(dropped.stream(), nullptr);
+    fputs("partial", dropped.stream());
+  }
+  {
+    platform::PendingFile discarded(dir.path());
+    ASSERT_NE(discarded.stream(), nullptr);
+    discarded.Discard();
+    EXPECT_EQ(discarded.stream(), nullptr);
+    EXPECT_FALSE(discarded.Commit(dir / "a.fon"));
+  }
+  EXPECT_TRUE(DirectoryNames(dir.path()).empty());
+}
+
+TEST(FilesTest, PendingFileInAMissingDirectoryHasNoStream) {
+  ScratchDir dir;
+  platform::PendingFile pending(dir / "none");
+  EXPECT_EQ(pending.stream(), nullptr);
+  EXPECT_FALSE(pending.Commit(dir / "none/a.fon"));
+  EXPECT_TRUE(DirectoryNames(dir.path()).empty());
+}
+
+TEST(FilesTest, ListFilesSkipsDirectoriesAndHiddenNames) {
+  ScratchDir dir;
+  WriteFile(dir / "a.fon", "");
+  WriteFile(dir / ".hidden", "");
+  mkdir((dir / "sub").c_str(), 0700);
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::ListFiles(dir.path(), names));
+  EXPECT_EQ(names, std::vector<std::string>{"a.fon"});
+  EXPECT_FALSE(platform::ListFiles(dir / "none", names));
+}
+
+}  // namespace
