@@ -87,7 +87,8 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
   if (status != Successful) return status;
 
   const std::string directory = platform::WithSlash(destinationDirectory);
-  const std::string outputPath = directory + ConvertedFileName(sourcePath);
+  const std::string outputName = ConvertedFileName(sourcePath);
+  const std::string outputPath = directory + outputName;
   resultName = FontsDirFileName(sourcePath);
 
   // The new file is written under a temporary name and takes its own only
@@ -97,5 +98,5 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
   status = WriteFonFile(outputPath, font.get(), output.stream());
   if (status != Successful) return status;
   if (!output.Commit(outputPath)) return FonWriteError;
-  return AddFontsDirEntry(resultName, directory);
+  return AddFontsDirEntry(resultName, directory, platform::BaseName(platform::ResolveCase(outputPath)));
 }

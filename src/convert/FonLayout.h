@@ -265,14 +265,37 @@ constexpr uint32_t kPropertySize = 8;  // name offset, value
 constexpr uint32_t kPoolLengthSize = 4;
 }  // namespace info
 
-// Little-endian access to fields of a record that starts at base.
+// Little-endian access to fields of a record that starts at base. Fields
+// wider than 4 bytes are byte areas and not numbers; Put leaves them alone.
 inline void Put(uint8_t* base, Field f, uint32_t value) {
-  for (uint32_t i = 0; i < f.width && i < 4; ++i) base[f.offset + i] = uint8_t(value >> (8 * i));
+  uint8_t* p = base + f.offset;
+  switch (f.width) {
+    case 4:
+      p[3] = uint8_t(value >> 24);
+      p[2] = uint8_t(value >> 16);
+      [[fallthrough]];
+    case 2:
+      p[1] = uint8_t(value >> 8);
+      [[fallthrough]];
+    case 1:
+      p[0] = uint8_t(value);
+      break;
+    default:
+      break;
+  }
 }
 inline uint32_t Get(const uint8_t* base, Field f) {
-  uint32_t value = 0;
-  for (uint32_t i = 0; i < f.width && i < 4; ++i) value |= uint32_t(base[f.offset + i]) << (8 * i);
-  return value;
+  const uint8_t* p = base + f.offset;
+  switch (f.width) {
+    case 4:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    case 2:
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    case 1:
+      return p[0];
+    default:
+      return 0;
+  }
 }
 inline int16_t GetSigned16(const uint8_t* base, Field f) { return int16_t(Get(base, f)); }
 

@@ -46,43 +46,63 @@ std::string ModuleName(const std::string& outputPath) {
   return base;
 }
 
-// Glyph lookups through the font's own get_glyphs, which yields the default
-// glyph for a code without one when the font has a default glyph.
+// Lookups through the font's own get_glyphs and get_metrics, which yield
+// the default glyph for a code without one when the font has a default
+// glyph, and nothing otherwise.
 class GlyphLookup {
  public:
   explicit GlyphLookup(FontRec* font) : font_(font), two_byte_(font->info.lastRow != 0) {}
 
   CharInfoPtr Glyph(int row, int column) const {
-    unsigned char code[2] = {uint8_t(row), uint8_t(column)};
-    unsigned long count = 0;
     CharInfoPtr glyph = nullptr;
-    if (two_byte_)
-      font_->get_glyphs(font_, 1, code, TwoD16Bit, &count, &glyph);
-    else
-      font_->get_glyphs(font_, 1, code + 1, Linear8Bit, &count, &glyph);
-    return count == 1 ? glyph : nullptr;
+    Row(font_->get_glyphs, row, column, column, &glyph);
+    return glyph;
   }
-
-  // Ink metrics of a code; null when the code has no glyph and the font no
-  // default glyph.
-  xCharInfo* InkMetrics(int row, int column) const {
-    unsigned char code[2] = {uint8_t(row), uint8_t(column)};
-    unsigned long count = 0;
-    xCharInfo* metrics = nullptr;
-    if (two_byte_)
-      font_->get_metrics(font_, 1, code, TwoD16Bit, &count, &metrics);
-    else
-      font_->get_metrics(font_, 1, code + 1, Linear8Bit, &count, &metrics);
-    return count == 1 ? metrics : nullptr;
-  }
-
   CharInfoPtr DefaultGlyph() const {
     return Glyph(font_->info.defaultCh >> 8, font_->info.defaultCh & 0xFF);
   }
-
-  bool two_byte() const { return two_byte_; }
+  // The glyphs of the codes first..last of a row, in code order, null for a
+  // code that yields none.
+  void GlyphRow(int row, int first, int last, CharInfoPtr* out) const {
+    Row(font_->get_glyphs, row, first, last, out);
+  }
+  // The same for ink metrics.
+  void InkMetricsRow(int row, int first, int last, xCharInfo** out) const {
+    Row(font_->get_metrics, row, first, last, out);
+  }
 
  private:
+  using Encoding = FontEncoding;
+  template <typename Result>
+  using Lookup = int (*)(FontPtr, unsigned long, unsigned char*, Encoding, unsigned long*, Result*);
+
+  // One call for the whole row. The library leaves out codes that yield
+  // nothing, so only a full answer is in code order; otherwise each code
+  // is asked on its own.
+  template <typename Result>
+  void Row(Lookup<Result> lookup, int row, int first, int last, Result* out) const {
+    unsigned char codes[2 * 256];
+    const int count = last - first + 1;
+    for (int i = 0; i < count; ++i) {
+      if (two_byte_) {
+        codes[2 * i] = uint8_t(row);
+        codes[2 * i + 1] = uint8_t(first + i);
+      } else {
+        codes[i] = uint8_t(first + i);
+      }
+    }
+    const Encoding encoding = two_byte_ ? TwoD16Bit : Linear8Bit;
+    const int width = two_byte_ ? 2 : 1;
+    unsigned long found = 0;
+    lookup(font_, unsigned(count), codes, encoding, &found, out);
+    if (found == unsigned(count)) return;
+    for (int i = 0; i < count; ++i) {
+      out[i] = nullptr;
+      lookup(font_, 1, codes + width * i, encoding, &found, &out[i]);
+      if (found != 1) out[i] = nullptr;
+    }
+  }
+
   FontRec* font_;
   bool two_byte_;
 };
@@ -91,12 +111,10 @@ class GlyphLookup {
 // metrics of "SNF2" all read this table. Index (row - firstRow) * 256 + col.
 using GlyphTable = std::vector<CharInfoPtr>;
 
-GlyphTable LookUpAllGlyphs(const FontRec& font, const GlyphLookup& lookup) {
-  const FontInfoRec& fi = font.info;
+GlyphTable LookUpAllGlyphs(const FontInfoRec& fi, const GlyphLookup& lookup) {
   GlyphTable table(size_t(fi.lastRow - fi.firstRow + 1) * 256, nullptr);
   for (int row = fi.firstRow; row <= fi.lastRow; ++row)
-    for (int col = 0; col < 256; ++col)
-      table[size_t(row - fi.firstRow) * 256 + col] = lookup.Glyph(row, col);
+    lookup.GlyphRow(row, 0, 255, &table[size_t(row - fi.firstRow) * 256]);
   return table;
 }
 
@@ -191,16 +209,19 @@ uint32_t EstimateShift(const FontRec& font, uint32_t headPosition, size_t poolSi
 // height bytes each, the glyph's top row lands at ascent - glyph ascent.
 void CopyInk(const CharInfoRec& glyph, int cellAscent, int cols, int height, uint8_t* cell) {
   const xCharInfo& m = glyph.metrics;
-  int stride = Columns(m.rightSideBearing - m.leftSideBearing);
-  int rows = m.ascent + m.descent;
-  int top = cellAscent - m.ascent;
+  const int stride = Columns(m.rightSideBearing - m.leftSideBearing);
+  const int top = cellAscent - m.ascent;
   const uint8_t* bits = reinterpret_cast<const uint8_t*>(glyph.bits);
   if (!bits) return;
-  for (int c = 0; c < std::min(stride, cols); ++c)
-    for (int y = 0; y < rows; ++y) {
-      int line = top + y;
-      if (line >= 0 && line < height) cell[c * height + line] = bits[y * stride + c];
-    }
+  // Only the ink rows that fall inside the cell are copied.
+  const int firstRow = std::max(0, -top);
+  const int endRow = std::min(m.ascent + m.descent, height - top);
+  const int copied = std::min(stride, cols);
+  for (int c = 0; c < copied; ++c) {
+    uint8_t* column = cell + c * height + top;
+    const uint8_t* source = bits + c;
+    for (int y = firstRow; y < endRow; ++y) column[y] = source[y * stride];
+  }
 }
 
 // Shifts every scan line of a cell right by shift pixels; pixels pushed
@@ -217,7 +238,9 @@ void ShiftCellRight(int shift, int cols, int height, uint8_t* cell) {
     }
 }
 
-// One row of the font as a Windows raster font resource.
+// One row of the font as a Windows raster font resource. The row is first
+// laid out (codes, widths, where each cell goes), then painted into the
+// resource in one pass.
 class FontResourceBuilder {
  public:
   FontResourceBuilder(FontRec* font, const GlyphTable& glyphs, CharInfoPtr defaultGlyph,
@@ -227,10 +250,21 @@ class FontResourceBuilder {
   Bytes Build(int row);
 
  private:
-  CharInfoPtr Glyph(int row, int col) const {
-    return glyphs_[size_t(row - font_->info.firstRow) * 256 + col];
+  // A cell that holds a glyph's bitmap.
+  struct StoredCell {
+    CharInfoPtr glyph;
+    uint32_t offset;  // from the start of the bitmaps
+    int cols;
+  };
+
+  CharInfoPtr Glyph(int col) const {
+    return glyphs_[size_t(row_ - font_->info.firstRow) * 256 + col];
   }
-  void FillHeader(uint8_t* h, uint16_t version) const;
+  void BeginRow(int row);
+  void MeasureWidths(bool inCell);
+  void LayOutCells();
+  Bytes Assemble() const;
+  void FillHeader(uint8_t* h) const;
 
   FontRec* font_;
   const GlyphTable& glyphs_;
@@ -238,17 +272,119 @@ class FontResourceBuilder {
   const HeaderProperties& props_;
   const std::string& module_;
 
-  // State of the row being built.
+  // The row being built.
+  int row_ = 0;
   std::string face_;
-  int first_ = 0, last_ = 0, height_ = 0, largest_ = 0, smallest_ = 0;
+  int first_ = 0, last_ = 0, count_ = 0, height_ = 0, largest_ = 0, smallest_ = 0;
   int defaultIndex_ = 0, columnTotal_ = 0;
-  uint32_t bitsOffset_ = 0, byteTotal_ = 0;
+  std::vector<int> widths_;
+  std::vector<uint32_t> offsets_;  // from the start of the bitmaps
+  std::vector<StoredCell> cells_;
+  uint32_t byteTotal_ = 0;
+  bool version2_ = true;
+  uint32_t headerSize_ = 0, entrySize_ = 0, bitsOffset_ = 0;
 };
 
-void FontResourceBuilder::FillHeader(uint8_t* h, uint16_t version) const {
+void FontResourceBuilder::BeginRow(int row) {
+  FontInfoRec& fi = font_->info;
+  row_ = row;
+  face_ = module_ + "_" + std::to_string(row);
+  height_ = fi.maxbounds.ascent + fi.maxbounds.descent;
+  if (height_ < 4) {
+    height_ = 4;
+    fi.noOverlap = 0;
+  }
+  first_ = fi.firstCol;
+  last_ = fi.lastCol;
+  defaultIndex_ = uint8_t((fi.defaultCh & 0xFF) - fi.firstCol);
+  // A row without the default character gets one extra code, which shows
+  // the default glyph or nothing.
+  const bool holdsDefault = default_ && (!fi.lastRow || (fi.defaultCh >> 8) == row);
+  if (!holdsDefault) {
+    if (first_ > 0)
+      --first_;
+    else if (last_ < 255)
+      ++last_;
+  }
+  count_ = last_ - first_ + 1;
+}
+
+void FontResourceBuilder::MeasureWidths(bool inCell) {
+  widths_.assign(size_t(count_) + 1, 0);
+  largest_ = 0;
+  smallest_ = 32767;
+  for (int i = 0; i < count_; ++i) {
+    CharInfoPtr g = Glyph(first_ + i);
+    if (!g) continue;
+    const xCharInfo& m = g->metrics;
+    widths_[i] = inCell ? m.characterWidth : m.rightSideBearing - m.leftSideBearing;
+    largest_ = std::max(largest_, widths_[i]);
+    smallest_ = std::min(smallest_, widths_[i]);
+  }
+  widths_[count_] = largest_;
+}
+
+// Cells follow one another in code order; the default glyph is stored once
+// and shared by every code that yields it after that; codes without a glyph
+// take no room. After the cells come the blank cell and, for an odd column
+// total, one zero column.
+void FontResourceBuilder::LayOutCells() {
+  offsets_.assign(size_t(count_) + 1, 0);
+  cells_.clear();
+  uint64_t running = 0;
+  columnTotal_ = 0;
+  int firstMissing = -1;
+  long defaultOffset = -1;
+  for (int i = 0; i < count_; ++i) {
+    CharInfoPtr g = Glyph(first_ + i);
+    if (!g) {
+      offsets_[i] = uint32_t(running);
+      if (firstMissing < 0) firstMissing = i;
+      continue;
+    }
+    if (g == default_ && defaultOffset >= 0) {
+      offsets_[i] = uint32_t(defaultOffset);
+      continue;
+    }
+    const int cols = Columns(widths_[i]);
+    if (g == default_) {
+      defaultOffset = long(running);
+      defaultIndex_ = i;
+    }
+    offsets_[i] = uint32_t(running);
+    cells_.push_back({g, uint32_t(running), cols});
+    running += uint64_t(cols) * uint64_t(height_);
+    columnTotal_ += cols;
+    if (running > kMaxFileBytes) throw TooLarge{};
+  }
+  if (running == 0) columnTotal_ = 2;  // a row without glyphs: two zero columns
+  uint64_t total = running == 0 ? 2 * uint64_t(height_) : running;
+  offsets_[count_] = uint32_t(running);
+  const int blankCols = Columns(largest_);
+  columnTotal_ += blankCols;
+  total += uint64_t(blankCols) * uint64_t(height_);
+  if (!default_ && firstMissing >= 0) defaultIndex_ = firstMissing;
+  if (columnTotal_ % 2) {
+    columnTotal_ += 1;
+    total += uint64_t(height_);
+  }
+  if (total > kMaxFileBytes) throw TooLarge{};
+  byteTotal_ = uint32_t(total);
+
+  // Laid out as version 0x300 unless its offsets fit the smaller 0x200 form.
+  const uint32_t faceSize = uint32_t(face_.size() + 1);
+  const uint32_t offset3 =
+      Align(fon::fnt::kSize3 + fon::fnt::kEntrySize3 * uint32_t(count_ + 1) + faceSize, 4);
+  version2_ = byteTotal_ + offset3 < 65536;
+  headerSize_ = version2_ ? fon::fnt::kSize2 : fon::fnt::kSize3;
+  entrySize_ = version2_ ? fon::fnt::kEntrySize2 : fon::fnt::kEntrySize3;
+  bitsOffset_ = Align(headerSize_ + entrySize_ * uint32_t(count_ + 1) + faceSize, 4);
+}
+
+void FontResourceBuilder::FillHeader(uint8_t* h) const {
   using namespace fon::fnt;
   const FontInfoRec& fi = font_->info;
-  fon::Put(h, kVersion, version);
+  fon::Put(h, kVersion, version2_ ? kVersion2 : kVersion3);
   fon::Put(h, kSize, bitsOffset_ + byteTotal_);
   memcpy(h + kCopyright.offset, props_.copyright.data(), props_.copyright.size());
   fon::Put(h, kPoints, props_.points);
@@ -266,122 +402,40 @@ void FontResourceBuilder::FillHeader(uint8_t* h, uint16_t version) const {
   fon::Put(h, kDefaultChar, uint8_t(defaultIndex_));
   fon::Put(h, kBreakChar, uint8_t(defaultIndex_));
   fon::Put(h, kWidthBytes, uint16_t(columnTotal_));
-  uint32_t entrySize = version == kVersion2 ? kEntrySize2 : kEntrySize3;
-  uint32_t headerSize = version == kVersion2 ? kSize2 : kSize3;
-  fon::Put(h, kFace, headerSize + entrySize * uint32_t(last_ - first_ + 2));
+  fon::Put(h, kFace, headerSize_ + entrySize_ * uint32_t(count_ + 1));
   fon::Put(h, kBitsOffset, bitsOffset_);
-  if (version == kVersion3) fon::Put(h, kFlags, 2);
+  if (!version2_) fon::Put(h, kFlags, 2);
+}
+
+Bytes FontResourceBuilder::Assemble() const {
+  const FontInfoRec& fi = font_->info;
+  Bytes out(bitsOffset_ + byteTotal_, 0);
+  FillHeader(out.data());
+  uint8_t* entry = out.data() + headerSize_;
+  const fon::Field width{0, 2}, offset{2, entrySize_ - 2};
+  for (int i = 0; i <= count_; ++i, entry += entrySize_) {
+    fon::Put(entry, width, uint16_t(widths_[i]));
+    fon::Put(entry, offset, bitsOffset_ + offsets_[i]);
+  }
+  memcpy(entry, face_.c_str(), face_.size() + 1);
+  // The in-cell bit is read now: a font too low for its cells lost it in
+  // BeginRow, and its ink then stays where it is.
+  const bool shiftInk = fi.minbounds.leftSideBearing >= 0 && fi.noOverlap;
+  for (const StoredCell& cell : cells_) {
+    uint8_t* at = out.data() + bitsOffset_ + cell.offset;
+    CopyInk(*cell.glyph, fi.maxbounds.ascent, cell.cols, height_, at);
+    if (shiftInk) ShiftCellRight(cell.glyph->metrics.leftSideBearing, cell.cols, height_, at);
+  }
+  return out;
 }
 
 Bytes FontResourceBuilder::Build(int row) {
-  FontInfoRec& fi = font_->info;
-  face_ = module_ + "_" + std::to_string(row);
-  const bool inCell = fi.noOverlap;
-  height_ = fi.maxbounds.ascent + fi.maxbounds.descent;
-  if (height_ < 4) {
-    height_ = 4;
-    fi.noOverlap = 0;
-  }
-  first_ = fi.firstCol;
-  last_ = fi.lastCol;
-  defaultIndex_ = uint8_t((fi.defaultCh & 0xFF) - fi.firstCol);
-
-  // A row without the default character gets one extra code, which shows
-  // the default glyph or nothing.
-  bool holdsDefault = default_ && (!fi.lastRow || (fi.defaultCh >> 8) == row);
-  if (!holdsDefault) {
-    if (first_ > 0)
-      --first_;
-    else if (last_ < 255)
-      ++last_;
-  }
-  const int count = last_ - first_ + 1;
-
-  std::vector<int> widths(count + 1, 0);
-  largest_ = 0;
-  smallest_ = 32767;
-  for (int i = 0; i < count; ++i) {
-    CharInfoPtr g = Glyph(row, first_ + i);
-    if (!g) continue;
-    const xCharInfo& m = g->metrics;
-    widths[i] = inCell ? m.characterWidth : m.rightSideBearing - m.leftSideBearing;
-    largest_ = std::max(largest_, widths[i]);
-    smallest_ = std::min(smallest_, widths[i]);
-  }
-  widths[count] = largest_;
-
-  // Cells are laid out as for version 0x300 and moved down afterwards if
-  // the smaller 0x200 layout can address them.
-  const uint32_t faceSize = uint32_t(face_.size() + 1);
-  const uint32_t offset3 = Align(fon::fnt::kSize3 + fon::fnt::kEntrySize3 * (count + 1) + faceSize, 4);
-  std::vector<uint32_t> offsets(count + 1, 0);
-  Bytes bitmaps;
-  uint32_t running = offset3;
-  columnTotal_ = 0;
-  byteTotal_ = 0;
-  int firstMissing = -1;
-  long defaultOffset = -1;
-  const bool shiftInk = fi.minbounds.leftSideBearing >= 0;
-  for (int i = 0; i < count; ++i) {
-    CharInfoPtr g = Glyph(row, first_ + i);
-    if (!g) {
-      offsets[i] = running;
-      if (firstMissing < 0) firstMissing = i;
-      continue;
-    }
-    if (g == default_ && defaultOffset >= 0) {
-      offsets[i] = uint32_t(defaultOffset);
-      continue;
-    }
-    int cols = Columns(widths[i]);
-    uint64_t cellBytes = uint64_t(cols) * uint64_t(height_);
-    if (bitmaps.size() + cellBytes > kMaxFileBytes) throw TooLarge{};
-    offsets[i] = running;
-    if (g == default_) {
-      defaultOffset = running;
-      defaultIndex_ = i;
-    }
-    size_t at = bitmaps.size();
-    bitmaps.resize(at + size_t(cellBytes), 0);
-    CopyInk(*g, fi.maxbounds.ascent, cols, height_, bitmaps.data() + at);
-    if (shiftInk && fi.noOverlap) ShiftCellRight(g->metrics.leftSideBearing, cols, height_, bitmaps.data() + at);
-    running += uint32_t(cellBytes);
-    columnTotal_ += cols;
-    byteTotal_ += uint32_t(cellBytes);
-  }
-  if (byteTotal_ == 0) {
-    columnTotal_ = 2;
-    byteTotal_ = 2 * height_;
-  }
-  offsets[count] = running;
-  int blankCols = Columns(largest_);
-  columnTotal_ += blankCols;
-  byteTotal_ += uint32_t(blankCols * height_);
-  if (!default_ && firstMissing >= 0) defaultIndex_ = firstMissing;
-  if (columnTotal_ % 2) {
-    columnTotal_ += 1;
-    byteTotal_ += uint32_t(height_);
-  }
-  if (uint64_t(byteTotal_) + offset3 > kMaxFileBytes) throw TooLarge{};
-  bitmaps.resize(byteTotal_, 0);
-
-  const bool small = byteTotal_ + offset3 < 65536;
-  const uint16_t version = small ? fon::fnt::kVersion2 : fon::fnt::kVersion3;
-  const uint32_t headerSize = small ? fon::fnt::kSize2 : fon::fnt::kSize3;
-  const uint32_t entrySize = small ? fon::fnt::kEntrySize2 : fon::fnt::kEntrySize3;
-  bitsOffset_ = small ? Align(headerSize + entrySize * (count + 1) + faceSize, 4) : offset3;
-  const uint32_t moveDown = offset3 - bitsOffset_;
-
-  Bytes out(bitsOffset_ + byteTotal_, 0);
-  FillHeader(out.data(), version);
-  uint8_t* entry = out.data() + headerSize;
-  for (int i = 0; i <= count; ++i, entry += entrySize) {
-    fon::Put(entry, {0, 2}, uint16_t(widths[i]));
-    fon::Put(entry, {2, entrySize - 2}, offsets[i] - moveDown);
-  }
-  memcpy(entry, face_.c_str(), faceSize);
-  memcpy(out.data() + bitsOffset_, bitmaps.data(), byteTotal_);
-  return out;
+  // The width rule follows the in-cell bit as it stands before the row.
+  const bool inCell = font_->info.noOverlap;
+  BeginRow(row);
+  MeasureWidths(inCell);
+  LayOutCells();
+  return Assemble();
 }
 
 void PutCharInfo(uint8_t* at, const xCharInfo& m) {
@@ -440,10 +494,15 @@ Bytes BuildInfoResource(const FontRec& font, const GlyphTable& glyphs, const Gly
       CharInfoPtr g = glyphs[size_t(row - fi.firstRow) * 256 + col];
       if (g) PutCharInfo(at, g->metrics);
     }
-  if (fi.inkMetrics)
-    for (int row = fi.firstRow; row <= fi.lastRow; ++row)
-      for (int col = fi.firstCol; col <= fi.lastCol; ++col, at += fon::charinfo::kSize)
-        if (xCharInfo* ink = lookup.InkMetrics(row, col)) PutCharInfo(at, *ink);
+  if (fi.inkMetrics) {
+    xCharInfo* ink[256];
+    const int columns = fi.lastCol - fi.firstCol + 1;
+    for (int row = fi.firstRow; row <= fi.lastRow; ++row) {
+      lookup.InkMetricsRow(row, fi.firstCol, fi.lastCol, ink);
+      for (int i = 0; i < columns; ++i, at += fon::charinfo::kSize)
+        if (ink[i]) PutCharInfo(at, *ink[i]);
+    }
+  }
   for (size_t i = 0; i < props; ++i, at += fon::info::kPropertySize) {
     fon::Put(at, {0, 4}, pp.nameOffset[i]);
     fon::Put(at, {4, 4}, pp.valueOffset[i]);
@@ -451,7 +510,7 @@ Bytes BuildInfoResource(const FontRec& font, const GlyphTable& glyphs, const Gly
   for (size_t i = 0; i < props; ++i) *at++ = fi.isStringProp[i] ? 1 : 0;
   fon::Put(at, {0, 4}, uint32_t(pp.pool.size()));
   at += fon::info::kPoolLengthSize;
-  memcpy(at, pp.pool.data(), pp.pool.size());
+  if (!pp.pool.empty()) memcpy(at, pp.pool.data(), pp.pool.size());
   return out;
 }
 
@@ -594,26 +653,60 @@ void PutNeHeader(uint8_t* h, const HeadTables& head, uint32_t shift, uint32_t n)
   fon::Put(h, kWindowsVersion, 0x0300);
 }
 
-Bytes AssembleFile(const HeadTables& head, const Placement& p, const Bytes& fontDir,
-                   const std::vector<Bytes>& fonts, const Bytes& info) {
-  Bytes file(p.fileLength, 0);
+// Writes to the stream in file order, remembering the first failure.
+class StreamSink {
+ public:
+  explicit StreamSink(FILE* stream) : stream_(stream) {
+    ok_ = fseek(stream_, 0, SEEK_SET) == 0;
+  }
+  void Write(const uint8_t* data, size_t size) {
+    if (ok_ && size) ok_ = fwrite(data, 1, size, stream_) == size;
+    position_ += size;
+  }
+  void Write(const Bytes& bytes) { Write(bytes.data(), bytes.size()); }
+  void ZerosTo(uint64_t offset) {
+    static const uint8_t kZeros[256] = {};
+    while (position_ < offset) Write(kZeros, size_t(std::min<uint64_t>(offset - position_, sizeof kZeros)));
+  }
+  int Finish() {
+    if (ok_) ok_ = fflush(stream_) == 0;
+    return ok_ ? Successful : FonWriteError;
+  }
+
+ private:
+  FILE* stream_;
+  uint64_t position_ = 0;
+  bool ok_ = true;
+};
+
+// The part of the file before the first resource: both headers, the
+// resource table and the name tables.
+Bytes BuildFileHead(const HeadTables& head, const Placement& p, const Bytes& fontDir,
+                    const std::vector<Bytes>& fonts, const Bytes& info) {
   const uint32_t n = uint32_t(fonts.size());
-  PutMzHeader(file.data(), p.fileLength);
-  PutNeHeader(file.data() + fon::ne::kFileOffset, head, p.shift, n);
   const uint32_t table = fon::ne::kFileOffset + fon::ne::kSize;
-  PutResourceTable(file.data() + table, p, fontDir, fonts, info);
-  memcpy(file.data() + table + fon::restab::Size(n), head.bytes.data(), head.bytes.size());
-  memcpy(file.data() + p.fontDir, fontDir.data(), fontDir.size());
-  for (uint32_t i = 0; i < n; ++i) memcpy(file.data() + p.fonts[i], fonts[i].data(), fonts[i].size());
-  memcpy(file.data() + p.info, info.data(), info.size());
-  return file;
+  Bytes out(table + fon::restab::Size(n) + head.bytes.size(), 0);
+  PutMzHeader(out.data(), p.fileLength);
+  PutNeHeader(out.data() + fon::ne::kFileOffset, head, p.shift, n);
+  PutResourceTable(out.data() + table, p, fontDir, fonts, info);
+  memcpy(out.data() + table + fon::restab::Size(n), head.bytes.data(), head.bytes.size());
+  return out;
 }
 
-int WriteAll(FILE* stream, const Bytes& file) {
-  if (fseek(stream, 0, SEEK_SET) != 0) return FonWriteError;
-  if (fwrite(file.data(), 1, file.size(), stream) != file.size()) return FonWriteError;
-  if (fflush(stream) != 0) return FonWriteError;
-  return Successful;
+int WriteFile(FILE* stream, const HeadTables& head, const Placement& p, const Bytes& fontDir,
+              const std::vector<Bytes>& fonts, const Bytes& info) {
+  StreamSink sink(stream);
+  sink.Write(BuildFileHead(head, p, fontDir, fonts, info));
+  sink.ZerosTo(p.fontDir);
+  sink.Write(fontDir);
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    sink.ZerosTo(p.fonts[i]);
+    sink.Write(fonts[i]);
+  }
+  sink.ZerosTo(p.info);
+  sink.Write(info);
+  sink.ZerosTo(p.fileLength);
+  return sink.Finish();
 }
 
 int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
@@ -627,7 +720,7 @@ int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
   const uint32_t estimated = EstimateShift(*font, head.end, pool.pool.size());
 
   const GlyphLookup lookup(font);
-  const GlyphTable glyphs = LookUpAllGlyphs(*font, lookup);
+  const GlyphTable glyphs = LookUpAllGlyphs(fi, lookup);
   fi.noOverlap = InkInsideCells(*font, glyphs);
   const HeaderProperties props = ReadHeaderProperties(fi);
   FontResourceBuilder builder(font, glyphs, lookup.DefaultGlyph(), props, module);
@@ -645,7 +738,7 @@ int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
   uint32_t shift = estimated;
   while (!Place(shift, head.end, fontDir, fonts, info, placement))
     if (++shift > kMaxShift) return FonTooLarge;
-  return WriteAll(stream, AssembleFile(head, placement, fontDir, fonts, info));
+  return WriteFile(stream, head, placement, fontDir, fonts, info);
 }
 
 }  // namespace

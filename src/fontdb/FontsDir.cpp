@@ -183,13 +183,14 @@ std::string FontsDirHeader(int count) {
   return header + "\r\n";
 }
 
-int AddFontsDirEntry(const std::string& fileName, const std::string& directory) {
+int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
+                     const std::string& fontFile) {
   const std::string path = IndexPath(directory);
   FileHandle file = OpenForUpdate(path);
   if (!file) return BadFontName;
   std::string fontDirectory = directory;
   std::string xlfd;
-  int status = ConvertedFontName(fontDirectory, fileName, xlfd);
+  int status = ConvertedFontName(fontDirectory, fontFile.empty() ? fileName : fontFile, xlfd);
   if (status != Successful) return status;
   if (xlfd.empty()) return BadFontFormat;
   xlfd = xfont::Lowered(xlfd);

@@ -21,7 +21,12 @@
 // The entry is appended in place when the file starts with the 8-byte
 // header; a file whose first line has another shape (written by another
 // tool) is rewritten whole, atomically, with that header in front.
-int AddFontsDirEntry(const std::string& fileName, const std::string& directory);
+//
+// fontFile is the name the .FON file has in directory, when it is not
+// fileName itself (the index records names lower-cased; the file need not
+// be); empty means fileName.
+int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
+                     const std::string& fontFile = std::string());
 
 // Removes the first line after the header whose first field is fileName
 // lower-cased, and counts one entry less (never below 0). The file is

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -62,11 +63,17 @@ void RemoveTree(const std::string& path) {
 std::string ResolveCase(const std::string& path) {
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
-  size_t slash = path.rfind('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t slash = path.rfind('/');
+  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string name = path.substr(prefix.size());
   if (name.empty()) return path;
-  std::string dir_path = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  DIR* dir = opendir(dir_path.c_str());
+  // Most names differ from the file's only by being upper case where it
+  // is lower case (FONTS.DIR for fonts.dir); one probe spares reading the
+  // whole directory.
+  std::string lowered = name;
+  for (char& c : lowered) c = char(tolower(static_cast<unsigned char>(c)));
+  if (lowered != name && lstat((prefix + lowered).c_str(), &st) == 0) return prefix + lowered;
+  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
   if (!dir) return path;
   std::string found;
   while (dirent* entry = readdir(dir)) {
@@ -76,8 +83,7 @@ std::string ResolveCase(const std::string& path) {
     }
   }
   closedir(dir);
-  if (found.empty()) return path;
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found;
+  return found.empty() ? path : prefix + found;
 }
 
 bool PathExists(const std::string& path) {

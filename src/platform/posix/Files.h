@@ -15,8 +15,8 @@ namespace platform {
 
 // The path of the existing entry whose last component equals path's
 // without regard to ASCII case, when path itself does not exist and such an
-// entry does (the first in directory order when several do); path unchanged
-// otherwise.
+// entry does (the all-lower-case name first, else the first in directory
+// order when several match); path unchanged otherwise.
 std::string ResolveCase(const std::string& path);
 
 // Whether a file or directory exists at path (case resolved).

@@ -1,0 +1,128 @@
+// Converts the system's X fonts and only loads them with libXfont, and
+// prints the time of each, their ratio and each one's peak memory. The
+// writer should cost little beyond the library's own loading.
+//
+//   build/convert_bench [DIRECTORY...]   (default: the misc, 75dpi and
+//                                         100dpi X font directories)
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/ConvertFont.h"
+#include "convert/FonWriter.h"
+#include "convert/XFontLib.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+std::vector<std::string> FontFiles(const std::vector<std::string>& directories) {
+  std::vector<std::string> files;
+  for (const std::string& dir : directories) {
+    std::vector<std::string> names;
+    platform::ListFiles(dir, names);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".pcf.gz") == 0)
+        files.push_back(platform::WithSlash(dir) + name);
+  }
+  return files;
+}
+
+// Loads every font and hands it to write, when given, before unloading it.
+void LoadEach(const std::vector<std::string>& files, void (*write)(FontRec*)) {
+  for (const std::string& path : files) {
+    FontRec* font = static_cast<FontRec*>(calloc(1, sizeof(FontRec)));
+    font->refcnt = 1;
+    font->maxPrivate = -1;
+    FontFilePtr file = FontFileOpen(path.c_str());
+    if (!file) continue;
+    int status = pcfReadFont(font, file, 1, 1, 1, 1);
+    FontFileClose(file);
+    if (status != Successful) {
+      free(font);
+      continue;
+    }
+    if (write) write(font);
+    font->unload_font(font);
+  }
+}
+
+void LoadOnly(const std::vector<std::string>& files) { LoadEach(files, nullptr); }
+
+// Loading plus the writer into a scratch file, without the file system work
+// of the conversion (temporary file, rename, fonts.dir).
+void LoadAndWrite(const std::vector<std::string>& files) {
+  static FILE* scratch = tmpfile();
+  LoadEach(files, [](FontRec* font) {
+    rewind(scratch);
+    WriteFonFile("/bench/font.fon", font, scratch);
+  });
+}
+
+void ConvertAll(const std::vector<std::string>& files) {
+  platform::PrivateTempDir destination;
+  FILE* index = fopen((destination.path() + "fonts.dir").c_str(), "wb");
+  fputs("0     \r\n", index);
+  fclose(index);
+  std::string resultName;
+  int failed = 0;
+  for (const std::string& path : files)
+    if (ConvertFont(destination.path(), path, resultName, kTypePcf) != Successful) ++failed;
+  if (failed) fprintf(stderr, "%d fonts failed to convert\n", failed);
+}
+
+struct Run {
+  double seconds;
+  long peakKiB;
+};
+
+// Runs work in a child process, so that each phase has its own peak memory.
+Run Measure(void (*work)(const std::vector<std::string>&), const std::vector<std::string>& files) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    work(files);
+    _exit(0);
+  }
+  int status = 0;
+  struct rusage usage {};
+  wait4(pid, &status, 0, &usage);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {seconds, usage.ru_maxrss};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> directories(argv + 1, argv + argc);
+  if (directories.empty())
+    directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
+                   "/usr/share/fonts/X11/100dpi"};
+  std::vector<std::string> files = FontFiles(directories);
+  if (files.empty()) {
+    fprintf(stderr, "no .pcf.gz fonts found\n");
+    return 1;
+  }
+  // Warm the page cache so that the first phase is not charged for it.
+  LoadOnly(files);
+  Run load = Measure(LoadOnly, files);
+  Run write = Measure(LoadAndWrite, files);
+  Run convert = Measure(ConvertAll, files);
+  printf("fonts:            %zu\n", files.size());
+  printf("load only:        %.3f s, peak %ld KiB\n", load.seconds, load.peakKiB);
+  printf("load and write:   %.3f s, peak %ld KiB\n", write.seconds, write.peakKiB);
+  printf("convert:          %.3f s, peak %ld KiB\n", convert.seconds, convert.peakKiB);
+  printf("ratio write/load:   %.2f (target at most 1.3)\n", write.seconds / load.seconds);
+  printf("ratio convert/load: %.2f (adds temporary file, rename and fonts.dir per font)\n",
+         convert.seconds / load.seconds);
+  return 0;
+}
