@@ -1,5 +1,6 @@
 // convert, delete and build: the main window's commands without dialogs.
 #include <cstdio>
+#include <optional>
 
 #include "cli/Commands.h"
 #include "convert/ConvertFont.h"
@@ -52,11 +53,12 @@ Outcome ConvertSource(const std::string& destination, const std::string& source,
   }
   int type = FontFileType(platform::BaseName(source));
   std::string path = source;
-  platform::PrivateTempDir temp;
+  std::optional<platform::PrivateTempDir> temp;
   if (type == 3 || type == 4) {
+    temp.emplace();
     std::string base = platform::BaseName(source);
-    path = temp.path() + base.substr(0, base.size() - 2);
-    if (temp.path().empty() || DecompressFile(source, path) != 0) {
+    path = temp->path() + base.substr(0, base.size() - 2);
+    if (temp->path().empty() || DecompressFile(source, path) != 0) {
       Complain(source + ": not a valid compressed font file");
       return Outcome::kFailed;
     }

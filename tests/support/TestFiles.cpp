@@ -129,7 +129,7 @@ std::string SimpleBdf(const std::string& xlfd, int first, int last,
   return MakeBdf(xlfd, glyphs, properties);
 }
 
-int RunProgram(const std::vector<std::string>& argv, std::string* output) {
+int RunProgram(const std::vector<std::string>& argv, std::string* output, bool merge_errors) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -138,6 +138,7 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+  if (merge_errors) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
   pid_t pid;
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);

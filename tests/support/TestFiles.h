@@ -50,7 +50,9 @@ std::string SimpleBdf(const std::string& xlfd, int first, int last,
                       const std::vector<std::string>& properties = {});
 
 // Runs argv (no shell) and returns its exit status; -1 when it could not run.
-// Standard output goes to *output when given.
-int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
+// Standard output goes to *output when given, and standard error with it
+// when merge_errors is set.
+int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
+               bool merge_errors = false);
 
 }  // namespace testing_support

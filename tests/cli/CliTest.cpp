@@ -1,0 +1,152 @@
+// The command-line tool, run as a user runs it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/FakeFont.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result Cli(std::vector<std::string> args) {
+  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
+  Result r;
+  r.status = testing_support::RunProgram(args, &r.output, true);
+  return r;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+const char kXlfd[] = "-Test-Glyph-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(source / "Glyph One.bdf", testing_support::SimpleBdf(kXlfd, 32, 126));
+    WriteFile(source / "two.bdf",
+              testing_support::SimpleBdf("-Test-Two-Bold-R-Normal--10-100-75-75-C-80-ISO8859-1", 48, 57));
+  }
+  ScratchDir source, dest;
+};
+
+TEST_F(CliTest, ConvertBuildsTheMissingIndexThenConverts) {
+  Result r = Cli({"convert", dest.path(), source / "Glyph One.bdf", source / "two.bdf"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "FONTS.DIR \r\n will be created")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Total Number of BDF/PCF Files Converted : 2")) << r.output;
+  EXPECT_EQ(ReadFile(dest / "fonts.dir"),
+            std::string("2     \r\nglyph_one.fon\t") + "-test-glyph-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n" +
+                "two.fon\t-test-two-bold-r-normal--10-100-75-75-c-80-iso8859-1\r\n");
+  EXPECT_EQ(testing_support::DirectoryNames(dest.path()),
+            (std::vector<std::string>{"Glyph_One.fon", "fonts.dir", "two.fon"}));
+}
+
+TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "two.bdf"}).status, 0);
+  WriteFile(dest / "two.fon", "old");
+  Result kept = Cli({"convert", dest.path(), source / "two.bdf"});
+  EXPECT_EQ(kept.status, 0);
+  EXPECT_TRUE(Contains(kept.output, "Converted : 0")) << kept.output;
+  EXPECT_EQ(ReadFile(dest / "two.fon"), "old");
+  Result replaced = Cli({"convert", "--replace", dest.path(), source / "two.bdf"});
+  EXPECT_EQ(replaced.status, 0);
+  EXPECT_TRUE(Contains(replaced.output, "Converted : 1")) << replaced.output;
+  EXPECT_EQ(ReadFile(dest / "two.fon").substr(0, 2), "MZ");
+}
+
+TEST_F(CliTest, CompressedSourceGoesThroughAPrivateCopy) {
+  ScratchDir temp;
+  std::string bdf = ReadFile(source / "two.bdf");
+  WriteFile(source / "fixed.bdf", bdf);
+  ASSERT_EQ(testing_support::RunProgram({"compress", "-f", source / "fixed.bdf"}), 0);
+  ASSERT_TRUE(testing_support::Exists(source / "fixed.bdf.Z"));
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  Result r = Cli({"convert", dest.path(), source / "fixed.bdf.Z"});
+  unsetenv("TMPDIR");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(testing_support::Exists(dest / "fixed.fon"));
+  EXPECT_TRUE(testing_support::DirectoryNames(temp.path()).empty());
+
+  WriteFile(source / "broken.pcf.Z", "\x1f\x9d\x90garbage");
+  r = Cli({"convert", dest.path(), source / "broken.pcf.Z"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "could not convert font(s) because a disk error occurred")) << r.output;
+  EXPECT_FALSE(testing_support::Exists(dest / "broken.fon"));
+}
+
+TEST_F(CliTest, RefusesReadOnlyDestinations) {
+  ASSERT_EQ(Cli({"build", dest.path()}).status, 0);
+  chmod((dest / "fonts.dir").c_str(), 0444);
+  Result r = Cli({"convert", dest.path(), source / "two.bdf"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "file does not have write permission")) << r.output;
+  r = Cli({"delete", dest.path(), "two.fon"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "cannot delete fonts from")) << r.output;
+  r = Cli({"build", dest.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "cannot build")) << r.output;
+
+  chmod(dest.path().c_str(), 0555);
+  r = Cli({"convert", dest.path(), source / "two.bdf"});
+  chmod(dest.path().c_str(), 0755);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "because it has read-only permission")) << r.output;
+  EXPECT_FALSE(testing_support::Exists(dest / "two.fon"));
+}
+
+TEST_F(CliTest, DeleteRemovesFilesAndTheirLines) {
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "Glyph One.bdf", source / "two.bdf"}).status, 0);
+  Result r = Cli({"delete", dest.path(), "two.fon"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Contains(r.output, "Total Number of FON Files Deleted : 1")) << r.output;
+  EXPECT_FALSE(testing_support::Exists(dest / "two.fon"));
+  EXPECT_EQ(ReadFile(dest / "fonts.dir"),
+            "1     \r\nglyph_one.fon\t-test-glyph-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n");
+  r = Cli({"delete", dest.path(), "missing.fon"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "could not delete font(s)")) << r.output;
+}
+
+TEST_F(CliTest, BuildReportsUnusableFilesAndInfoDescribesAFont) {
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "two.bdf"}).status, 0);
+  WriteFile(dest / "Other.FON", "MZ not ours");
+  Result r = Cli({"build", dest.path()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Contains(r.output, "cannot use them: other.fon \n")) << r.output;
+  EXPECT_EQ(ReadFile(dest / "fonts.dir").substr(0, 8), "1     \r\n");
+
+  r = Cli({"info", dest / "two.fon"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(Contains(r.output, "XLFD: -Test-Two-Bold-R-Normal--10-100-75-75-C-80-ISO8859-1")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "\"two_0\"")) << r.output;
+  r = Cli({"info", dest / "Other.FON"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "not a font converted by this program")) << r.output;
+}
+
+TEST(Cli, Usage) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"--help"}, 0}, {{}, 2}, {{"frobnicate"}, 2}, {{"convert", "/"}, 2}, {{"info"}, 2},
+      {{"build", "/no/such/dir"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    EXPECT_EQ(Cli(c.args).status, c.status);
+  }
+}
+
+}  // namespace
