@@ -20,6 +20,11 @@ const char kUsage[] =
     "  build DEST                       rebuild DEST/fonts.dir from DEST's .FON files\n"
     "  info FILE.fon                    show the XLFD, the code range, the properties\n"
     "                                   and the raster font header of every row\n"
+    "  aliases DIR list                 list every font of DIR with its XLFD, its file-name\n"
+    "                                   alias and the aliases of DIR/fonts.ali\n"
+    "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
+    "  aliases DIR rename OLD NEW       rename the alias OLD to NEW\n"
+    "  aliases DIR delete ALIAS         delete the alias ALIAS\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
   if (command == "delete") return RunDelete(args);
   if (command == "build") return RunBuild(args);
   if (command == "info") return RunInfo(args);
+  if (command == "aliases") return RunAliases(args);
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;
 }

@@ -1,0 +1,425 @@
+#include "alias/FontsDatabase.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+#include "convert/XFontLib.h"
+#include "fontdb/TextScan.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+namespace {
+
+// The keyword line's word, as string 142 has it. The core library does not
+// link the string table, so the text is repeated here; a test keeps the two
+// in step.
+constexpr char kKeyword[] = "FILE_NAMES_ALIASES";
+constexpr size_t kKeywordLength = sizeof kKeyword - 1;
+
+// Alias names pass through the dialogs' 256-byte fields.
+constexpr size_t kMaxNameLength = 255;
+// The X font library drops a directory whose alias file holds a token of
+// 1024 bytes or more; a target from FONTS.DIR may be longer than a name.
+constexpr size_t kMaxTargetLength = 1023;
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// The length of the line break at offset at: 2 for CR LF, 1 for a lone CR
+// or LF, 0 at the end of the text or elsewhere.
+size_t LineBreakLength(const std::string& text, size_t at) {
+  if (at >= text.size() || !IsLineEnd(text[at])) return 0;
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+// The length of the line break that ends at offset end (just before it), or 0.
+size_t LineBreakLengthBefore(const std::string& text, size_t end) {
+  if (end == 0 || !IsLineEnd(text[end - 1])) return 0;
+  return end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n' ? 2 : 1;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t begin = 0, end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+// Blanks that split a field for the text scan. CR and LF are no part of a
+// field at all; the field checks refuse them.
+bool HoldsFieldBlank(const std::string& s) { return s.find_first_of(" \t\v\f") != std::string::npos; }
+
+bool IsQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+// The field as the X server stores it: without its enclosing quotes.
+std::string Unquoted(const std::string& s) { return IsQuoted(s) ? s.substr(1, s.size() - 2) : s; }
+
+// Whether the field holds nothing but its quotes and blanks.
+bool IsEmptyField(const std::string& s) { return TrimBlanks(Unquoted(TrimBlanks(s))).empty(); }
+
+// The problems that keep a stored field (name or target) out of an alias
+// line, for the reading of both the X server and this editor.
+AliasResult CheckField(const std::string& field, size_t limit, AliasResult whenEmpty) {
+  if (IsEmptyField(field)) return whenEmpty;
+  if (field.find_first_of("\r\n") != std::string::npos) return AliasResult::kLineBreak;
+  // The server toggles quoting at every double quote and ends a quoted
+  // token at the line end: only an enclosing pair leaves the line whole.
+  size_t quotes = 0;
+  for (char c : field) quotes += c == '"';
+  if (quotes != 0 && !(quotes == 2 && IsQuoted(field))) return AliasResult::kStrayQuote;
+  if (quotes == 0 && HoldsFieldBlank(field)) return AliasResult::kUnquotedBlank;
+  if (field.find('\\') != std::string::npos) return AliasResult::kBackslash;
+  if (field.front() == '!') return AliasResult::kCommentMark;
+  if (field.size() > limit) return AliasResult::kTooLong;
+  return AliasResult::kDone;
+}
+
+// The server lower-cases both fields of a pair (Latin-1) and drops the
+// directory when they are then equal.
+bool NamesItself(const std::string& name, const std::string& target) {
+  return xfont::Lowered(Unquoted(name)) == xfont::Lowered(Unquoted(target));
+}
+
+AliasResult CheckLine(const std::string& name, const std::string& target) {
+  AliasResult result = CheckField(name, kMaxNameLength, AliasResult::kEmptyName);
+  if (result != AliasResult::kDone) return result;
+  result = CheckField(target, kMaxTargetLength, AliasResult::kNoTarget);
+  if (result != AliasResult::kDone) return result;
+  return NamesItself(name, target) ? AliasResult::kSameAsTarget : AliasResult::kDone;
+}
+
+// The text scan works with int offsets.
+bool FitsScan(size_t size) { return size < static_cast<size_t>(INT_MAX); }
+
+// One line of the text, offsets into it.
+struct LineSpan {
+  size_t begin;  // first byte of the line
+  size_t end;    // its line break, or the end of the text
+  size_t field;  // first byte of its first field
+  std::string first, rest;
+};
+
+// The first non-comment line whose first field is name and that has a
+// target. Only the defining field counts: the same word as a target or
+// inside a comment is another line's business, and editing it there would
+// break that line instead. Requiring a target keeps the keyword line out.
+bool FindAliasLine(const std::string& text, const std::string& name, LineSpan& span) {
+  const char* scan = text.c_str();
+  const int length = static_cast<int>(strlen(scan));
+  int position = FindWholeWord(scan, name, 0);
+  while (position != -1 && position < length) {
+    const size_t hit = static_cast<size_t>(position);
+    std::string line;
+    ExtractLineAt(scan, line, position);
+    if (!IsCommentLine(line)) {
+      size_t begin = hit;
+      while (begin > 0 && !IsLineEnd(text[begin - 1])) --begin;
+      size_t field = begin;
+      while (field < hit && IsBlank(text[field])) ++field;
+      SplitFirstField(line, span.first, span.rest);
+      if (field == hit && span.first == name && !TrimBlanks(span.rest).empty()) {
+        span.begin = begin;
+        span.end = begin + line.size();
+        span.field = field;
+        return true;
+      }
+    }
+    position = FindWholeWord(scan, name, position);
+  }
+  return false;
+}
+
+// The next line of text from position, without its line end; position
+// moves past the line end. The FONTS.DIR reader and the lookups share it.
+std::string NextLine(const std::string& text, size_t& position) {
+  size_t end = text.find_first_of("\r\n", position);
+  if (end == std::string::npos) end = text.size();
+  std::string line = text.substr(position, end - position);
+  position = end + LineBreakLength(text, end);
+  return line;
+}
+
+// The leading decimal number of line, blanks skipped first; 0 for none.
+int LeadingNumber(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  long long value = 0;
+  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    value = value * 10 + (line[i] - '0');
+    if (value > INT_MAX) value = INT_MAX;
+  }
+  return static_cast<int>(value);
+}
+
+bool BeginsWithKeywordLine(const std::string& text) {
+  return text.compare(0, kKeywordLength, kKeyword) == 0 &&
+         (text.size() == kKeywordLength || IsBlank(text[kKeywordLength]));
+}
+
+enum class ReadOutcome { kRead, kFailed, kNoMemory };
+
+ReadOutcome ReadText(const std::string& path, std::string& text) {
+  try {
+    if (!platform::ReadWholeFile(path, text)) return ReadOutcome::kFailed;
+  } catch (const std::bad_alloc&) {
+    text.clear();
+    return ReadOutcome::kNoMemory;
+  }
+  if (FitsScan(text.size())) return ReadOutcome::kRead;
+  std::string().swap(text);
+  return ReadOutcome::kNoMemory;
+}
+
+}  // namespace
+
+int AliasMessageId(AliasResult result) {
+  switch (result) {
+    case AliasResult::kOutOfMemory: return ids::kOutOfMemory;
+    case AliasResult::kSaveFailed: return ids::kAliasSaveError;
+    case AliasResult::kNameTaken: return ids::kAliasTaken;
+    case AliasResult::kEmptyName: return ids::kAliasEmpty;
+    default: return 0;
+  }
+}
+
+const char* AliasProblemText(AliasResult result) {
+  switch (result) {
+    case AliasResult::kLineBreak: return "holds a line break";
+    case AliasResult::kStrayQuote:
+      return "holds a double quote that is not one of a pair enclosing the whole name";
+    case AliasResult::kUnquotedBlank: return "holds a blank but is not enclosed in double quotes";
+    case AliasResult::kBackslash: return "holds a backslash, which the X server reads as an escape";
+    case AliasResult::kCommentMark: return "begins with '!', which would make its line a comment";
+    case AliasResult::kTooLong: return "is too long for the alias file";
+    case AliasResult::kSameAsTarget: return "would be an alias of itself";
+    case AliasResult::kNoTarget: return "has no font name to lead to";
+    default: return "";
+  }
+}
+
+std::string AliasFilePath(const std::string& directory) {
+  return platform::WithSlash(directory) + "fonts.ali";
+}
+
+std::string FontsDirFilePath(const std::string& directory) {
+  return platform::WithSlash(directory) + "fonts.dir";
+}
+
+std::vector<AliasMessage> LoadFontsDatabase(FontsDatabase& db, const std::string& directory) {
+  db = FontsDatabase();
+  std::vector<AliasMessage> messages;
+  const std::string fontsDir = FontsDirFilePath(directory);
+  const std::string alias = AliasFilePath(directory);
+
+  switch (ReadText(fontsDir, db.fontsDirText)) {
+    case ReadOutcome::kRead: break;
+    case ReadOutcome::kFailed: messages.push_back({ids::kFileNotFound, fontsDir}); break;
+    case ReadOutcome::kNoMemory: messages.push_back({ids::kOutOfMemory, fontsDir}); break;
+  }
+  if (platform::PathExists(alias)) {
+    switch (ReadText(alias, db.aliasText)) {
+      case ReadOutcome::kRead: break;
+      case ReadOutcome::kFailed:
+        messages.push_back({ids::kFileNotFound, alias});
+        db.aliasUnreadable = true;
+        break;
+      case ReadOutcome::kNoMemory:
+        messages.push_back({ids::kOutOfMemory, alias});
+        db.aliasUnreadable = true;
+        break;
+    }
+  }
+  db.keywordPresent = BeginsWithKeywordLine(db.aliasText);
+
+  std::string countLine;
+  ReadNextFontsDirLine(db, countLine);
+  db.fontCount = LeadingNumber(countLine);
+  return messages;
+}
+
+bool ReadNextFontsDirLine(FontsDatabase& db, std::string& line) {
+  size_t position = static_cast<size_t>(db.readPosition < 0 ? 0 : db.readPosition);
+  if (position >= db.fontsDirText.size()) {
+    line.clear();
+    return false;
+  }
+  line = NextLine(db.fontsDirText, position);
+  db.readPosition = static_cast<int>(position);
+  return true;
+}
+
+std::vector<std::string> FontFileNames(FontsDatabase& db) {
+  std::vector<std::string> names;
+  db.readPosition = 0;
+  std::string line;
+  ReadNextFontsDirLine(db, line);
+  while (static_cast<int>(names.size()) < db.fontCount && ReadNextFontsDirLine(db, line)) {
+    if (IsCommentLine(line) || TrimBlanks(line).empty()) continue;
+    std::string first, rest;
+    SplitFirstField(line, first, rest);
+    names.push_back(first);
+  }
+  return names;
+}
+
+std::string LogicalNameOfFile(const FontsDatabase& db, const std::string& fileName) {
+  const std::string& text = db.fontsDirText;
+  size_t position = 0;
+  while (position < text.size()) {
+    std::string first, rest;
+    SplitFirstField(NextLine(text, position), first, rest);
+    if (first != fileName) continue;
+    std::string xlfd = TrimBlanks(rest);
+    // An XLFD that FONTS.DIR already quotes would otherwise get a second
+    // pair and no longer match the one the server knows.
+    if (HoldsFieldBlank(xlfd) && !IsQuoted(xlfd)) xlfd = '"' + xlfd + '"';
+    return xlfd;
+  }
+  return std::string();
+}
+
+std::string FileNameAlias(const std::string& fileName) {
+  return fileName.size() > 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+}
+
+std::vector<std::string> AliasesOfFont(const FontsDatabase& db, const std::string& xlfd) {
+  std::vector<std::string> names;
+  // The X server compares alias names without regard to Latin-1 case.
+  std::unordered_set<std::string> seen;
+  auto add = [&](const std::string& name) {
+    if (seen.insert(xfont::Lowered(name)).second) names.push_back(name);
+  };
+  const char* text = db.aliasText.c_str();
+  const int length = static_cast<int>(strlen(text));
+  std::string line, first, rest;
+  int position = FindWholeWord(text, xlfd, 0);
+  while (position != -1 && position < length) {
+    ExtractLineAt(text, line, position);
+    if (!IsCommentLine(line)) {
+      SplitFirstField(line, first, rest);
+      add(first);
+      // Both offsets only move forward, so a cycle of aliases ends too.
+      std::string current = first;
+      int second = 0;
+      while (second < length) {
+        int hit = FindWholeWord(text, current, second);
+        if (hit == -1) break;
+        second = hit;
+        ExtractLineAt(text, line, second);
+        if (IsCommentLine(line)) continue;
+        SplitFirstField(line, first, rest);
+        current = first;
+        add(first);
+      }
+    }
+    position = FindWholeWord(text, xlfd, position);
+  }
+  return names;
+}
+
+std::string NormalizeAliasName(const std::string& typed) {
+  std::string name = TrimBlanks(typed);
+  if (HoldsFieldBlank(name)) {
+    if (name.front() != '"') name.insert(name.begin(), '"');
+    if (name.size() < 2 || name.back() != '"') name.push_back('"');
+  } else {
+    if (!name.empty() && name.front() == '"') name.erase(0, 1);
+    if (!name.empty() && name.back() == '"') name.pop_back();
+  }
+  return name;
+}
+
+bool IsNameTaken(const FontsDatabase& db, const std::string& name, const std::string& fileName) {
+  if (name.empty()) return false;
+  return FindWholeWord(db.aliasText.c_str(), name, 0) != -1 || name == FileNameAlias(fileName);
+}
+
+AliasResult CheckAliasName(const FontsDatabase& db, const std::string& name,
+                           const std::string& fileName, const std::string& target) {
+  if (IsEmptyField(name)) return AliasResult::kEmptyName;
+  if (IsNameTaken(db, name, fileName)) return AliasResult::kNameTaken;
+  AliasResult result = CheckField(name, kMaxNameLength, AliasResult::kEmptyName);
+  if (result != AliasResult::kDone) return result;
+  return NamesItself(name, target) ? AliasResult::kSameAsTarget : AliasResult::kDone;
+}
+
+AliasResult AddAlias(FontsDatabase& db, const std::string& name, const std::string& xlfd) {
+  AliasResult check = CheckLine(name, xlfd);
+  if (check != AliasResult::kDone) return check;
+  const std::string& old = db.aliasText;
+  try {
+    std::string text;
+    text.reserve(old.size() + 2 + name.size() + 1 + xlfd.size());
+    text = old;
+    if (!text.empty() && !IsLineEnd(text.back())) text += "\r\n";
+    text += name;
+    text += '\t';
+    text += xlfd;
+    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
+    db.aliasText.swap(text);
+  } catch (const std::bad_alloc&) {
+    return AliasResult::kOutOfMemory;
+  }
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
+AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std::string& newName) {
+  try {
+    LineSpan span;
+    if (!FindAliasLine(db.aliasText, oldName, span)) return AliasResult::kNotFound;
+    AliasResult check = CheckLine(newName, TrimBlanks(span.rest));
+    if (check != AliasResult::kDone) return check;
+    std::string text = db.aliasText;
+    text.replace(span.field, oldName.size(), newName);
+    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
+    db.aliasText.swap(text);
+  } catch (const std::bad_alloc&) {
+    return AliasResult::kOutOfMemory;
+  }
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
+AliasResult DeleteAlias(FontsDatabase& db, const std::string& name) {
+  std::string& text = db.aliasText;
+  try {
+    LineSpan span;
+    if (!FindAliasLine(text, name, span)) return AliasResult::kNotFound;
+    size_t begin = span.begin;
+    size_t end = span.end + LineBreakLength(text, span.end);
+    if (end == span.end) {
+      // The last line has no line break: take the one in front of it, so
+      // that the text does not end in a line of nothing. The keyword keeps
+      // its line end, without which the server drops the directory.
+      size_t before = LineBreakLengthBefore(text, begin);
+      size_t previous = begin - before;
+      while (previous > 0 && !IsLineEnd(text[previous - 1])) --previous;
+      if (TrimBlanks(text.substr(previous, begin - before - previous)) != kKeyword) begin -= before;
+    }
+    text.erase(begin, end - begin);
+  } catch (const std::bad_alloc&) {
+    return AliasResult::kOutOfMemory;
+  }
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
+AliasResult WriteAliasFile(const FontsDatabase& db, const std::string& directory) {
+  if (db.aliasUnreadable) return AliasResult::kSaveFailed;
+  const std::string path = AliasFilePath(directory);
+  // Replacing by rename would get round the read-only attribute that
+  // opening the file for writing respects.
+  if (platform::IsReadOnlyFile(path) == 1) return AliasResult::kSaveFailed;
+  try {
+    std::string data;
+    if (!db.keywordPresent) data = std::string(kKeyword) + "\r\n";
+    data += db.aliasText;
+    std::string target = platform::ResolveCase(path);
+    if (platform::PathExists(target)) target = platform::ResolveLinks(target);
+    return platform::ReplaceFile(target, data) ? AliasResult::kDone : AliasResult::kSaveFailed;
+  } catch (const std::bad_alloc&) {
+    return AliasResult::kSaveFailed;
+  }
+}

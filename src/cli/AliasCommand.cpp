@@ -1,0 +1,136 @@
+// aliases: the fonts database dialog's listing and edits, without the
+// dialog. The edits go through the same model, quoting and name checks,
+// and the alias file is written the same way.
+#include <cstdio>
+
+#include "alias/FontsDatabase.h"
+#include "cli/Commands.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+namespace {
+
+const char kUsageText[] =
+    "Usage: glyphdesk-cli aliases DIR list\n"
+    "       glyphdesk-cli aliases DIR add ALIAS FILE.fon\n"
+    "       glyphdesk-cli aliases DIR rename OLD NEW\n"
+    "       glyphdesk-cli aliases DIR delete ALIAS";
+
+// A label of the names list, without the blank some carry for the dialog.
+std::string Label(int id) {
+  std::string text = StringText(id);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Says why result refused name: the dialog's message where it has one.
+void Refuse(AliasResult result, const std::string& name) {
+  if (int id = AliasMessageId(result)) {
+    Complain(StringText(id));
+  } else if (result == AliasResult::kNotFound) {
+    Complain("glyphdesk-cli: " + name + ": no such alias in the alias file");
+  } else {
+    Complain("glyphdesk-cli: " + name + ": " + AliasProblemText(result));
+  }
+}
+
+void List(FontsDatabase& db) {
+  for (const std::string& file : FontFileNames(db)) {
+    const std::string xlfd = LogicalNameOfFile(db, file);
+    printf("%s\n", file.c_str());
+    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), xlfd.c_str());
+    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), FileNameAlias(file).c_str());
+    for (const std::string& alias : AliasesOfFont(db, xlfd))
+      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), alias.c_str());
+  }
+}
+
+// The font file whose aliases include name, as the dialog would have it
+// selected when the user edits that alias; empty when no font leads there.
+std::string OwnerOf(FontsDatabase& db, const std::string& name) {
+  for (const std::string& file : FontFileNames(db))
+    for (const std::string& alias : AliasesOfFont(db, LogicalNameOfFile(db, file)))
+      if (alias == name) return file;
+  return std::string();
+}
+
+// Applies one edit; false after saying why it was not made.
+bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args) {
+  AliasResult result;
+  std::string subject;
+  if (operation == "add") {
+    subject = NormalizeAliasName(args[2]);
+    const std::string& file = args[3];
+    const std::string xlfd = LogicalNameOfFile(db, file);
+    if (xlfd.empty()) {
+      Complain("glyphdesk-cli: " + file + ": no such font in " + FontsDirFilePath(args[0]));
+      return false;
+    }
+    result = CheckAliasName(db, subject, file, xlfd);
+    if (result == AliasResult::kDone) result = AddAlias(db, subject, xlfd);
+  } else if (operation == "rename") {
+    const std::string oldName = NormalizeAliasName(args[2]);
+    subject = NormalizeAliasName(args[3]);
+    const std::string file = OwnerOf(db, oldName);
+    result = CheckAliasName(db, subject, file, file.empty() ? std::string() : LogicalNameOfFile(db, file));
+    if (result == AliasResult::kDone) {
+      result = RenameAlias(db, oldName, subject);
+      if (result == AliasResult::kNotFound) subject = oldName;
+    }
+  } else {
+    subject = NormalizeAliasName(args[2]);
+    result = DeleteAlias(db, subject);
+  }
+  if (result == AliasResult::kDone) return true;
+  Refuse(result, subject);
+  return false;
+}
+
+bool ValidArgumentCount(const std::string& operation, size_t count) {
+  if (operation == "list") return count == 2;
+  if (operation == "add" || operation == "rename") return count == 4;
+  if (operation == "delete") return count == 3;
+  return false;
+}
+
+}  // namespace
+
+int RunAliases(const Arguments& args) {
+  if (args.size() < 2 || !ValidArgumentCount(args[1], args.size())) {
+    Complain(kUsageText);
+    return kExitUsage;
+  }
+  const std::string directory = platform::WithSlash(args[0]);
+  const std::string& operation = args[1];
+  if (!platform::IsDirectory(directory)) {
+    Complain("glyphdesk-cli: " + args[0] + ": no such directory");
+    return kExitUsage;
+  }
+  FontsDatabase db;
+  const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
+  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
+  if (db.fontCount < 1) {
+    Complain(StringText(ids::kNoFonts));
+    return kExitFailed;
+  }
+  if (operation == "list") {
+    List(db);
+    return messages.empty() ? kExitOk : kExitFailed;
+  }
+  // An alias file that was not read whole is not rewritten from what was.
+  if (!messages.empty()) return kExitFailed;
+  const std::string aliasPath = AliasFilePath(directory);
+  if (platform::IsReadOnlyFile(aliasPath) == 1) {
+    Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));
+    return kExitFailed;
+  }
+  // As in the alias dialog, the same name again changes nothing.
+  if (operation == "rename" && NormalizeAliasName(args[2]) == NormalizeAliasName(args[3]))
+    return kExitOk;
+  if (!Edit(db, operation, args)) return kExitFailed;
+  if (WriteAliasFile(db, directory) != AliasResult::kDone) {
+    Complain(StringText(ids::kAliasSaveError));
+    return kExitFailed;
+  }
+  return kExitOk;
+}
