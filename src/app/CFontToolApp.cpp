@@ -1,0 +1,50 @@
+#include "app/CFontToolApp.h"
+
+#include <wx/log.h>
+
+#include "app/CMainDlg.h"
+#include "res/StringTable.h"
+
+CFontToolApp::CFontToolApp() {
+  // Errors of the toolkit itself go to the standard error stream, never
+  // into message boxes of their own.
+  wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+bool CFontToolApp::InitInstance() {
+  if (AcquireRunningFlag()) {
+    ActivateRunningCopy();
+    return false;
+  }
+  SetPlatformId(2);
+  {
+    CMainDlg dialog;
+    SetTopWindow(&dialog);
+    dialog.DoModal();
+    running_flag_.Release();
+    SetTopWindow(nullptr);
+  }
+  return false;
+}
+
+bool CFontToolApp::AcquireRunningFlag() {
+  const std::string caption = StringText(ids::kTitle);
+  switch (running_flag_.Acquire()) {
+    case platform::RunningFlag::Result::kAcquired:
+      return false;
+    case platform::RunningFlag::Result::kAlreadyRunning:
+      return true;
+    case platform::RunningFlag::Result::kCannotCreate:
+      AppMessageBox(nullptr, StringText(ids::kCannotCreateShared), caption, MB_ICONWARNING);
+      return true;
+    case platform::RunningFlag::Result::kCannotMap:
+      AppMessageBox(nullptr, StringText(ids::kCannotMapShared), caption, MB_ICONWARNING);
+      return true;
+  }
+  return true;
+}
+
+bool CFontToolApp::ActivateRunningCopy() {
+  platform::WindowId window = platform::FindTopLevelWindow(StringText(ids::kTitle), "");
+  return window && platform::ActivateWindow(window);
+}

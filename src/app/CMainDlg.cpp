@@ -1,0 +1,103 @@
+#include "app/CMainDlg.h"
+
+#include <cstdlib>
+
+#include "fontdb/FontsDir.h"
+#include "platform/Desktop.h"
+#include "platform/posix/Files.h"
+#include "platform/wx/About.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
+  EVT_MENU(ToolkitMenuId(res::kCmdExit), CMainDlg::OnExit)
+  EVT_BUTTON(kSelectAllBdf, CMainDlg::OnSelectAllBdf)
+  EVT_BUTTON(kSelectAllFon, CMainDlg::OnSelectAllFon)
+  EVT_LISTBOX(kBdfList, CMainDlg::OnBdfListSelect)
+  EVT_LISTBOX(kFonList, CMainDlg::OnFonListSelect)
+  EVT_MENU(ToolkitMenuId(res::kCmdHelp), CMainDlg::OnHelp)
+  EVT_MENU(ToolkitMenuId(res::kCmdAbout), CMainDlg::OnAbout)
+  EVT_MENU_RANGE(kFirstSupportCommand, kLastSupportCommand, CMainDlg::OnSupportCommand)
+  EVT_CLOSE(CMainDlg::OnCloseWindow)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The key and number the support library is attached with.
+constexpr int kSupportNumber = 5;
+
+}  // namespace
+
+CMainDlg::CMainDlg(wxWindow* parent)
+    : CDialog(res::kMainDialog, parent), context_(std::make_unique<MainContext>()) {
+  icon_.CopyFromBitmap(wxBitmap(res::ProgramIconXpm()));
+  context_->icon = &icon_;
+  const std::string current = platform::CurrentDirectory().substr(0, kMaxPath - 1);
+  context_->sourcePath = current;
+  context_->workingPath = current;
+  source_directory_ = current;
+  destination_directory_ = current;
+}
+
+CMainDlg::~CMainDlg() = default;
+
+int CMainDlg::IsReadOnlyFile(const std::string& path) { return platform::IsReadOnlyFile(path); }
+
+bool CMainDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CentreOnScreen();
+  SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
+  FillList(kFonList);
+  FillList(kBdfList);
+  context_->mainWindow = this;
+  EnableDlgItem(kConvert, false);
+  EnableDlgItem(kDelete, false);
+  SetIcon(icon_);
+  LoadSupportLibrary();
+  return true;
+}
+
+void CMainDlg::LoadSupportLibrary() {
+  if (!support_.Load(platform::GetInstalledPath())) return;
+  support_.Attach(this, kFirstSupportCommand, platform::SupportLibraryKey(), kSupportNumber,
+                  nullptr);
+}
+
+// Escape never closes the main window.
+bool CMainDlg::PreTranslateKey(const wxKeyEvent& event) {
+  return event.GetKeyCode() != WXK_ESCAPE;
+}
+
+void CMainDlg::EnableMenuItem(int id, bool enable) {
+  for (size_t i = 0; wxMenu* menu = MenuPopup(i); ++i) EnableMenuCommand(menu, id, enable);
+}
+
+void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
+  context_->workingPath = destination_directory_;
+  const bool fontsDir = FontsDirExists(context_->workingPath);
+  FileListBox* fon = List(kFonList);
+  EnableMenuCommand(menu, res::kCmdEditFontsDatabase, fontsDir);
+  EnableMenuCommand(menu, res::kCmdBuildFontsDir, fon && fon->GetCount() > 0);
+  EnableMenuCommand(menu, res::kCmdShowFont, fon && fon->SelectedCount() == 1);
+}
+
+void CMainDlg::OnExit(wxCommandEvent&) { EndDialog(IDOK); }
+
+void CMainDlg::OnCloseWindow(wxCloseEvent&) {
+  support_.Detach();
+  support_.Unload();
+  EndDialog(IDCANCEL);
+}
+
+// The user guide, in the desktop's viewer; a failure to start it is not
+// reported.
+void CMainDlg::OnHelp(wxCommandEvent&) {
+  const char* viewer = getenv("GLYPHDESK_HELP_VIEWER");
+  platform::StartProgram({viewer && *viewer ? viewer : "xdg-open",
+                          platform::GetInstalledPath() + "glyphdesk.html"});
+}
+
+void CMainDlg::OnAbout(wxCommandEvent&) { QZVAbout(this, icon_, 2); }
+
+void CMainDlg::OnSupportCommand(wxCommandEvent& event) { support_.OnCommand(event.GetId()); }

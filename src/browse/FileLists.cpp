@@ -1,0 +1,94 @@
+// The two font file lists of the main window and their Select All buttons.
+#include <strings.h>
+
+#include "app/CMainDlg.h"
+#include "convert/FontFileType.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+namespace {
+
+bool IsFonName(const std::string& name) {
+  return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".fon") == 0;
+}
+
+// The names a list shows for a directory: BDF/PCF files for the source
+// list, .fon files for the destination list.
+std::vector<std::string> ListedNames(const std::string& directory, bool fonList) {
+  std::vector<std::string> files, names;
+  if (!platform::ListFiles(directory, files)) return names;
+  for (std::string& name : files)
+    if (fonList ? IsFonName(name) : ::FontFileType(name) != 0) names.push_back(std::move(name));
+  return names;
+}
+
+}  // namespace
+
+int CMainDlg::FontFileType(const std::string& name) { return ::FontFileType(name); }
+
+void CMainDlg::FillList(int list) {
+  if (list != kBdfList && list != kFonList) return;
+  const bool fon = list == kFonList;
+  FileListBox* box = List(list);
+  if (!box) return;
+  box->SetNames(ListedNames(fon ? destination_directory_ : source_directory_, fon));
+  if (fon) {
+    fon_all_selected_ = 1;
+    ToggleSelectFon();
+  } else {
+    bdf_all_selected_ = 1;
+    ToggleSelectBdf();
+  }
+  EnableDlgItem(fon ? kSelectAllFon : kSelectAllBdf, box->GetCount() > 0);
+}
+
+void CMainDlg::ToggleSelectBdf() {
+  bdf_all_selected_ = !bdf_all_selected_;
+  if (FileListBox* box = List(kBdfList)) box->SelectAll(bdf_all_selected_);
+  SetDlgItemText(kSelectAllBdf, StringText(bdf_all_selected_ ? ids::kDeselectAllBdf : ids::kSelectAllBdf));
+  EnableDlgItem(kConvert, bdf_all_selected_);
+}
+
+void CMainDlg::ToggleSelectFon() {
+  fon_all_selected_ = !fon_all_selected_;
+  if (FileListBox* box = List(kFonList)) box->SelectAll(fon_all_selected_);
+  SetDlgItemText(kSelectAllFon, StringText(fon_all_selected_ ? ids::kDeselectAllFon : ids::kSelectAllFon));
+  EnableDlgItem(kDelete, fon_all_selected_);
+}
+
+void CMainDlg::OnBdfSelChange() {
+  FileListBox* box = List(kBdfList);
+  const int selected = box->SelectedCount();
+  const int count = int(box->GetCount());
+  EnableDlgItem(kSelectAllBdf, count > 0);
+  EnableDlgItem(kConvert, selected > 0);
+  if (selected == count && bdf_all_selected_ == 0) {
+    ToggleSelectBdf();
+  } else if (selected > 0 && count == 1) {
+    SetDlgItemText(kSelectAllBdf, StringText(ids::kDeselectAllBdf));
+    bdf_all_selected_ = 1;
+  } else {
+    SetDlgItemText(kSelectAllBdf, StringText(ids::kSelectAllBdf));
+    bdf_all_selected_ = 0;
+  }
+}
+
+void CMainDlg::OnFonSelChange() {
+  FileListBox* box = List(kFonList);
+  const int selected = box->SelectedCount();
+  const int count = int(box->GetCount());
+  EnableDlgItem(kSelectAllFon, count > 0);
+  EnableDlgItem(kDelete, selected > 0);
+  EnableMenuItem(res::kCmdShowFont, selected == 1);
+  if (selected == count && fon_all_selected_ == 0) {
+    ToggleSelectFon();
+  } else if (selected > 0 && count == 1) {
+    SetDlgItemText(kSelectAllFon, StringText(ids::kDeselectAllFon));
+    fon_all_selected_ = 1;
+  } else {
+    SetDlgItemText(kSelectAllFon, StringText(ids::kSelectAllFon));
+    fon_all_selected_ = 0;
+  }
+}

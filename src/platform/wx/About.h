@@ -1,0 +1,12 @@
+#pragma once
+
+class wxIcon;
+class wxWindow;
+
+// The suite's About box: the suite's name, the program's version and its
+// icon, shown modally over owner. number is the caller's constant, kept
+// for the suite's own use.
+void QZVAbout(wxWindow* owner, const wxIcon& icon, int number);
+
+// The program's version, as shown in the About box.
+const char* ProgramVersion();

@@ -1,0 +1,195 @@
+#include "app/CMainDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/gui/GuiTest.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using namespace main_ids;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+const std::string kTestPrograms = std::string(GLYPHDESK_TEST_BINARY_DIR) + "/test-programs/";
+
+// Runs the main window in a scratch directory, which is the process's
+// current directory while the window is made (both trees start there).
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = getcwd(nullptr, 0);
+    WriteFile(work / "suite.ini", "[Suite]\nInstalledPath=" + install.path() + "\n");
+    setenv("QZVCFG_INI", (work / "suite.ini").c_str(), 1);
+  }
+  void TearDown() override {
+    dialog_.reset();
+    chdir(old_cwd_);
+    free(old_cwd_);
+    unsetenv("QZVCFG_INI");
+  }
+  CMainDlg& Open() {
+    chdir(work.path().c_str());
+    dialog_ = std::make_unique<CMainDlg>();
+    EXPECT_TRUE(dialog_->CreateFromTemplate());
+    dialog_->Show();
+    PumpEvents();
+    return *dialog_;
+  }
+  void Command(int id) {
+    wxCommandEvent event(wxEVT_MENU, ToolkitMenuId(id));
+    event.SetEventObject(dialog_.get());
+    dialog_->GetEventHandler()->ProcessEvent(event);
+  }
+  std::vector<std::string> Names(int list) {
+    std::vector<std::string> out;
+    FileListBox* box = dialog_->Item<FileListBox>(list);
+    for (unsigned i = 0; i < box->GetCount(); ++i) out.push_back(box->Name(int(i)));
+    return out;
+  }
+  bool MenuEnabled(size_t popup, int id) {
+    wxMenu* menu = dialog_->MenuPopup(popup);
+    dialog_->OnInitMenuPopup(menu);
+    return CDialog::IsMenuCommandEnabled(menu, id);
+  }
+
+  ScratchDir work, install;
+  std::unique_ptr<CMainDlg> dialog_;
+  char* old_cwd_ = nullptr;
+};
+
+TEST_F(MainWindowTest, StartsWithItsTitleListsAndButtons) {
+  for (const char* name : {"a.pcf", "b.BDF", "c.pcf.Z", "readme.txt", "x.fon", "Y.FON", ".hidden.pcf"})
+    WriteFile(work / name, "");
+  mkdir((work / "sub.bdf").c_str(), 0755);
+  CMainDlg& dialog = Open();
+  EXPECT_EQ(dialog.GetTitle(), "Tarnwick Font Manager");
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"a.pcf", "b.BDF", "c.pcf.Z"}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"x.fon", "Y.FON"}));
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "S&elect All ");
+  EXPECT_TRUE(dialog.IsDlgItemEnabled(kSelectAllBdf));
+  EXPECT_TRUE(dialog.IsDlgItemEnabled(kSelectAllFon));
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kConvert));
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kDelete));
+  EXPECT_EQ(dialog.context().mainWindow, &dialog);
+  EXPECT_EQ(dialog.context().sourcePath, work.path().substr(0, work.path().size() - 1));
+}
+
+TEST_F(MainWindowTest, EscapeLeavesTheWindowOpen) {
+  CMainDlg& dialog = Open();
+  dialog.SetReturnCode(0);
+  wxKeyEvent key(wxEVT_CHAR_HOOK);
+  key.m_keyCode = WXK_ESCAPE;
+  key.SetEventObject(&dialog);
+  dialog.GetEventHandler()->ProcessEvent(key);
+  EXPECT_EQ(dialog.GetReturnCode(), 0);
+  EXPECT_TRUE(dialog.IsShown());
+}
+
+TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
+  CMainDlg& dialog = Open();
+  // An empty FON list, no fonts.dir.
+  EXPECT_FALSE(MenuEnabled(1, res::kCmdBuildFontsDir));
+  EXPECT_FALSE(MenuEnabled(1, res::kCmdShowFont));
+  EXPECT_FALSE(MenuEnabled(1, res::kCmdEditFontsDatabase));
+
+  WriteFile(work / "a.fon", "");
+  WriteFile(work / "b.fon", "");
+  WriteFile(work / "fonts.dir", "0     \r\n");
+  dialog.FillList(kFonList);
+  EXPECT_TRUE(MenuEnabled(1, res::kCmdBuildFontsDir));
+  EXPECT_TRUE(MenuEnabled(1, res::kCmdEditFontsDatabase));
+  FileListBox* fon = dialog.Item<FileListBox>(kFonList);
+  fon->SetSelection(0);
+  EXPECT_TRUE(MenuEnabled(1, res::kCmdShowFont));
+  fon->SetSelection(1);
+  EXPECT_FALSE(MenuEnabled(1, res::kCmdShowFont));
+  EXPECT_EQ(dialog.context().workingPath, dialog.destinationDirectory());
+}
+
+TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
+  for (const char* name : {"a.bdf", "b.bdf", "c.bdf"}) WriteFile(work / name, "");
+  CMainDlg& dialog = Open();
+  FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
+
+  dialog.ToggleSelectBdf();
+  EXPECT_EQ(bdf->SelectedCount(), 3);
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
+  EXPECT_TRUE(dialog.IsDlgItemEnabled(kConvert));
+  // Every name selected by hand while the flag is already set offers
+  // selection again.
+  dialog.OnBdfSelChange();
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
+  EXPECT_EQ(dialog.bdfAllSelected(), 0);
+
+  bdf->SelectAll(false);
+  bdf->SetSelection(1);
+  dialog.OnBdfSelChange();
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
+  bdf->SelectAll(true);
+  dialog.OnBdfSelChange();
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
+  EXPECT_EQ(dialog.bdfAllSelected(), 1);
+
+  // An empty list whose flag is 0 turns to the deselect caption.
+  dialog.FillList(kFonList);
+  dialog.OnFonSelChange();
+  EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "D&eselect All ");
+  EXPECT_TRUE(dialog.IsDlgItemEnabled(kDelete));
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kSelectAllFon));
+}
+
+std::string WaitForFile(const std::string& path) {
+  for (int i = 0; i < 100; ++i) {
+    std::string text = testing_support::ReadFile(path);
+    if (!text.empty()) return text;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::string();
+}
+
+TEST_F(MainWindowTest, SupportLibraryGetsItsCommands) {
+  const std::string library = kTestPrograms + "libkrsuphn.so";
+  ASSERT_TRUE(testing_support::Exists(library)) << library;
+  setenv("KRSUPHN_LOG", (work / "calls.log").c_str(), 1);
+  // A copy in the current directory must never be loaded.
+  WriteFile(work / "libkrsuphn.so", testing_support::ReadFile(library));
+  Open();
+  for (int id = kFirstSupportCommand; id <= kLastSupportCommand; ++id) Command(id);
+  EXPECT_EQ(testing_support::ReadFile(work / "calls.log"), "");
+  dialog_.reset();
+
+  WriteFile(install / "libkrsuphn.so", testing_support::ReadFile(library));
+  Open();
+  Command(2000);
+  Command(2006);
+  dialog_->Close();
+  std::string calls = testing_support::ReadFile(work / "calls.log");
+  unsetenv("KRSUPHN_LOG");
+  EXPECT_NE(calls.find("KRSuppAttach"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("QZV_VezeDizager"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("2000"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("2006"), std::string::npos) << calls;
+  EXPECT_NE(calls.find("KRSuppDetach"), std::string::npos) << calls;
+}
+
+TEST_F(MainWindowTest, HelpOpensTheInstalledGuideAndAboutShowsItsBox) {
+  setenv("GLYPHDESK_HELP_VIEWER", (kTestPrograms + "help_viewer_test").c_str(), 1);
+  setenv("GLYPHDESK_TEST_VIEWER_LOG", (work / "viewer.log").c_str(), 1);
+  Open();
+  Command(res::kCmdHelp);
+  EXPECT_EQ(WaitForFile(work / "viewer.log"), install.path() + "glyphdesk.html\n");
+  unsetenv("GLYPHDESK_HELP_VIEWER");
+  unsetenv("GLYPHDESK_TEST_VIEWER_LOG");
+
+  wxTEST_DIALOG(Command(res::kCmdAbout), wxExpectAny(wxID_OK));
+}
+
+}  // namespace

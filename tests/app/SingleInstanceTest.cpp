@@ -1,0 +1,178 @@
+// The real program, started as a user starts it: one copy per user, a
+// second start brings the first forward, a killed copy blocks nothing.
+#include <gtest/gtest.h>
+// After the test framework: X11's macros (None, Bool) clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/TestFiles.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const std::string kProgram = std::string(GLYPHDESK_TEST_BINARY_DIR) + "/glyphdesk";
+const char kTitle[] = "Tarnwick Font Manager";
+
+pid_t Start(const std::string& directory) {
+  pid_t pid = 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  char* argv[] = {const_cast<char*>(kProgram.c_str()), nullptr};
+  int rc = posix_spawn(&pid, kProgram.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return rc == 0 ? pid : -1;
+}
+
+// The exit status of pid, or -1 when it is still running after seconds.
+int WaitExit(pid_t pid, int seconds) {
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return -1;
+}
+
+// The process a top-level window belongs to, from _NET_WM_PID; 0 if unknown.
+pid_t WindowPid(Display* display, Window window) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  pid_t pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False,
+                         XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+      data && count == 1 && format == 32)
+    pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// The window titled kTitle of process pid (this test process may hold
+// windows of that title too, from tests of the main window).
+Window FindWindowOf(Display* display, pid_t pid) {
+  Window root, parent, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      if (std::string(name) == kTitle && WindowPid(display, children[i]) == pid) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+Window WaitWindow(Display* display, pid_t pid, int seconds) {
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    if (Window w = FindWindowOf(display, pid)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return 0;
+}
+
+// The number of top-level windows of process pid.
+int CountWindows(Display* display, pid_t pid) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0, found = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count; ++i)
+    if (WindowPid(display, children[i]) == pid) ++found;
+  if (children) XFree(children);
+  return int(found);
+}
+
+bool IsMapped(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Asks the window to close, as its close box does.
+void RequestClose(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) GTEST_SKIP() << "no X display";
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  }
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (display_) XCloseDisplay(display_);
+  }
+  pid_t Launch() {
+    pid_t pid = Start(work.path());
+    started_.push_back(pid);
+    return pid;
+  }
+  void Reaped(pid_t pid) { started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end()); }
+
+  testing_support::ScratchDir runtime, work;
+  Display* display_ = nullptr;
+  std::vector<pid_t> started_;
+};
+
+TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
+  pid_t first = Launch();
+  Window window = WaitWindow(display_, first, 20);
+  ASSERT_NE(window, 0u) << "the first copy shows no window";
+  XUnmapWindow(display_, window);
+  XFlush(display_);
+
+  pid_t second = Launch();
+  EXPECT_EQ(WaitExit(second, 20), 0);
+  Reaped(second);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XSync(display_, False);
+  EXPECT_EQ(CountWindows(display_, second), 0) << "the second copy showed a window";
+  EXPECT_TRUE(IsMapped(display_, window));
+
+  RequestClose(display_, window);
+  EXPECT_EQ(WaitExit(first, 20), 0) << "a normal close ends with status 0";
+  Reaped(first);
+}
+
+TEST_F(SingleInstanceTest, AKilledCopyDoesNotBlockTheNextStart) {
+  pid_t first = Launch();
+  ASSERT_NE(WaitWindow(display_, first, 20), 0u);
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  Reaped(first);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  pid_t next = Launch();
+  ASSERT_NE(WaitWindow(display_, next, 20), 0u) << "the next start shows no window";
+  EXPECT_EQ(WaitExit(next, 1), -1) << "the next copy runs";
+}
+
+}  // namespace
