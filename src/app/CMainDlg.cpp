@@ -19,6 +19,14 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_MENU(ToolkitMenuId(res::kCmdHelp), CMainDlg::OnHelp)
   EVT_MENU(ToolkitMenuId(res::kCmdAbout), CMainDlg::OnAbout)
   EVT_MENU_RANGE(kFirstSupportCommand, kLastSupportCommand, CMainDlg::OnSupportCommand)
+  EVT_TREE_ITEM_EXPANDING(kSourceTree, CMainDlg::OnTreeExpanding)
+  EVT_TREE_ITEM_EXPANDING(kDestinationTree, CMainDlg::OnTreeExpanding)
+  EVT_TREE_ITEM_COLLAPSING(kSourceTree, CMainDlg::OnTreeCollapsing)
+  EVT_TREE_ITEM_COLLAPSING(kDestinationTree, CMainDlg::OnTreeCollapsing)
+  EVT_TREE_SEL_CHANGED(kSourceTree, CMainDlg::OnTreeSelChanged)
+  EVT_TREE_SEL_CHANGED(kDestinationTree, CMainDlg::OnTreeSelChanged)
+  // Mouse clicks on the trees (the disk check) are bound in InitTrees: the
+  // toolkit reports them to the tree, not to the dialog.
   EVT_CLOSE(CMainDlg::OnCloseWindow)
 wxEND_EVENT_TABLE()
 
@@ -29,8 +37,10 @@ constexpr int kSupportNumber = 5;
 
 }  // namespace
 
-CMainDlg::CMainDlg(wxWindow* parent)
-    : CDialog(res::kMainDialog, parent), context_(std::make_unique<MainContext>()) {
+CMainDlg::CMainDlg(wxWindow* parent, platform::Drives* drives)
+    : CDialog(res::kMainDialog, parent),
+      context_(std::make_unique<MainContext>()),
+      drives_(drives ? drives : &platform::SystemDrives()) {
   icon_.CopyFromBitmap(wxBitmap(res::ProgramIconXpm()));
   context_->icon = &icon_;
   const std::string current = platform::CurrentDirectory().substr(0, kMaxPath - 1);
@@ -40,7 +50,11 @@ CMainDlg::CMainDlg(wxWindow* parent)
   destination_directory_ = current;
 }
 
-CMainDlg::~CMainDlg() = default;
+CMainDlg::~CMainDlg() {
+  // The trees outlive the image list they share.
+  for (int id : {kSourceTree, kDestinationTree})
+    if (wxTreeCtrl* tree = Tree(id)) tree->SetImageList(nullptr);
+}
 
 int CMainDlg::IsReadOnlyFile(const std::string& path) { return platform::IsReadOnlyFile(path); }
 
@@ -48,6 +62,7 @@ bool CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CentreOnScreen();
   SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
+  InitTrees();
   FillList(kFonList);
   FillList(kBdfList);
   context_->mainWindow = this;

@@ -3,18 +3,37 @@
 #pragma once
 
 #include <wx/icon.h>
+#include <wx/imaglist.h>
+#include <wx/treectrl.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/Drives.h"
 #include "app/MainContext.h"
 #include "platform/wx/FileListBox.h"
 #include "platform/wx/Framework.h"
 #include "platform/wx/SupportLibrary.h"
 
+// Control ids of the main window.
+namespace main_ids {
+constexpr int kSourceTree = 1003;
+constexpr int kDestinationTree = 1004;
+constexpr int kBdfList = 1005;
+constexpr int kFonList = 1006;
+constexpr int kSelectAllBdf = 1007;
+constexpr int kConvert = 1008;
+constexpr int kDelete = 1009;
+constexpr int kSelectAllFon = 1010;
+constexpr int kFirstSupportCommand = 2000;
+constexpr int kLastSupportCommand = 2006;
+}  // namespace main_ids
+
 class CMainDlg : public CDialog {
  public:
-  explicit CMainDlg(wxWindow* parent = nullptr);
+  // drives: the volumes the trees show (the machine's by default).
+  explicit CMainDlg(wxWindow* parent = nullptr, platform::Drives* drives = nullptr);
   ~CMainDlg() override;
 
   MainContext& context() { return *context_; }
@@ -36,6 +55,35 @@ class CMainDlg : public CDialog {
   void OnBdfSelChange();
   void OnFonSelChange();
 
+  // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
+  int InsertDrives();
+  bool InsertDrive(const std::string& root, int tree);
+  void AddPlaceholder(const wxTreeItemId& item, int tree);
+  int ExpandItem(const wxTreeItemId& item, const std::string& path, int tree);
+  static bool HasSubdirectories(const std::string& path);
+  void AddPlaceholderIfSubdirs(const wxTreeItemId& item, const std::string& path, int tree);
+  void SyncPlaceholder(const wxTreeItemId& item, const std::string& path, int tree);
+  int RemoveChildren(const wxTreeItemId& item, int tree);
+  bool IsRoot(const wxTreeItemId& item, int tree) const;
+  wxTreeItemId RootOf(const wxTreeItemId& item, int tree) const;
+  std::string ItemPath(const wxTreeItemId& item, int tree) const;
+  bool DirectoryExists(const std::string& path) const;
+  wxTreeItemId FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const;
+  bool SelectPath(const std::string& path, int tree, bool select);
+  uint32_t VolumeSerial(const std::string& root);
+  int CheckDisk(const std::string& text);
+  void RefreshDrive(const std::string& root, int tree);
+  void SyncSubtree(const wxTreeItemId& item, const std::string& path, int tree);
+  wxTreeCtrl* Tree(int id) const { return Item<wxTreeCtrl>(id); }
+  // The last volume serial number seen for a removable or CD-ROM drive.
+  uint32_t StoredSerial(const std::string& root) const;
+
+  // Tree notifications, as the toolkit reports them.
+  void OnTreeExpanding(wxTreeEvent& event);
+  void OnTreeCollapsing(wxTreeEvent& event);
+  void OnTreeSelChanged(wxTreeEvent& event);
+  void OnTreeClick(int tree, const wxPoint& point);
+
   bool OnInitDialog() override;
   void OnInitMenuPopup(wxMenu* menu) override;
 
@@ -44,6 +92,14 @@ class CMainDlg : public CDialog {
 
  private:
   FileListBox* List(int id) const { return Item<FileListBox>(id); }
+  // The directory string and file list that go with a tree.
+  std::string& TreeDirectory(int tree) {
+    return tree == main_ids::kSourceTree ? source_directory_ : destination_directory_;
+  }
+  int TreeList(int tree) const;
+  void InitTrees();
+  wxTreeItemId InsertSubdirectory(const wxTreeItemId& parent, const std::string& name,
+                                  const std::string& path, int tree);
   // Enables a menu item wherever the menu bar holds it.
   void EnableMenuItem(int id, bool enable);
   void LoadSupportLibrary();
@@ -66,20 +122,10 @@ class CMainDlg : public CDialog {
   int fon_all_selected_ = 0;
   wxIcon icon_;
   SupportLibrary support_;
+  platform::Drives* drives_;
+  std::map<std::string, uint32_t> serials_;  // by drive root
+  std::unique_ptr<wxImageList> images_;
 
   wxDECLARE_EVENT_TABLE();
 };
 
-// Control ids of the main window.
-namespace main_ids {
-constexpr int kSourceTree = 1003;
-constexpr int kDestinationTree = 1004;
-constexpr int kBdfList = 1005;
-constexpr int kFonList = 1006;
-constexpr int kSelectAllBdf = 1007;
-constexpr int kConvert = 1008;
-constexpr int kDelete = 1009;
-constexpr int kSelectAllFon = 1010;
-constexpr int kFirstSupportCommand = 2000;
-constexpr int kLastSupportCommand = 2006;
-}  // namespace main_ids

@@ -222,6 +222,40 @@ bool ListFiles(const std::string& directory, std::vector<std::string>& names) {
   return true;
 }
 
+namespace {
+
+bool IsSubdirectory(const std::string& prefix, const dirent* entry) {
+  if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) return false;
+  if (entry->d_type == DT_DIR) return true;
+  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+  struct stat st;
+  return stat((prefix + entry->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool ListSubdirectories(const std::string& directory, std::vector<std::string>& names) {
+  names.clear();
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  const std::string prefix = WithSlash(directory);
+  while (dirent* entry = readdir(dir))
+    if (IsSubdirectory(prefix, entry)) names.emplace_back(entry->d_name);
+  closedir(dir);
+  return true;
+}
+
+bool HasSubdirectory(const std::string& directory) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return false;
+  const std::string prefix = WithSlash(directory);
+  bool found = false;
+  while (dirent* entry = readdir(dir))
+    if ((found = IsSubdirectory(prefix, entry))) break;
+  closedir(dir);
+  return found;
+}
+
 std::string CurrentDirectory() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();

@@ -93,6 +93,14 @@ class PrivateTempDir {
 // cannot be read.
 bool ListFiles(const std::string& directory, std::vector<std::string>& names);
 
+// The names of the subdirectories of a directory (not "." or ".."), in
+// directory order. False when the directory cannot be read.
+bool ListSubdirectories(const std::string& directory, std::vector<std::string>& names);
+
+// Whether directory holds at least one subdirectory; false when it cannot
+// be read. Stops at the first one found.
+bool HasSubdirectory(const std::string& directory);
+
 // The process's current directory; empty when it cannot be had.
 std::string CurrentDirectory();
 

@@ -1,0 +1,365 @@
+// The source and destination directory trees of the main window: drives at
+// the top, directories read when their item is expanded and discarded when
+// it collapses, a placeholder child under every item whose subdirectories
+// have not been read yet.
+#include <wx/artprov.h>
+
+#include "app/CMainDlg.h"
+#include "fontdb/BuildFontsDir.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+namespace {
+
+wxBitmap StripImage(const wxArtID& id, const wxArtID& fallback = wxART_HARDDISK) {
+  wxBitmap bitmap = wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(res::kImageWidth, res::kImageWidth));
+  if (!bitmap.IsOk()) bitmap = wxArtProvider::GetBitmap(fallback, wxART_OTHER, wxSize(16, 16));
+  wxImage image = bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage(res::kImageWidth, res::kImageHeight);
+  if (!image.HasAlpha() && !image.HasMask()) image.InitAlpha();
+  image.Rescale(res::kImageWidth, res::kImageHeight, wxIMAGE_QUALITY_HIGH);
+  return wxBitmap(image);
+}
+
+// Image strip 133, drawn from the desktop's icon theme.
+wxImageList* MakeTreeImages() {
+  auto* images = new wxImageList(res::kImageWidth, res::kImageHeight, true, res::kImageCount);
+  wxImage blank(res::kImageWidth, res::kImageHeight);
+  blank.InitAlpha();
+  for (int i = 0; i < res::kImageWidth * res::kImageHeight; ++i) blank.GetAlpha()[i] = 0;
+  for (int i = 0; i < res::kImageCount; ++i) {
+    switch (i) {
+      case res::kImageClosedFolder: images->Add(StripImage(wxART_FOLDER)); break;
+      case res::kImageOpenFolder: images->Add(StripImage(wxART_FOLDER_OPEN, wxART_FOLDER)); break;
+      case res::kImageRemovable: images->Add(StripImage(wxART_REMOVABLE)); break;
+      case res::kImageFixed: images->Add(StripImage(wxART_HARDDISK)); break;
+      case res::kImageCdRom: images->Add(StripImage(wxART_CDROM)); break;
+      case res::kImageNetwork: images->Add(StripImage("network-workgroup")); break;
+      default: images->Add(wxBitmap(blank));
+    }
+  }
+  return images;
+}
+
+std::string Text(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+  return tree->GetItemText(item).ToStdString(wxConvUTF8);
+}
+
+std::string Join(const std::string& path, const std::string& name) {
+  return platform::WithSlash(path) + name;
+}
+
+}  // namespace
+
+int CMainDlg::TreeList(int tree) const { return tree == kSourceTree ? kBdfList : kFonList; }
+
+void CMainDlg::InitTrees() {
+  images_.reset(MakeTreeImages());
+  for (int id : {kSourceTree, kDestinationTree}) {
+    wxTreeCtrl* tree = Tree(id);
+    if (!tree) continue;
+    tree->SetImageList(images_.get());
+    tree->AddRoot("");
+    // Clicks are seen by the tree itself, not sent to the dialog by id.
+    tree->Bind(wxEVT_LEFT_UP, [this, id](wxMouseEvent& event) {
+      event.Skip();
+      const wxPoint point = event.GetPosition();
+      CallAfter([this, id, point] { OnTreeClick(id, point); });
+    });
+  }
+  InsertDrives();
+  SelectPath(destination_directory_, kDestinationTree, true);
+  SelectPath(source_directory_, kSourceTree, true);
+}
+
+int CMainDlg::InsertDrives() {
+  int count = 0;
+  for (const std::string& root : drives_->Roots())
+    if (InsertDrive(root, kSourceTree) && InsertDrive(root, kDestinationTree)) ++count;
+  return count;
+}
+
+bool CMainDlg::InsertDrive(const std::string& root, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  const platform::DriveType type = drives_->TypeOf(root);
+  int image;
+  switch (type) {
+    case platform::kDriveRemovable: image = res::kImageRemovable; break;
+    case platform::kDriveCdRom: image = res::kImageCdRom; break;
+    case platform::kDriveFixed:
+    case platform::kDriveRamDisk: image = res::kImageFixed; break;
+    case platform::kDriveRemote: image = res::kImageNetwork; break;
+    default: return false;
+  }
+  wxTreeItemId item = t->AppendItem(t->GetRootItem(), wxString::FromUTF8(root), image, image);
+  if (type == platform::kDriveRemovable || type == platform::kDriveCdRom)
+    serials_[root] = VolumeSerial(root);
+  else
+    AddPlaceholderIfSubdirs(item, root, tree);
+  return true;
+}
+
+void CMainDlg::AddPlaceholder(const wxTreeItemId& item, int tree) {
+  Tree(tree)->AppendItem(item, "", res::kImageClosedFolder, res::kImageClosedFolder);
+}
+
+wxTreeItemId CMainDlg::InsertSubdirectory(const wxTreeItemId& parent, const std::string& name,
+                                          const std::string& path, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  // The children stay sorted: the new one goes before the first greater one.
+  wxTreeItemId previous;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = t->GetFirstChild(parent, cookie); c.IsOk(); c = t->GetNextChild(parent, cookie)) {
+    if (FileListLess(name, Text(t, c))) break;
+    previous = c;
+  }
+  const wxString text = wxString::FromUTF8(name);
+  wxTreeItemId child = previous.IsOk()
+                           ? t->InsertItem(parent, previous, text, res::kImageClosedFolder, res::kImageOpenFolder)
+                           : t->PrependItem(parent, text, res::kImageClosedFolder, res::kImageOpenFolder);
+  AddPlaceholderIfSubdirs(child, Join(path, name), tree);
+  return child;
+}
+
+int CMainDlg::ExpandItem(const wxTreeItemId& item, const std::string& path, int tree) {
+  std::vector<std::string> names;
+  if (!platform::ListSubdirectories(path, names)) {
+    // A drive stays expandable, for instance while no disk is in it.
+    if (IsRoot(item, tree)) AddPlaceholder(item, tree);
+    return 0;
+  }
+  std::sort(names.begin(), names.end(), FileListLess);
+  wxTreeCtrl* t = Tree(tree);
+  t->Freeze();
+  for (const std::string& name : names) {
+    wxTreeItemId child = t->AppendItem(item, wxString::FromUTF8(name), res::kImageClosedFolder,
+                                       res::kImageOpenFolder);
+    AddPlaceholderIfSubdirs(child, Join(path, name), tree);
+  }
+  t->Thaw();
+  return int(names.size());
+}
+
+bool CMainDlg::HasSubdirectories(const std::string& path) { return platform::HasSubdirectory(path); }
+
+void CMainDlg::AddPlaceholderIfSubdirs(const wxTreeItemId& item, const std::string& path, int tree) {
+  if (HasSubdirectories(path)) AddPlaceholder(item, tree);
+}
+
+void CMainDlg::SyncPlaceholder(const wxTreeItemId& item, const std::string& path, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  if (HasSubdirectories(path)) {
+    if (!t->ItemHasChildren(item)) {
+      AddPlaceholder(item, tree);
+      Refresh();
+    }
+  } else if (t->ItemHasChildren(item)) {
+    RemoveChildren(item, tree);
+  }
+}
+
+int CMainDlg::RemoveChildren(const wxTreeItemId& item, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  const int count = int(t->GetChildrenCount(item, false));
+  t->DeleteChildren(item);
+  return count;
+}
+
+bool CMainDlg::IsRoot(const wxTreeItemId& item, int tree) const {
+  const wxTreeCtrl* t = Tree(tree);
+  return item.IsOk() && t->GetItemParent(item) == t->GetRootItem();
+}
+
+wxTreeItemId CMainDlg::RootOf(const wxTreeItemId& item, int tree) const {
+  wxTreeItemId current = item;
+  while (current.IsOk() && !IsRoot(current, tree)) current = Tree(tree)->GetItemParent(current);
+  return current;
+}
+
+std::string CMainDlg::ItemPath(const wxTreeItemId& item, int tree) const {
+  const wxTreeCtrl* t = Tree(tree);
+  std::string result;
+  for (wxTreeItemId current = item; current.IsOk() && current != t->GetRootItem();
+       current = t->GetItemParent(current)) {
+    std::string text = Text(t, current);
+    if (!result.empty() && (text.empty() || text.back() != '/')) text += '/';
+    result = text + result;
+  }
+  return result;
+}
+
+bool CMainDlg::DirectoryExists(const std::string& path) const {
+  // A drive root exists without a test, as a drive without a disk does.
+  for (const std::string& root : drives_->Roots())
+    if (path == root) return true;
+  return platform::IsDirectory(path);
+}
+
+wxTreeItemId CMainDlg::FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const {
+  const wxTreeCtrl* t = Tree(tree);
+  for (wxTreeItemId item = first; item.IsOk(); item = t->GetNextSibling(item))
+    if (Text(t, item) == text) return item;
+  return wxTreeItemId();
+}
+
+bool CMainDlg::SelectPath(const std::string& path, int tree, bool select) {
+  wxTreeCtrl* t = Tree(tree);
+  if (!t) return false;
+  const std::string root = platform::DriveRootOf(drives_->Roots(), path);
+  if (root.empty()) return false;
+  wxTreeItemIdValue cookie;
+  wxTreeItemId item = FindSibling(t->GetFirstChild(t->GetRootItem(), cookie), root, tree);
+  if (!item.IsOk()) return false;
+  std::string remainder = path.size() > root.size() ? path.substr(root.size()) : std::string();
+  while (!remainder.empty()) {
+    t->Expand(item);
+    wxTreeItemId child = t->GetFirstChild(item, cookie);
+    if (!child.IsOk()) return false;
+    const size_t slash = remainder.find('/');
+    const std::string part = remainder.substr(0, slash);
+    item = FindSibling(child, part, tree);
+    if (!item.IsOk()) return false;
+    remainder = slash == std::string::npos ? std::string() : remainder.substr(slash + 1);
+  }
+  t->Expand(item);
+  if (select) t->SelectItem(item);
+  return true;
+}
+
+uint32_t CMainDlg::VolumeSerial(const std::string& root) {
+  uint32_t serial = platform::kNoSerial;
+  return drives_->VolumeSerial(root, serial) ? serial : platform::kNoSerial;
+}
+
+uint32_t CMainDlg::StoredSerial(const std::string& root) const {
+  auto it = serials_.find(root);
+  return it == serials_.end() ? platform::kNoSerial : it->second;
+}
+
+int CMainDlg::CheckDisk(const std::string& text) {
+  const platform::DriveType type = drives_->TypeOf(text);
+  if (type != platform::kDriveRemovable && type != platform::kDriveCdRom) return 1;
+  uint32_t serial = 0;
+  if (!drives_->VolumeSerial(text, serial)) {
+    serials_[text] = platform::kNoSerial;
+    return 0;
+  }
+  const uint32_t stored = StoredSerial(text);
+  serials_[text] = serial;
+  return stored != serial && stored != platform::kNoSerial ? 4 : 1;
+}
+
+void CMainDlg::RefreshDrive(const std::string& root, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  wxTreeItemIdValue cookie;
+  wxTreeItemId item = FindSibling(t->GetFirstChild(t->GetRootItem(), cookie), root, tree);
+  if (item.IsOk()) SyncSubtree(item, root, tree);
+}
+
+// Brings an expanded subtree in line with the disk: children whose
+// directory is gone are deleted, new directories inserted, and so on down.
+void CMainDlg::SyncSubtree(const wxTreeItemId& item, const std::string& path, int tree) {
+  wxTreeCtrl* t = Tree(tree);
+  if (!t->IsExpanded(item) || !t->ItemHasChildren(item)) {
+    if (!IsRoot(item, tree)) {
+      SyncPlaceholder(item, ItemPath(item, tree), tree);
+      t->Collapse(item);
+    }
+    return;
+  }
+  std::vector<std::string> kept;
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = t->GetFirstChild(item, cookie); c.IsOk();) {
+    wxTreeItemId next = t->GetNextSibling(c);
+    const std::string name = Text(t, c);
+    if (name.empty() || !platform::IsDirectory(Join(path, name)))
+      t->Delete(c);
+    else
+      kept.push_back(name);
+    c = next;
+  }
+  std::vector<std::string> names;
+  platform::ListSubdirectories(path, names);
+  for (const std::string& name : names)
+    if (std::find(kept.begin(), kept.end(), name) == kept.end()) {
+      InsertSubdirectory(item, name, path, tree);
+      kept.push_back(name);
+    }
+  for (wxTreeItemId c = t->GetFirstChild(item, cookie); c.IsOk(); c = t->GetNextChild(item, cookie))
+    SyncSubtree(c, Join(path, Text(t, c)), tree);
+}
+
+void CMainDlg::OnTreeExpanding(wxTreeEvent& event) {
+  const int tree = event.GetId();
+  const wxTreeItemId item = event.GetItem();
+  const std::string path = ItemPath(item, tree);
+  if (!DirectoryExists(path)) {
+    event.Veto();
+    // The toolkit still holds the item while it reports; it goes right after.
+    CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
+    return;
+  }
+  RemoveChildren(item, tree);
+  if (ExpandItem(item, path, tree) == 0) event.Veto();
+}
+
+void CMainDlg::OnTreeCollapsing(wxTreeEvent& event) {
+  const int tree = event.GetId();
+  const wxTreeItemId item = event.GetItem();
+  const std::string path = ItemPath(item, tree);
+  if (!DirectoryExists(path)) {
+    event.Veto();
+    CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
+    return;
+  }
+  RemoveChildren(item, tree);
+  if (IsRoot(item, tree))
+    AddPlaceholder(item, tree);
+  else
+    AddPlaceholderIfSubdirs(item, path, tree);
+}
+
+void CMainDlg::OnTreeSelChanged(wxTreeEvent& event) {
+  const int tree = event.GetId();
+  const wxTreeItemId item = event.GetItem();
+  if (!item.IsOk()) return;
+  wxTreeCtrl* t = Tree(tree);
+  std::string& directory = TreeDirectory(tree);
+  directory = ItemPath(item, tree);
+  if (!DirectoryExists(directory)) {
+    CallAfter([t, item] { t->Delete(item); });
+  } else if (!t->IsExpanded(item) || !t->ItemHasChildren(item)) {
+    SyncPlaceholder(item, directory, tree);
+  }
+  FillList(TreeList(tree));
+}
+
+void CMainDlg::OnTreeClick(int tree, const wxPoint& point) {
+  wxTreeCtrl* t = Tree(tree);
+  int flags = 0;
+  const wxTreeItemId item = t->HitTest(point, flags);
+  if (!item.IsOk() ||
+      !(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMBUTTON)))
+    return;
+  const std::string text = Text(t, item);
+  int result = CheckDisk(text);
+  if (result == 1) return;
+  while (result == 0) {
+    const std::string message = FormatString(ids::kNotReady, text.c_str());
+    if (AppMessageBox(this, message, StringText(ids::kTitle), MB_RETRYCANCEL) != IDRETRY) break;
+    if (CheckDisk(text) != 0) {
+      RefreshDrive(text, tree);
+      return;
+    }
+  }
+  // Cancelled, or the disk was changed: the drive is read afresh next time.
+  SelectPath(TreeDirectory(tree), tree, true);
+  const wxTreeItemId drive = RootOf(item, tree);
+  if (!drive.IsOk()) return;
+  t->Collapse(drive);
+  SyncPlaceholder(drive, text, tree);
+  RemoveChildren(drive, tree);
+  AddPlaceholder(drive, tree);
+  FillList(TreeList(tree));
+}
