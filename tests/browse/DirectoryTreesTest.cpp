@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/msgdlg.h>
+
+#include "app/CMainDlg.h"
+#include "support/TestFiles.h"
+#include "support/gui/GuiTest.h"
+
+namespace {
+
+using namespace main_ids;
+using testing_support::ScratchDir;
+
+// Volumes made of scratch directories, with a serial number and a disk that
+// the test can take out or change.
+class FakeDrives : public platform::Drives {
+ public:
+  struct Volume {
+    std::string root;
+    platform::DriveType type;
+    uint32_t serial = 1;
+    bool ready = true;
+  };
+  std::vector<std::string> Roots() override {
+    std::vector<std::string> roots;
+    for (const Volume& v : volumes) roots.push_back(v.root);
+    return roots;
+  }
+  platform::DriveType TypeOf(const std::string& root) override {
+    for (const Volume& v : volumes)
+      if (v.root == root) return v.type;
+    return platform::kDriveNoRoot;
+  }
+  bool VolumeSerial(const std::string& root, uint32_t& serial) override {
+    for (const Volume& v : volumes)
+      if (v.root == root && v.ready) {
+        serial = v.serial;
+        return true;
+      }
+    return false;
+  }
+  Volume& operator[](const std::string& root) {
+    for (Volume& v : volumes)
+      if (v.root == root) return v;
+    throw std::out_of_range(root);
+  }
+  std::vector<Volume> volumes;
+};
+
+void MakeDir(const std::string& path) { mkdir(path.c_str(), 0755); }
+
+class TreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_cwd_ = getcwd(nullptr, 0);
+    for (const char* d : {"fixed", "fixed/fonts", "fixed/fonts/misc", "empty", "usb", "usb/a", "cd",
+                          "odd"})
+      MakeDir(space / d);
+    testing_support::WriteFile(space / "fixed/fonts/misc/a.pcf", "");
+    drives.volumes = {{space / "fixed/", platform::kDriveFixed},
+                      {space / "empty/", platform::kDriveRamDisk},
+                      {space / "usb/", platform::kDriveRemovable, 7},
+                      {space / "cd/", platform::kDriveCdRom, 1, false},
+                      {space / "odd/", platform::kDriveUnknown}};
+  }
+  void TearDown() override {
+    dialog_.reset();
+    chdir(old_cwd_);
+    free(old_cwd_);
+  }
+  CMainDlg& Open(const std::string& cwd) {
+    chdir(cwd.c_str());
+    dialog_ = std::make_unique<CMainDlg>(nullptr, &drives);
+    EXPECT_TRUE(dialog_->CreateFromTemplate());
+    dialog_->Show();
+    PumpEvents();
+    return *dialog_;
+  }
+  wxTreeCtrl* Tree(int id) { return dialog_->Tree(id); }
+  wxTreeItemId Drive(int tree, const std::string& root) {
+    wxTreeItemIdValue cookie;
+    return dialog_->FindSibling(Tree(tree)->GetFirstChild(Tree(tree)->GetRootItem(), cookie), root, tree);
+  }
+  std::vector<std::string> Children(int tree, const wxTreeItemId& item) {
+    std::vector<std::string> names;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = Tree(tree)->GetFirstChild(item, cookie); c.IsOk();
+         c = Tree(tree)->GetNextChild(item, cookie))
+      names.push_back(Tree(tree)->GetItemText(c).ToStdString());
+    return names;
+  }
+  void Click(int tree, const wxTreeItemId& item) {
+    wxRect rect;
+    ASSERT_TRUE(Tree(tree)->GetBoundingRect(item, rect, true));
+    dialog_->OnTreeClick(tree, rect.GetPosition() + wxPoint(2, rect.height / 2));
+    PumpEvents();
+  }
+
+  ScratchDir space;
+  FakeDrives drives;
+  std::unique_ptr<CMainDlg> dialog_;
+  char* old_cwd_ = nullptr;
+};
+
+TEST_F(TreeTest, StartSelectsTheCurrentDirectoryInBothTrees) {
+  CMainDlg& dialog = Open(space / "fixed/fonts/misc");
+  for (int tree : {kSourceTree, kDestinationTree}) {
+    SCOPED_TRACE(tree);
+    // Drives of unknown type are not shown; removable and CD-ROM drives
+    // have no expand button, fixed ones only with a subdirectory.
+    EXPECT_EQ(Children(tree, Tree(tree)->GetRootItem()),
+              (std::vector<std::string>{space / "fixed/", space / "empty/", space / "usb/", space / "cd/"}));
+    EXPECT_FALSE(Tree(tree)->ItemHasChildren(Drive(tree, space / "empty/")));
+    EXPECT_FALSE(Tree(tree)->ItemHasChildren(Drive(tree, space / "usb/")));
+    EXPECT_FALSE(Tree(tree)->ItemHasChildren(Drive(tree, space / "cd/")));
+    wxTreeItemId selected = Tree(tree)->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_EQ(dialog.ItemPath(selected, tree), space / "fixed/fonts/misc");
+  }
+  EXPECT_EQ(dialog.sourceDirectory(), space / "fixed/fonts/misc");
+  FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
+  ASSERT_EQ(bdf->GetCount(), 1u);
+  EXPECT_EQ(bdf->Name(0), "a.pcf");
+}
+
+TEST_F(TreeTest, PathsAndSelection) {
+  CMainDlg& dialog = Open(space.path());
+  const int tree = kDestinationTree;
+  wxTreeItemId fixed = Drive(tree, space / "fixed/");
+  EXPECT_EQ(dialog.ItemPath(fixed, tree), space / "fixed/");
+  EXPECT_TRUE(dialog.IsRoot(fixed, tree));
+
+  ASSERT_TRUE(dialog.SelectPath(space / "fixed/fonts/", tree, true));
+  EXPECT_EQ(dialog.ItemPath(Tree(tree)->GetSelection(), tree), space / "fixed/fonts");
+  EXPECT_EQ(dialog.destinationDirectory(), space / "fixed/fonts");
+  ASSERT_TRUE(dialog.SelectPath(space / "fixed/", tree, true));
+  EXPECT_EQ(Tree(tree)->GetSelection(), fixed);
+  EXPECT_FALSE(dialog.SelectPath(space / "fixed/FONTS", tree, true));
+  EXPECT_FALSE(dialog.SelectPath("/nowhere/at/all", tree, true));
+  EXPECT_EQ(dialog.RootOf(Tree(tree)->GetSelection(), tree), fixed);
+}
+
+TEST_F(TreeTest, ExpansionReadsTheDiskEachTime) {
+  CMainDlg& dialog = Open(space.path());
+  const int tree = kSourceTree;
+  wxTreeItemId fixed = Drive(tree, space / "fixed/");
+  Tree(tree)->Expand(fixed);
+  ASSERT_EQ(Children(tree, fixed), (std::vector<std::string>{"fonts"}));
+  MakeDir(space / "fixed/bdf");
+  Tree(tree)->Collapse(fixed);
+  EXPECT_EQ(Children(tree, fixed), (std::vector<std::string>{""}));  // a placeholder again
+  Tree(tree)->Expand(fixed);
+  EXPECT_EQ(Children(tree, fixed), (std::vector<std::string>{"bdf", "fonts"}));
+
+  // A directory whose subdirectories are gone loses its expand button.
+  wxTreeItemIdValue cookie;
+  wxTreeItemId fonts = dialog.FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "fonts", tree);
+  ASSERT_TRUE(Tree(tree)->ItemHasChildren(fonts));
+  unlink((space / "fixed/fonts/misc/a.pcf").c_str());
+  rmdir((space / "fixed/fonts/misc").c_str());
+  Tree(tree)->Expand(fonts);
+  EXPECT_FALSE(Tree(tree)->IsExpanded(fonts));
+  EXPECT_FALSE(Tree(tree)->ItemHasChildren(fonts));
+
+  // A directory that vanished goes from the tree when it is expanded.
+  rmdir((space / "fixed/bdf").c_str());
+  wxTreeItemId bdf = dialog.FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "bdf", tree);
+  Tree(tree)->AppendItem(bdf, "");
+  Tree(tree)->Expand(bdf);
+  PumpEvents();
+  EXPECT_EQ(Children(tree, fixed), (std::vector<std::string>{"fonts"}));
+}
+
+TEST_F(TreeTest, ClickOnAChangedDiskRereadsTheDrive) {
+  CMainDlg& dialog = Open(space.path());
+  const std::string usb = space / "usb/";
+  wxTreeItemId drive = Drive(kSourceTree, usb);
+  EXPECT_EQ(dialog.StoredSerial(usb), 7u);
+
+  Click(kSourceTree, drive);  // same disk: nothing to do
+  EXPECT_EQ(dialog.StoredSerial(usb), 7u);
+
+  drives[usb].serial = 8;
+  Click(kSourceTree, drive);
+  EXPECT_EQ(dialog.StoredSerial(usb), 8u);
+  EXPECT_EQ(Children(kSourceTree, Drive(kSourceTree, usb)), (std::vector<std::string>{""}));
+  // The table is shared: the other tree sees no change any more.
+  EXPECT_EQ(dialog.CheckDisk(usb), 1);
+
+  // Clicking a directory item never checks a disk.
+  EXPECT_EQ(dialog.CheckDisk("fonts"), 1);
+}
+
+TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
+  CMainDlg& dialog = Open(space.path());
+  const std::string cd = space / "cd/";
+  std::string shown;
+  wxTEST_DIALOG(Click(kDestinationTree, Drive(kDestinationTree, cd)),
+                ExpectDialog<wxMessageDialog>(wxID_CANCEL, [&](wxMessageDialog* box) {
+                  shown = box->GetMessage().ToStdString();
+                }));
+  EXPECT_EQ(shown, cd + " is not accessible\n\nThe device is not ready.");
+  EXPECT_EQ(dialog.StoredSerial(cd), platform::kNoSerial);
+  EXPECT_EQ(Children(kDestinationTree, Drive(kDestinationTree, cd)), (std::vector<std::string>{""}));
+
+  // Retry after the disk went in: the drive is read again, no change counted.
+  drives[cd].ready = true;
+  drives[cd].serial = 99;
+  EXPECT_EQ(dialog.CheckDisk(cd), 1);
+  EXPECT_EQ(dialog.StoredSerial(cd), 99u);
+}
+
+}  // namespace
