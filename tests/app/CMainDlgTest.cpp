@@ -107,9 +107,9 @@ TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
   EXPECT_TRUE(MenuEnabled(1, res::kCmdBuildFontsDir));
   EXPECT_TRUE(MenuEnabled(1, res::kCmdEditFontsDatabase));
   FileListBox* fon = dialog.Item<FileListBox>(kFonList);
-  fon->SetSelection(0);
+  fon->SetSelected(0);
   EXPECT_TRUE(MenuEnabled(1, res::kCmdShowFont));
-  fon->SetSelection(1);
+  fon->SetSelected(1);
   EXPECT_FALSE(MenuEnabled(1, res::kCmdShowFont));
   EXPECT_EQ(dialog.context().workingPath, dialog.destinationDirectory());
 }
@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
   EXPECT_EQ(dialog.bdfAllSelected(), 0);
 
   bdf->SelectAll(false);
-  bdf->SetSelection(1);
+  bdf->SetSelected(1);
   dialog.OnBdfSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
   bdf->SelectAll(true);

@@ -1,38 +1,55 @@
 // A multiple-selection list of file names that keeps its names in the
 // program's file-list order and remembers the anchor item (the item a
-// selection started from), which the toolkit does not expose.
+// selection started from), which the toolkit does not expose. It draws
+// only the rows in view, so that a directory of ten thousand fonts fills it
+// at once.
 #pragma once
 
-#include <wx/listbox.h>
+#include <wx/vlbox.h>
 
 #include <string>
 #include <vector>
 
-class FileListBox : public wxListBox {
+class FileListBox : public wxVListBox {
  public:
-  FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+  FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
   // Replaces every name (sorted here); no name is selected afterwards.
   void SetNames(std::vector<std::string> names);
-  // Inserts name at its sorted place; returns its index.
+  // Inserts name at its sorted place, keeping the selection; returns its
+  // index.
   int InsertSorted(const std::string& name);
+  // Deletes the name at index, keeping the selection of the others.
+  void Delete(int index);
   // The index of the name that equals name without regard to ASCII case;
   // -1 when there is none.
   int FindNoCase(const std::string& name) const;
-  std::string Name(int index) const;
-  int SelectedCount() const;
+
+  unsigned GetCount() const { return unsigned(names_.size()); }
+  std::string Name(int index) const { return names_.at(size_t(index)); }
+  int SelectedCount() const { return int(GetSelectedCount()); }
   std::vector<int> SelectedIndexes() const;
+  bool IsSelectedIndex(int index) const { return IsSelected(size_t(index)); }
+  void SetSelected(int index, bool select = true) { Select(size_t(index), select); }
   // Selects or deselects every name.
   void SelectAll(bool select);
   // The anchor item; -1 when there is none.
   int Anchor() const;
   void SetAnchor(int index) { anchor_ = index; }
 
+ protected:
+  void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
+  wxCoord OnMeasureItem(size_t n) const override;
+
  private:
   void OnLeftDown(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnSelected(wxCommandEvent& event);
+  // Applies the selection of names (by name) after the rows moved.
+  void Reselect(const std::vector<std::string>& selected);
+  std::vector<std::string> SelectedNames() const;
 
+  std::vector<std::string> names_;
   int anchor_ = -1;
   bool extend_pending_ = false;  // a shift key or click is extending the selection
 };

@@ -22,10 +22,9 @@ constexpr int kMenuGap = 2;
 constexpr int kMenuTitlePadding = 8;
 
 long ListBoxStyle(unsigned style) {
-  long s = wxLB_NEEDED_SB;
-  if (style & res::kExtendedSelection) s |= wxLB_EXTENDED;
+  long s = wxLB_NEEDED_SB | wxLB_SINGLE;
   if (style & res::kHorizontalScroll) s |= wxLB_HSCROLL;
-  // Sorting is the program's own (the lists insert names in their order).
+  if (style & res::kSorted) s |= wxLB_SORT;
   return s;
 }
 
@@ -65,7 +64,10 @@ wxWindow* CreateControl(wxWindow* parent, const res::ControlTemplate& c, const w
     case res::ControlKind::kEdit:
       return new wxTextCtrl(parent, id, text, r.GetPosition(), r.GetSize(), EditStyle(c.style));
     case res::ControlKind::kListBox:
-      return new FileListBox(parent, id, r.GetPosition(), r.GetSize(), ListBoxStyle(c.style));
+      // The file lists of the main window hold whole directories.
+      if (c.style & res::kExtendedSelection) return new FileListBox(parent, id, r.GetPosition(), r.GetSize());
+      return new wxListBox(parent, id, r.GetPosition(), r.GetSize(), 0, nullptr,
+                           ListBoxStyle(c.style));
     case res::ControlKind::kTreeView:
       return new wxTreeCtrl(parent, id, r.GetPosition(), r.GetSize(), TreeStyle(c.style));
     case res::ControlKind::kGroupBox:
