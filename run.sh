@@ -1,28 +1,42 @@
 #!/usr/bin/env bash
-# Installs what glyphdesk needs, builds it and converts a demo workspace:
-# the system's X fonts as source, a fresh destination directory.
+# Installs what glyphdesk needs, builds it, makes a demo workspace (some of
+# the system's X fonts as source, an empty destination) and starts the
+# program there.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 install_packages
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
-cmake --build build -j"$(nproc)" --target glyphdesk-cli
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)" --target glyphdesk glyphdesk-cli
 
 demo="$PWD/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/source" "$demo/fonts"
-# A handful of the system's X fonts, decompressed, as the source directory.
-for f in 6x13-ISO8859-1 9x15-ISO8859-1 10x20-ISO8859-1 18x18ja; do
-  src=/usr/share/fonts/X11/misc/$f.pcf.gz
-  [ -f "$src" ] && gzip -dc "$src" > "$demo/source/$f.pcf"
+fonts=/usr/share/fonts/X11
+for f in misc/6x13-ISO8859-1 misc/9x15-ISO8859-1 misc/10x20-ISO8859-1 misc/18x18ja \
+         75dpi/courR12-ISO8859-1 100dpi/helvB14-ISO8859-1; do
+  [ -f "$fonts/$f.pcf.gz" ] && gzip -dc "$fonts/$f.pcf.gz" > "$demo/source/$(basename "$f").pcf"
 done
-pcf2bdf -o "$demo/source/6x13B.bdf" <(gzip -dc /usr/share/fonts/X11/misc/6x13B-ISO8859-1.pcf.gz) 2>/dev/null || true
+# One BDF source and one compressed one, as users also have them.
+pcf2bdf -o "$demo/source/6x13B.bdf" <(gzip -dc "$fonts/misc/6x13B-ISO8859-1.pcf.gz") 2>/dev/null || true
+if command -v compress >/dev/null; then
+  gzip -dc "$fonts/misc/7x14-ISO8859-1.pcf.gz" > "$demo/source/7x14.pcf"
+  compress -f "$demo/source/7x14.pcf"
+fi
 
-cli=build/glyphdesk-cli
-"$cli" convert "$demo/fonts" "$demo"/source/*
 echo
-"$cli" info "$demo/fonts/6x13-ISO8859-1.fon" | head -n 20
-echo
-echo "Source fonts:    $demo/source"
-echo "Converted fonts: $demo/fonts (with fonts.dir)"
+echo "Demo workspace: $demo"
+echo "  source/  X fonts to convert"
+echo "  fonts/   the destination: choose it in the FON Files tree"
+if [ -z "${DISPLAY:-}" ]; then
+  echo
+  echo "No X display (DISPLAY is not set): converting with the command-line tool instead."
+  build/glyphdesk-cli convert "$demo/fonts" "$demo"/source/*
+  build/glyphdesk-cli info "$demo/fonts/6x13-ISO8859-1.fon" | head -n 8
+  echo "Converted fonts: $demo/fonts"
+  exit 0
+fi
+program="$PWD/build/glyphdesk"
+cd "$demo/source"
+exec "$program"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 install_packages
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$(nproc)"
 cd build
 xvfb-run -a ctest --output-on-failure -j"$(nproc)"
