@@ -16,6 +16,7 @@ int RunConvert(const Arguments& args);
 int RunDelete(const Arguments& args);
 int RunBuild(const Arguments& args);
 int RunInfo(const Arguments& args);
+int RunExport(const Arguments& args);
 int RunAliases(const Arguments& args);
 
 // Prints a message of the string table (already formatted) the way the

@@ -20,6 +20,8 @@ const char kUsage[] =
     "  build DEST                       rebuild DEST/fonts.dir from DEST's .FON files\n"
     "  info FILE.fon                    show the XLFD, the code range, the properties\n"
     "                                   and the raster font header of every row\n"
+    "  export FILE.fon [OUT.bdf]        write the X font a converted .FON file holds\n"
+    "                                   as BDF, to OUT.bdf or the standard output\n"
     "  aliases DIR list                 list every font of DIR with its XLFD, its file-name\n"
     "                                   alias and the aliases of DIR/fonts.ali\n"
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   if (command == "delete") return RunDelete(args);
   if (command == "build") return RunBuild(args);
   if (command == "info") return RunInfo(args);
+  if (command == "export") return RunExport(args);
   if (command == "aliases") return RunAliases(args);
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;

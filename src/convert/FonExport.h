@@ -1,0 +1,62 @@
+// The X font that a converted .FON file carries, taken back out of it.
+//
+// The "SNF2" resource keeps the font information block, every code's
+// metrics and the properties; the FONT resources keep every glyph's ink,
+// painted into its cell. Together they give the font back whole, glyph
+// names and scalable widths excepted, which were never stored.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/FontStatus.h"
+
+// One property, its texts out of the atom table so that the record stands
+// on its own.
+struct ExportedProperty {
+  std::string name;
+  bool isString = false;
+  std::string text;   // the value of a string property
+  int32_t value = 0;  // the value of an integer property
+};
+
+// One code that has a glyph of its own.
+struct ExportedGlyph {
+  unsigned code = 0;  // row * 256 + column
+  xCharInfo metrics{};
+  // The ink rows, top to bottom, ceil((rightSideBearing - leftSideBearing)
+  // / 8) bytes each, leftmost pixel in the most significant bit, the bits
+  // past the ink width zero; empty when the glyph has no ink box.
+  std::vector<uint8_t> bits;
+};
+
+struct ExportedFont {
+  unsigned firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
+  unsigned defaultCh = 0;  // row in the high byte, column in the low byte
+  // Whether the font declares defaultCh as its default character, that is
+  // whether codes without a glyph showed it. False only when the file shows
+  // a glyph at defaultCh that such codes did not get: a BDF source without
+  // DEFAULT_CHAR, whose library record still says 0.
+  bool declaresDefault = true;
+  int fontAscent = 0, fontDescent = 0;
+  xCharInfo maxbounds{}, minbounds{};
+  std::vector<ExportedProperty> properties;  // in stored order
+  // In code order. Where no glyph lies on the first or last row or column,
+  // a glyph with all-zero metrics (one X counts as none) holds the first or
+  // last code of the range, when that code showed nothing: BDF and the
+  // library's reader take the range from the glyphs there are.
+  std::vector<ExportedGlyph> glyphs;
+};
+
+// Rebuilds the X font of the converted .FON file at path. A code is left
+// out when it had no glyph of its own: its metrics are all zero, or it
+// showed the default glyph (same metrics, same cell, same ink) without
+// being the default character. The extra code a row may carry for the
+// default glyph lies outside the font's columns and is no code of the font.
+//
+// Returns Successful with font filled; BadFontName when the file cannot be
+// opened; BadFontFormat when it is no converted font, or when any count,
+// offset or length in it does not fit the data it points into; AllocError.
+// font is left empty (default values) on failure.
+int ExportConvertedFont(const std::string& path, ExportedFont& font);

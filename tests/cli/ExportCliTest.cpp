@@ -1,0 +1,107 @@
+// glyphdesk-cli export, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include "support/LoadedXFont.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+// Standard output alone, or with standard error merged into it.
+Result Cli(std::vector<std::string> args, bool merge_errors = true) {
+  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
+  Result r;
+  r.status = testing_support::RunProgram(args, &r.output, merge_errors);
+  return r;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+const char kXlfd[] = "-Test-Glyph-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
+
+class ExportCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(source / "glyph.bdf",
+              testing_support::SimpleBdf(kXlfd, 32, 126, {"DEFAULT_CHAR 32"}));
+    ASSERT_EQ(Cli({"convert", dest.path(), source / "glyph.bdf"}).status, 0);
+    fon = dest / "glyph.fon";
+  }
+  ScratchDir source, dest, out;
+  std::string fon;
+};
+
+// The BDF goes to the standard output or to the file named, the same text
+// both ways; converted again it gives the very same .FON file.
+TEST_F(ExportCliTest, WritesBdfThatConvertsBackToTheSameFile) {
+  const Result printed = Cli({"export", fon}, false);
+  ASSERT_EQ(printed.status, 0) << printed.output;
+  EXPECT_EQ(printed.output.substr(0, 14), "STARTFONT 2.1\n");
+  EXPECT_TRUE(Contains(printed.output, std::string("\nFONT ") + kXlfd + "\n")) << printed.output;
+
+  const Result written = Cli({"export", fon, out / "glyph.bdf"});
+  ASSERT_EQ(written.status, 0) << written.output;
+  EXPECT_EQ(written.output, "");
+  EXPECT_EQ(ReadFile(out / "glyph.bdf"), printed.output);
+  EXPECT_EQ(testing_support::DirectoryNames(out.path()), std::vector<std::string>{"glyph.bdf"})
+      << "the temporary file of the atomic write is left behind";
+
+  ScratchDir again;
+  ASSERT_EQ(Cli({"convert", again.path(), out / "glyph.bdf"}).status, 0);
+  EXPECT_EQ(ReadFile(again / "glyph.fon"), ReadFile(fon));
+}
+
+TEST_F(ExportCliTest, ReplacesAnExistingOutput) {
+  WriteFile(out / "glyph.bdf", "an older export");
+  ASSERT_EQ(Cli({"export", fon, out / "glyph.bdf"}).status, 0);
+  const testing_support::LoadedXFont loaded(out / "glyph.bdf", true);
+  EXPECT_TRUE(loaded.loaded());
+}
+
+TEST_F(ExportCliTest, FilesThatAreNoConvertedFontsFail) {
+  WriteFile(dest / "other.fon", "MZ not ours");
+  WriteFile(out / "kept.bdf", "kept");
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {dest / "other.fon", "not a font converted by this program"},
+      {dest / "missing.fon", "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Cli({"export", c.file, out / "kept.bdf"});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_TRUE(Contains(r.output, c.file + ": " + c.message)) << r.output;
+    EXPECT_EQ(ReadFile(out / "kept.bdf"), "kept") << c.file;
+  }
+  EXPECT_EQ(testing_support::DirectoryNames(out.path()), std::vector<std::string>{"kept.bdf"});
+}
+
+TEST_F(ExportCliTest, AnOutputThatCannotBeWrittenFails) {
+  const Result r = Cli({"export", fon, out / "no/such/dir/glyph.bdf"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "cannot be written")) << r.output;
+}
+
+TEST(ExportCliUsageTest, WrongArgumentsAreUsageErrors) {
+  const std::vector<std::string> cases[] = {{"export"}, {"export", "a.fon", "b.bdf", "c"}};
+  for (const auto& args : cases) {
+    const Result r = Cli(args);
+    EXPECT_EQ(r.status, 2) << args.size() << " arguments";
+    EXPECT_TRUE(Contains(r.output, "glyphdesk-cli export FILE.fon [OUT.bdf]")) << r.output;
+  }
+  EXPECT_TRUE(Contains(Cli({"--help"}).output, "export FILE.fon [OUT.bdf]"));
+}
+
+}  // namespace

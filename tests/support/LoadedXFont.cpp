@@ -1,0 +1,41 @@
+#include "support/LoadedXFont.h"
+
+#include <cstdlib>
+
+#include "platform/posix/Files.h"
+
+namespace testing_support {
+
+LoadedXFont::LoadedXFont(const std::string& path, bool bdf) : bdf_(bdf) {
+  font_ = static_cast<FontRec*>(calloc(1, sizeof(FontRec)));
+  font_->refcnt = 1;
+  font_->maxPrivate = -1;
+  FontFilePtr file = FontFileOpen(platform::ResolveLinks(path).c_str());
+  if (!file) return;
+  status_ = bdf ? bdfReadFont(font_, file, 1, 1, 1, 1) : pcfReadFont(font_, file, 1, 1, 1, 1);
+  FontFileClose(file);
+}
+
+LoadedXFont::~LoadedXFont() {
+  if (status_ != Successful) {
+    free(font_);
+    return;
+  }
+  // The BDF reader leaves its property kinds to the caller.
+  if (bdf_) {
+    free(font_->info.isStringProp);
+    font_->info.isStringProp = nullptr;
+  }
+  font_->devPrivates = nullptr;
+  font_->unload_font(font_);
+}
+
+const CharInfoRec* LoadedXFont::Glyph(unsigned row, unsigned column) const {
+  unsigned char code[2] = {uint8_t(row), uint8_t(column)};
+  unsigned long count = 0;
+  CharInfoPtr glyph = nullptr;
+  font_->get_glyphs(font_, 1, code, TwoD16Bit, &count, &glyph);
+  return count == 1 ? glyph : nullptr;
+}
+
+}  // namespace testing_support
