@@ -119,7 +119,11 @@ void RequestClose(Display* display, Window window) {
 class SingleInstanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    display_ = XOpenDisplay(nullptr);
+    // A busy virtual server may refuse a connection now and then.
+    for (int attempt = 0; attempt < 20 && !display_; ++attempt) {
+      display_ = XOpenDisplay(nullptr);
+      if (!display_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (!display_) GTEST_SKIP() << "no X display";
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   }
@@ -128,11 +132,14 @@ class SingleInstanceTest : public ::testing::Test {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    started_.clear();
     if (display_) XCloseDisplay(display_);
   }
   pid_t Launch() {
     pid_t pid = Start(work.path());
-    started_.push_back(pid);
+    // A failed start must never put -1 here: killing -1 kills every process.
+    if (pid > 0) started_.push_back(pid);
+    EXPECT_GT(pid, 0) << "cannot start " << kProgram;
     return pid;
   }
   void Reaped(pid_t pid) { started_.erase(std::remove(started_.begin(), started_.end(), pid), started_.end()); }
@@ -144,12 +151,14 @@ class SingleInstanceTest : public ::testing::Test {
 
 TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
   pid_t first = Launch();
+  ASSERT_GT(first, 0);
   Window window = WaitWindow(display_, first, 20);
   ASSERT_NE(window, 0u) << "the first copy shows no window";
   XUnmapWindow(display_, window);
   XFlush(display_);
 
   pid_t second = Launch();
+  ASSERT_GT(second, 0);
   EXPECT_EQ(WaitExit(second, 20), 0);
   Reaped(second);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -164,6 +173,7 @@ TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
 
 TEST_F(SingleInstanceTest, AKilledCopyDoesNotBlockTheNextStart) {
   pid_t first = Launch();
+  ASSERT_GT(first, 0);
   ASSERT_NE(WaitWindow(display_, first, 20), 0u);
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
@@ -171,6 +181,7 @@ TEST_F(SingleInstanceTest, AKilledCopyDoesNotBlockTheNextStart) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
   pid_t next = Launch();
+  ASSERT_GT(next, 0);
   ASSERT_NE(WaitWindow(display_, next, 20), 0u) << "the next start shows no window";
   EXPECT_EQ(WaitExit(next, 1), -1) << "the next copy runs";
 }
