@@ -167,14 +167,17 @@ bool CDialog::CreateFromTemplate() {
 
 int CDialog::DoModal() {
   if (!CreateFromTemplate()) return -1;
+  if (ended_) return GetReturnCode();
   return ShowModal();
 }
 
 void CDialog::EndDialog(int code) {
-  if (IsModal())
+  if (IsModal()) {
     EndModal(code);
-  else
+  } else {
+    ended_ = true;
     SetReturnCode(code);
+  }
 }
 
 wxRect CDialog::DialogUnitsToPixels(int x, int y, int width, int height) const {

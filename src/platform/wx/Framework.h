@@ -90,8 +90,11 @@ class CDialog : public wxDialog {
   // OnInitDialog, without the modal loop (DoModal's first half; tests use
   // it to drive a dialog by hand). False when creation failed.
   bool CreateFromTemplate();
-  // Ends the modal loop with code.
+  // Ends the modal loop with code. Called before the loop runs (from
+  // OnInitDialog), it keeps the dialog from being shown at all.
   void EndDialog(int code);
+  // Whether EndDialog was called before the modal loop.
+  bool ended() const { return ended_; }
 
   virtual bool OnInitDialog() { return true; }
   virtual void OnOK() { EndDialog(IDOK); }
@@ -136,6 +139,7 @@ class CDialog : public wxDialog {
   int template_id_;
   wxWindow* parent_;
   bool created_ = false;
+  bool ended_ = false;
   std::map<int, wxWindow*> items_;
   std::vector<wxMenu*> menus_;
   std::vector<wxWindow*> menu_titles_;
