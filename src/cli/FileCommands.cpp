@@ -1,10 +1,9 @@
 // convert, delete and build: the main window's commands without dialogs.
 #include <cstdio>
-#include <optional>
 
 #include "cli/Commands.h"
 #include "convert/ConvertFont.h"
-#include "convert/Decompress.h"
+#include "convert/UncompressedSource.h"
 #include "convert/FontFileType.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
@@ -43,7 +42,8 @@ enum class Outcome { kConverted, kKept, kFailed };
 
 // Converts one source; a compressed one through a private temporary copy.
 Outcome ConvertSource(const std::string& destination, const std::string& source, bool replace) {
-  const std::string output = platform::WithSlash(destination) + ConvertedFileName(source);
+  const std::string output =
+      platform::WithSlash(destination) + ConvertedFileName(UncompressedName(source));
   if (platform::PathExists(output)) {
     if (!replace) {
       Say(output + " exists; kept (--replace converts again)");
@@ -51,21 +51,14 @@ Outcome ConvertSource(const std::string& destination, const std::string& source,
     }
     if (!platform::RemoveFile(output)) return Outcome::kFailed;
   }
-  int type = FontFileType(platform::BaseName(source));
-  std::string path = source;
-  std::optional<platform::PrivateTempDir> temp;
-  if (type == 3 || type == 4) {
-    temp.emplace();
-    std::string base = platform::BaseName(source);
-    path = temp->path() + base.substr(0, base.size() - 2);
-    if (temp->path().empty() || DecompressFile(source, path) != 0) {
-      Complain(source + ": not a valid compressed font file");
-      return Outcome::kFailed;
-    }
-    type -= 2;
+  const UncompressedSource input(source, FontFileType(platform::BaseName(source)));
+  if (!input.ok()) {
+    Complain(source + ": not a valid compressed font file");
+    return Outcome::kFailed;
   }
   std::string resultName;
-  int status = ConvertFont(destination, path, resultName, type);
+  // The output is named after the source itself (fixed.pcf.gz gives fixed.fon).
+  int status = ConvertFont(destination, input.path(), resultName, input.type());
   if (status == Successful) return Outcome::kConverted;
   if (status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");

@@ -11,11 +11,14 @@ bool EndsWithNoCase(const std::string& name, const char* ending, size_t length) 
 }  // namespace
 
 int FontFileType(const std::string& name) {
-  if (name.size() < 4) return 0;
-  if (EndsWithNoCase(name, ".pcf", 4)) return 1;
-  if (EndsWithNoCase(name, ".bdf", 4)) return 2;
-  if (name.size() < 6) return 0;
-  if (EndsWithNoCase(name, ".pcf.Z", 6)) return 3;
-  if (EndsWithNoCase(name, ".bdf.Z", 6)) return 4;
-  return 0;
+  if (name.size() < 4) return kTypeOther;
+  if (EndsWithNoCase(name, ".pcf", 4)) return kTypePcfFile;
+  if (EndsWithNoCase(name, ".bdf", 4)) return kTypeBdfFile;
+  if (name.size() < 6) return kTypeOther;
+  if (EndsWithNoCase(name, ".pcf.Z", 6)) return kTypePcfZ;
+  if (EndsWithNoCase(name, ".bdf.Z", 6)) return kTypeBdfZ;
+  if (name.size() < 7) return kTypeOther;
+  if (EndsWithNoCase(name, ".pcf.gz", 7)) return kTypePcfGz;
+  if (EndsWithNoCase(name, ".bdf.gz", 7)) return kTypeBdfGz;
+  return kTypeOther;
 }

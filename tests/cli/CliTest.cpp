@@ -72,10 +72,13 @@ TEST_F(CliTest, CompressedSourceGoesThroughAPrivateCopy) {
   ASSERT_TRUE(testing_support::Exists(source / "fixed.bdf.Z"));
   setenv("TMPDIR", temp.path().c_str(), 1);
   Result r = Cli({"convert", dest.path(), source / "fixed.bdf.Z"});
-  unsetenv("TMPDIR");
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(testing_support::Exists(dest / "fixed.fon"));
   EXPECT_TRUE(testing_support::DirectoryNames(temp.path()).empty());
+  // The output is found under the name without ".Z" and kept.
+  r = Cli({"convert", dest.path(), source / "fixed.bdf.Z"});
+  unsetenv("TMPDIR");
+  EXPECT_TRUE(Contains(r.output, "fixed.fon exists; kept")) << r.output;
 
   WriteFile(source / "broken.pcf.Z", "\x1f\x9d\x90garbage");
   r = Cli({"convert", dest.path(), source / "broken.pcf.Z"});

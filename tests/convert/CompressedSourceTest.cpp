@@ -1,0 +1,132 @@
+// Compressed sources: the file types, gzip decompression, and conversion
+// of the system's fonts as they are installed.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdlib>
+
+#include "convert/Decompress.h"
+#include "convert/FontFileType.h"
+#include "convert/UncompressedSource.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+TEST(FontFileType, ByEndingWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    int type;
+  } cases[] = {
+      {"a.pcf", 1},      {"X.PCF", 1},      {"b.BDF", 2},      {"c.pcf.Z", 3},  {"x.bdf.z", 4},
+      {"COUR.BDF", 2},   {"f.pcf.gz", 5},   {"F.BDF.GZ", 6},   {"x.gz", 0},     {"readme.txt", 0},
+      {"x.fon", 0},      {".pcf", 1},       {"pcf", 0},        {"a.pcf.bz2", 0}, {"a.Z", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FontFileType(c.name), c.type) << c.name;
+  EXPECT_EQ(UncompressedName("fixed.pcf.gz"), "fixed.pcf");
+  EXPECT_EQ(UncompressedName("fixed.bdf.Z"), "fixed.bdf");
+  EXPECT_EQ(UncompressedName("fixed.pcf"), "fixed.pcf");
+}
+
+std::string Gzip(const std::string& data) {
+  ScratchDir dir;
+  gzFile out = gzopen((dir / "x.gz").c_str(), "wb");
+  gzwrite(out, data.data(), unsigned(data.size()));
+  gzclose(out);
+  return ReadFile(dir / "x.gz");
+}
+
+TEST(GunzipFile, DecompressesAndRefusesDamage) {
+  ScratchDir dir;
+  std::string font;
+  gzFile in = gzopen("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", "rb");
+  ASSERT_NE(in, nullptr);
+  char buffer[65536];
+  int n;
+  while ((n = gzread(in, buffer, sizeof buffer)) > 0) font.append(buffer, size_t(n));
+  gzclose(in);
+  const std::string packed = Gzip(font);
+
+  WriteFile(dir / "good.gz", packed);
+  ASSERT_EQ(GunzipFile(dir / "good.gz", dir / "good"), 0);
+  EXPECT_EQ(ReadFile(dir / "good"), font);
+
+  std::string corrupted = packed;
+  corrupted[corrupted.size() / 2] ^= 0x55;
+  struct Case {
+    const char* label;
+    std::string bytes;
+  } bad[] = {
+      {"truncated", packed.substr(0, packed.size() / 2)},
+      {"without its trailer", packed.substr(0, packed.size() - 4)},
+      {"corrupted", corrupted},
+      {"not gzip at all", font},
+      {"empty", ""},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.label);
+    WriteFile(dir / "bad.gz", c.bytes);
+    EXPECT_EQ(GunzipFile(dir / "bad.gz", dir / "bad"), -1);
+    EXPECT_FALSE(testing_support::Exists(dir / "bad"));
+  }
+  EXPECT_EQ(GunzipFile(dir / "missing.gz", dir / "out"), -1);
+  EXPECT_EQ(GunzipFile(dir / "good.gz", dir / "no/such/dir/out"), -1);
+}
+
+TEST(UncompressedSource, CopyGoesWithTheObject) {
+  ScratchDir temp;
+  setenv("TMPDIR", temp.path().c_str(), 1);
+  std::string path;
+  {
+    UncompressedSource source("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", kTypePcfGz);
+    ASSERT_TRUE(source.ok());
+    path = source.path();
+    EXPECT_EQ(source.type(), kTypePcfFile);
+    EXPECT_EQ(path.substr(path.size() - 19), "/6x13-ISO8859-1.pcf");
+    EXPECT_TRUE(testing_support::Exists(path));
+  }
+  EXPECT_FALSE(testing_support::Exists(path));
+  {
+    WriteFile(temp / "broken.bdf.gz", "\x1f\x8b garbage");
+    UncompressedSource source(temp / "broken.bdf.gz", kTypeBdfGz);
+    EXPECT_FALSE(source.ok());
+  }
+  unsetenv("TMPDIR");
+  EXPECT_EQ(testing_support::DirectoryNames(temp.path()), (std::vector<std::string>{"broken.bdf.gz"}));
+}
+
+// Every installed font converts to the same bytes as its decompressed copy.
+TEST(CompressedSystemFonts, ConvertLikeTheirDecompressedCopies) {
+  const std::string cli = GLYPHDESK_CLI_PATH;
+  for (const char* directory : {"misc", "75dpi", "100dpi"}) {
+    SCOPED_TRACE(directory);
+    const std::string fonts = std::string("/usr/share/fonts/X11/") + directory;
+    std::vector<std::string> names;
+    for (const std::string& name : testing_support::DirectoryNames(fonts))
+      if (FontFileType(name) == kTypePcfGz) names.push_back(name);
+    if (names.empty()) GTEST_SKIP() << "no fonts in " << fonts;
+    ScratchDir plain, fromGz, fromPlain, temp;
+    std::vector<std::string> gzArgs = {cli, "convert", fromGz.path()};
+    std::vector<std::string> plainArgs = {cli, "convert", fromPlain.path()};
+    for (const std::string& name : names) {
+      gzArgs.push_back(fonts + "/" + name);
+      ASSERT_EQ(GunzipFile(fonts + "/" + name, plain / UncompressedName(name)), 0) << name;
+      plainArgs.push_back(plain / UncompressedName(name));
+    }
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    ASSERT_EQ(testing_support::RunProgram(gzArgs), 0);
+    unsetenv("TMPDIR");
+    ASSERT_EQ(testing_support::RunProgram(plainArgs), 0);
+    EXPECT_TRUE(testing_support::DirectoryNames(temp.path()).empty()) << "temporary files left";
+    const std::vector<std::string> made = testing_support::DirectoryNames(fromGz.path());
+    ASSERT_EQ(made, testing_support::DirectoryNames(fromPlain.path()));
+    EXPECT_EQ(made.size(), names.size() + 1);
+    for (const std::string& name : made)
+      EXPECT_TRUE(ReadFile(fromGz / name) == ReadFile(fromPlain / name)) << name << " differs";
+  }
+}
+
+}  // namespace
