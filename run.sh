@@ -14,11 +14,12 @@ demo="$PWD/build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/source" "$demo/fonts"
 fonts=/usr/share/fonts/X11
-for f in misc/6x13-ISO8859-1 misc/9x15-ISO8859-1 misc/10x20-ISO8859-1 misc/18x18ja \
-         75dpi/courR12-ISO8859-1 100dpi/helvB14-ISO8859-1; do
-  [ -f "$fonts/$f.pcf.gz" ] && gzip -dc "$fonts/$f.pcf.gz" > "$demo/source/$(basename "$f").pcf"
+# The system's X fonts as they are installed (gzip-compressed PCF), one BDF
+# and one .Z, as users also have them.
+cp "$fonts"/misc/*.pcf.gz "$demo/source/"
+for f in 75dpi/courR12-ISO8859-1 100dpi/helvB14-ISO8859-1; do
+  [ -f "$fonts/$f.pcf.gz" ] && cp "$fonts/$f.pcf.gz" "$demo/source/"
 done
-# One BDF source and one compressed one, as users also have them.
 pcf2bdf -o "$demo/source/6x13B.bdf" <(gzip -dc "$fonts/misc/6x13B-ISO8859-1.pcf.gz") 2>/dev/null || true
 if command -v compress >/dev/null; then
   gzip -dc "$fonts/misc/7x14-ISO8859-1.pcf.gz" > "$demo/source/7x14.pcf"
@@ -32,7 +33,8 @@ echo "  fonts/   the destination: choose it in the FON Files tree"
 if [ -z "${DISPLAY:-}" ]; then
   echo
   echo "No X display (DISPLAY is not set): converting with the command-line tool instead."
-  build/glyphdesk-cli convert "$demo/fonts" "$demo"/source/*
+  build/glyphdesk-cli convert "$demo/fonts" "$demo"/source/6x13* "$demo"/source/7x14* \
+    "$demo"/source/18x18ja.pcf.gz "$demo"/source/courR12* "$demo"/source/helvB14*
   build/glyphdesk-cli info "$demo/fonts/6x13-ISO8859-1.fon" | head -n 8
   echo "Converted fonts: $demo/fonts"
   exit 0
