@@ -55,6 +55,24 @@ class CMainDlg : public CDialog {
   void OnBdfSelChange();
   void OnFonSelChange();
 
+  // Convert and Delete commands (convert/ConvertCommands.cpp).
+  void OnConvert();
+  void OnDelete();
+  // Converts the file that the conversion job of the main context describes
+  // (source path, font file type, destination in the working path) and
+  // leaves its FONTS.DIR name in the result name. first: the command's first
+  // file; several: more than one file is selected. 1 converted, 0 skipped
+  // at the user's answer, -1 cancelled by an earlier answer, -2 failed.
+  int ConvertOne(bool first, bool several);
+  // Shows the confirmation dialog modally over parent; returns IDYES, IDNO,
+  // IDOK (Yes to All) or IDCANCEL.
+  static int AskConfirmation(const std::string& prompt, const std::string& path, bool several,
+                             wxWindow* parent);
+
+  // Build FONTS.DIR command (fontdb/BuildCommand.cpp): the destination's
+  // index rebuilt from every name of the FON list.
+  void BuildFontsDir();
+
   // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
   int InsertDrives();
   bool InsertDrive(const std::string& root, int tree);
@@ -114,6 +132,10 @@ class CMainDlg : public CDialog {
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);
+  void OnConvertButton(wxCommandEvent&) { OnConvert(); }
+  void OnDeleteButton(wxCommandEvent&) { OnDelete(); }
+  void OnBuildFontsDirCommand(wxCommandEvent&) { BuildFontsDir(); }
+  void RepaintDuringBatch();
 
   std::unique_ptr<MainContext> context_;
   std::string destination_directory_;

@@ -1,0 +1,23 @@
+#include "convert/CConfirmDlg.h"
+
+using namespace confirm_ids;
+
+// Yes to All (IDOK) and Cancel end the dialog through the base's OK and
+// Cancel, as the close box and Escape do for Cancel.
+wxBEGIN_EVENT_TABLE(CConfirmDlg, CDialog)
+  EVT_BUTTON(kYes, CConfirmDlg::OnYes)
+  EVT_BUTTON(kNo, CConfirmDlg::OnNo)
+wxEND_EVENT_TABLE()
+
+CConfirmDlg::CConfirmDlg(const std::string& prompt, const std::string& path, bool several,
+                         wxWindow* parent)
+    : CDialog(res::kConfirmDialog, parent), prompt_(prompt), path_(path), several_(several) {}
+
+bool CConfirmDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  EnableDlgItem(kYesToAll, several_);
+  EnableDlgItem(kNo, several_);
+  SetDlgItemText(kPrompt, prompt_);
+  SetDlgItemText(kPath, path_);
+  return true;
+}

@@ -1,0 +1,39 @@
+// The Build FONTS.DIR command of the main window.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CMainDlg.h"
+#include "fontdb/BuildFontsDir.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+void CMainDlg::BuildFontsDir() {
+  // FontsDirExists and the dialogs opened afterwards read the directory
+  // from here.
+  context_->workingPath = destination_directory_;
+  FileListBox* fonts = List(kFonList);
+  if (!fonts) return;
+  context_->workingPath = platform::WithSlash(context_->workingPath);
+  const std::string& directory = context_->workingPath;
+  const std::string path = FormatString(ids::kFontsDirFormat, directory.c_str());
+
+  // Every item, not only the selected ones: the index is rebuilt whole.
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < fonts->GetCount(); ++i) names.push_back(fonts->Name(int(i)));
+  std::optional<CWaitCursor> wait;
+  if (!names.empty()) wait.emplace();
+
+  std::vector<std::string> unusable;
+  if (BuildFontsDirFile(directory, names, unusable) != BuildResult::kBuilt) {
+    AppMessageBox(this, FormatString(ids::kBuildNoPermission, path.c_str()),
+                  StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (unusable.empty()) return;
+  std::string text = StringText(ids::kUnusableFonts);
+  for (const std::string& name : unusable) text += name + " ";
+  AppMessageBox(this, text, StringText(ids::kTitle), MB_OK | MB_ICONINFORMATION);
+}

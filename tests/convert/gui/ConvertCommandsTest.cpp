@@ -1,0 +1,247 @@
+// Convert and Delete in the main window, on real directories and fonts.
+#include <sys/stat.h>
+
+#include "convert/CConfirmDlg.h"
+#include "fontdb/ConvertedFontInfo.h"
+#include "fontdb/FontsDir.h"
+#include "support/gui/CommandWindow.h"
+
+namespace {
+
+using namespace main_ids;
+using namespace testing_support;
+
+const std::string kConverted = "Total Number of BDF/PCF Files Converted : ";
+const std::string kDeleted = "Total Number of FON Files Deleted : ";
+const std::string kEmptyIndex = "0     \r\n";
+
+std::string Xlfd(const std::string& family) {
+  return "-test-" + family + "-medium-r-normal--10-100-75-75-c-80-iso8859-1";
+}
+
+// The XLFD a .FON file carries; empty when it is no converted font.
+std::string FontName(const std::string& directory, const std::string& file) {
+  std::string dir = directory, name;
+  ConvertedFontName(dir, file, name);
+  return name;
+}
+
+// The confirmation dialog with the prompt and path it must show and the
+// buttons it must offer; answers with answer. Each path asked is recorded.
+ExpectDialog<CConfirmDlg> ExpectConfirm(int answer, const std::string& prompt,
+                                        const std::string& path, bool several,
+                                        std::vector<std::string>* asked = nullptr) {
+  return ExpectDialog<CConfirmDlg>(answer, [=](CConfirmDlg* dialog) {
+    EXPECT_EQ(dialog->GetDlgItemText(confirm_ids::kPrompt), prompt);
+    EXPECT_EQ(dialog->GetDlgItemText(confirm_ids::kPath), path);
+    EXPECT_TRUE(dialog->IsDlgItemEnabled(confirm_ids::kYes));
+    EXPECT_TRUE(dialog->IsDlgItemEnabled(confirm_ids::kCancel));
+    EXPECT_EQ(dialog->IsDlgItemEnabled(confirm_ids::kYesToAll), several);
+    EXPECT_EQ(dialog->IsDlgItemEnabled(confirm_ids::kNo), several);
+    if (asked) asked->push_back(dialog->GetDlgItemText(confirm_ids::kPath));
+  });
+}
+
+class ConvertTest : public CommandWindowTest {
+ protected:
+  void AddSource(const std::string& name, const std::string& family) {
+    WriteFile(source / name, SimpleBdf(Xlfd(family), 32, 126));
+  }
+};
+
+TEST_F(ConvertTest, OneExistingOutputOffersOnlyYesAndCancel) {
+  AddSource("a.bdf", "a");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "a.fon", "old");
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDCANCEL, "Replace File :", destination / "a.fon", false),
+                     ExpectMessage(kConverted + "0", wxICON_INFORMATION));
+  EXPECT_EQ(ReadFile(destination / "a.fon"), "old");
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon"}));
+}
+
+TEST_F(ConvertTest, YesToAllReplacesEveryExistingOutputWithoutAskingAgain) {
+  for (const char* name : {"a", "b", "c"}) AddSource(std::string(name) + ".bdf", name);
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "a.fon", "old");
+  WriteFile(destination / "c.fon", "old");
+  Open();
+  Select(kBdfList, {"a.bdf", "b.bdf", "c.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDOK, "Replace File :", destination / "a.fon", true),
+                     ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  for (const char* name : {"a", "b", "c"})
+    EXPECT_EQ(FontName(destination.path(), std::string(name) + ".fon"), Xlfd(name)) << name;
+  EXPECT_EQ(ReadFile(destination / "fonts.dir").substr(0, 8), "3     \r\n");
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon", "c.fon"}));
+  // The new name b.fon is selected; names already listed keep their state.
+  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"b.fon"}));
+  EXPECT_TRUE(dialog_->IsDlgItemEnabled(kDelete));
+}
+
+TEST_F(ConvertTest, CancelAtTheSecondOfFiveConvertsOnlyTheFirst) {
+  const std::vector<std::string> sources = {"a.bdf", "b.bdf", "c.bdf", "d.bdf", "e.bdf"};
+  for (const std::string& name : sources) AddSource(name, name.substr(0, 1));
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "b.fon", "old");
+  Open();
+  Select(kBdfList, sources);
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDCANCEL, "Replace File :", destination / "b.fon", true),
+                     ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(DirectoryNames(destination.path()),
+            (std::vector<std::string>{"a.fon", "b.fon", "fonts.dir"}));
+  EXPECT_EQ(ReadFile(destination / "b.fon"), "old");
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\na.fon\t" + Xlfd("a") + "\r\n");
+
+  // The next command starts with a fresh answer.
+  Select(kBdfList, {"c.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(FontName(destination.path(), "c.fon"), Xlfd("c"));
+}
+
+TEST_F(ConvertTest, AMissingIndexIsBuiltBeforeTheConversion) {
+  AddSource("a.bdf", "a");
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  STRICT_TEST_DIALOG(
+      Press(kConvert),
+      ExpectMessage("File " + destination.path() + "FONTS.DIR \r\n will be created",
+                    wxICON_INFORMATION),
+      ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\na.fon\t" + Xlfd("a") + "\r\n");
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon"}));
+  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"a.fon"}));
+  EXPECT_EQ(dialog_->context().workingPath, destination.path());
+}
+
+TEST_F(ConvertTest, ACompressedSourceGoesThroughAPrivateCopy) {
+  WriteFile(source / "fixed.bdf", SimpleBdf(Xlfd("fixed"), 32, 126));
+  ASSERT_EQ(RunProgram({"bdftopcf", "-o", source / "fixed.pcf", source / "fixed.bdf"}), 0);
+  ASSERT_EQ(RunProgram({"compress", "-f", source / "fixed.pcf"}), 0);
+  unlink((source / "fixed.bdf").c_str());
+  WriteFile(source / "broken.pcf.Z", std::string("\x1f\x9d\x90", 3) + "not a stream");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  CMainDlg& dialog = Open();
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"broken.pcf.Z", "fixed.pcf.Z"}));
+
+  Select(kBdfList, {"fixed.pcf.Z"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(FontName(destination.path(), "fixed.fon"), Xlfd("fixed"));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"fixed.fon"}));
+  EXPECT_EQ(DirectoryNames(temp.path()), std::vector<std::string>{});
+  // The job names the source itself again once its copy is gone.
+  EXPECT_EQ(dialog.context().sourcePath, source / "fixed.pcf.Z");
+  EXPECT_EQ(dialog.context().fontFileType, 3);
+
+  // A damaged one is not converted and ends the command as a disk error.
+  Select(kBdfList, {"broken.pcf.Z", "fixed.pcf.Z"});
+  STRICT_TEST_DIALOG(
+      Press(kConvert),
+      ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+  EXPECT_EQ(DirectoryNames(temp.path()), std::vector<std::string>{});
+  EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"fixed.fon", "fonts.dir"}));
+}
+
+TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
+  AddSource("COUR.BDF", "courier");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"COUR.BDF"}));
+  Select(kBdfList, {"COUR.BDF"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(FontName(destination.path(), "COUR.fon"), Xlfd("courier"));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\ncour.fon\t" + Xlfd("courier") + "\r\n");
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"cour.fon"}));
+
+  // Converted again, the name is found in the list whatever its case, and
+  // the existing file is asked about.
+  dialog_->FillList(kFonList);
+  Select(kBdfList, {"COUR.BDF"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDYES, "Replace File :", destination / "COUR.fon", false),
+                     ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"COUR.fon"}));
+}
+
+// Replacing is not deleting: when the new conversion fails, the font the
+// user had is still there.
+TEST_F(ConvertTest, AFailedReplacementKeepsTheOldFile) {
+  WriteFile(source / "a.bdf", "STARTFONT 2.1\nthis is no font\n");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "a.fon", "old");
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDYES, "Replace File :", destination / "a.fon", false),
+                     ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+  EXPECT_EQ(ReadFile(destination / "a.fon"), "old");
+  EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
+}
+
+TEST_F(ConvertTest, ReadOnlyDestinationOrIndexIsRefusedBeforeAnythingIsTouched) {
+  AddSource("a.bdf", "a");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "x.fon", "x");
+  const std::string dir = NoSlash(destination.path());
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  Select(kFonList, {"x.fon"});
+
+  chmod(dir.c_str(), 0555);
+  STRICT_TEST_DIALOG(
+      Press(kConvert),
+      ExpectMessage("Cannot convert font(s) to " + dir +
+                        " directory because it has read-only permission.",
+                    wxICON_INFORMATION));
+  chmod(dir.c_str(), 0755);
+
+  chmod((destination / "fonts.dir").c_str(), 0444);
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectMessage("Tarnwick Font Manager cannot convert fonts to '" +
+                                       destination.path() + "' directory because '" +
+                                       destination.path() +
+                                       "fonts.dir' file does not have write permission.",
+                                   wxICON_EXCLAMATION));
+  STRICT_TEST_DIALOG(Press(kDelete),
+                     ExpectMessage("Tarnwick Font Manager cannot delete fonts from '" +
+                                       destination.path() + "' directory because '" +
+                                       destination.path() +
+                                       "fonts.dir' file does not have write permission.",
+                                   wxICON_EXCLAMATION));
+  EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"fonts.dir", "x.fon"}));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"x.fon"}));
+}
+
+TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
+  std::string index = "5     \r\n";
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    WriteFile(destination / (std::string(name) + ".fon"), name);
+    index += std::string(name) + ".fon\t" + Xlfd(name) + "\r\n";
+  }
+  WriteFile(destination / "fonts.dir", index);
+  CMainDlg& dialog = Open();
+  Select(kFonList, {"a.fon", "c.fon", "e.fon"});
+  std::vector<std::string> asked;
+  // Yes for the first asked, Yes to All for the second: the third goes
+  // without a question.
+  STRICT_TEST_DIALOG(
+      Press(kDelete),
+      ExpectConfirm(IDYES, "Delete File :", destination / "e.fon", true, &asked),
+      ExpectConfirm(IDOK, "Delete File :", destination / "c.fon", true, &asked),
+      ExpectMessage(kDeleted + "3", wxICON_INFORMATION));
+  EXPECT_EQ(asked, (std::vector<std::string>{destination / "e.fon", destination / "c.fon"}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"b.fon", "d.fon"}));
+  EXPECT_EQ(DirectoryNames(destination.path()),
+            (std::vector<std::string>{"b.fon", "d.fon", "fonts.dir"}));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"),
+            "2     \r\nb.fon\t" + Xlfd("b") + "\r\nd.fon\t" + Xlfd("d") + "\r\n");
+  EXPECT_EQ(dialog.context().resultName, "a.fon");
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kDelete));
+}
+
+}  // namespace
