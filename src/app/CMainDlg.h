@@ -132,6 +132,8 @@ class CMainDlg : public CDialog {
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);
+  // Edit Fonts Database (app/EditFontsDatabase.cpp).
+  void OnEditFontsDatabase(wxCommandEvent&);
   void OnConvertButton(wxCommandEvent&) { OnConvert(); }
   void OnDeleteButton(wxCommandEvent&) { OnDelete(); }
   void OnBuildFontsDirCommand(wxCommandEvent&) { BuildFontsDir(); }

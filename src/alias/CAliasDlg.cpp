@@ -1,0 +1,58 @@
+#include "alias/CAliasDlg.h"
+
+#include <wx/textctrl.h>
+
+#include "res/StringTable.h"
+
+using namespace alias_ids;
+
+// No message map of its own: the framework's sends button 1 to OnOK, and
+// button 2, Escape and the close box to OnCancel.
+
+CAliasDlg::CAliasDlg(wxWindow* parent, const FontsDatabase& db, AliasExchange* exchange, Mode mode)
+    : CDialog(res::kAliasDialog, parent), db_(db), exchange_(exchange), mode_(mode) {}
+
+CAliasDlg::~CAliasDlg() = default;
+
+bool CAliasDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const int modeWord = mode_ == kEdit ? ids::kEditSuffix : ids::kAddSuffix;
+  SetTitle(GetTitle() + ": " + wxString::FromUTF8(StringText(modeWord)));
+  if (auto* logical = Item<wxTextCtrl>(kLogicalName)) logical->SetEditable(false);
+  SetDlgItemText(kFileName, exchange_->fileName);
+  SetDlgItemText(kLogicalName, exchange_->logicalName);
+  SetDlgItemText(kAliasName, mode_ == kEdit ? exchange_->name : std::string());
+  return true;
+}
+
+void CAliasDlg::Refuse(const std::string& text) {
+  AppMessageBox(this, text, StringText(ids::kTitle), MB_OK);
+}
+
+void CAliasDlg::OnOK() {
+  const std::string name = NormalizeAliasName(GetDlgItemText(kAliasName));
+  // An empty name is refused before the unchanged-name rule, so that an
+  // Add started with nothing selected cannot end as "nothing to do".
+  AliasResult result = CheckAliasName(db_, name, exchange_->fileName, exchange_->logicalName);
+  if (result != AliasResult::kEmptyName && name == exchange_->name) {
+    exchange_->accepted = 0;
+    EndDialog(IDOK);
+    return;
+  }
+  if (result != AliasResult::kDone) {
+    if (int id = AliasMessageId(result))
+      Refuse(StringText(id));
+    else
+      Refuse(std::string("The alias name you just entered ") + AliasProblemText(result) +
+             ".  Please give another name.");
+    return;
+  }
+  exchange_->accepted = 1;
+  exchange_->name = name;
+  EndDialog(IDOK);
+}
+
+void CAliasDlg::OnCancel() {
+  exchange_->accepted = 0;
+  EndDialog(IDCANCEL);
+}

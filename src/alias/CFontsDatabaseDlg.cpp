@@ -1,0 +1,264 @@
+#include "alias/CFontsDatabaseDlg.h"
+
+#include <wx/clntdata.h>
+
+#include "alias/CAliasDlg.h"
+#include "alias/ReconfigureServer.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+#include "viewer/CShowFontDlg.h"
+
+using namespace fontsdb_ids;
+
+// Button 1 (Close) is the framework's: it runs OnOK. Escape and the close
+// box run the base OnCancel, which ends the dialog without saving.
+wxBEGIN_EVENT_TABLE(CFontsDatabaseDlg, CDialog)
+  EVT_BUTTON(kShowFont, CFontsDatabaseDlg::OnShowFont)
+  EVT_BUTTON(kAddAlias, CFontsDatabaseDlg::OnAddAlias)
+  EVT_BUTTON(kEditAlias, CFontsDatabaseDlg::OnEditAlias)
+  EVT_BUTTON(kDeleteAlias, CFontsDatabaseDlg::OnDeleteAlias)
+  EVT_LISTBOX_DCLICK(kFontFiles, CFontsDatabaseDlg::OnShowFont)
+  EVT_LISTBOX_DCLICK(kNames, CFontsDatabaseDlg::OnShowFont)
+  EVT_LISTBOX(kFontFiles, CFontsDatabaseDlg::OnFontFilesSelect)
+  EVT_LISTBOX(kNames, CFontsDatabaseDlg::OnNamesSelect)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+// The exact bytes of a list entry. The names come from files in 8-bit
+// texts; the toolkit's strings would lose bytes that are no UTF-8, and the
+// entry must find its line again.
+class NameData : public wxClientData {
+ public:
+  explicit NameData(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// How a name is shown: as UTF-8 where it is, else as Latin-1, the
+// character set of most X fonts' names.
+wxString DisplayText(const std::string& bytes) {
+  wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+  if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+  return text;
+}
+
+std::string Title() { return StringText(ids::kTitle); }
+
+// The directory as the X server's font path names it: without the
+// trailing '/', except for the root itself.
+std::string WithoutSlash(const std::string& directory) {
+  if (directory.size() > 1 && directory.back() == '/') return directory.substr(0, directory.size() - 1);
+  return directory;
+}
+
+}  // namespace
+
+CFontsDatabaseDlg::CFontsDatabaseDlg(MainContext* context, wxWindow* parent)
+    : CDialog(res::kFontsDatabaseDialog, parent), context_(context) {
+  context_->sourcePath = platform::WithSlash(context_->sourcePath);
+  context_->workingPath = platform::WithSlash(context_->workingPath);
+  directory_ = context_->workingPath;
+}
+
+CFontsDatabaseDlg::~CFontsDatabaseDlg() = default;
+
+bool CFontsDatabaseDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetDlgItemText(kDirectory, directory_);
+  const std::string aliasPath = AliasFilePath(directory_);
+  if (platform::IsReadOnlyFile(aliasPath) == 1)
+    AppMessageBox(this, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), Title(),
+                  MB_OK | MB_ICONWARNING);
+  for (const AliasMessage& message : LoadFontsDatabase(db_, directory_)) {
+    const unsigned icon = message.id == ids::kOutOfMemory ? 0 : MB_ICONINFORMATION;
+    AppMessageBox(this, FormatString(message.id, message.path.c_str()), Title(), MB_OK | icon);
+  }
+  // A count line that promises fonts the file does not list leaves nothing
+  // to edit either.
+  const std::vector<std::string> files = FontFileNames(db_);
+  if (db_.fontCount < 1 || files.empty()) {
+    AppMessageBox(this, StringText(ids::kNoFonts), Title(), MB_OK);
+    EndDialog(IDCANCEL);
+    return true;
+  }
+  for (const std::string& file : files) AddName(kFontFiles, file);
+  List(kFontFiles)->SetSelection(0);
+  FontSelection();
+  return true;
+}
+
+std::string CFontsDatabaseDlg::SelectedName(int list) const {
+  wxListBox* box = List(list);
+  const int selection = box ? box->GetSelection() : wxNOT_FOUND;
+  if (selection == wxNOT_FOUND) return std::string();
+  return static_cast<NameData*>(box->GetClientObject(selection))->name();
+}
+
+int CFontsDatabaseDlg::HorizontalExtent(int list) const {
+  return list == kFontFiles ? files_.extent : names_.extent;
+}
+
+// The toolkit's list scrolls to its widest entry by itself; the extent is
+// kept as the width the list has to scroll to.
+void CFontsDatabaseDlg::UpdateExtent(int list, const std::string& name) {
+  ListState& state = State(list);
+  if (name.size() < state.longest) return;
+  state.longest = name.size();
+  state.extent = GetTextExtent(DisplayText(name)).GetWidth();
+}
+
+int CFontsDatabaseDlg::AddName(int list, const std::string& name) {
+  UpdateExtent(list, name);
+  return List(list)->Append(DisplayText(name), new NameData(name));
+}
+
+bool CFontsDatabaseDlg::SelectName(int list, const std::string& name) {
+  wxListBox* box = List(list);
+  for (unsigned i = 0; i < box->GetCount(); ++i) {
+    if (static_cast<NameData*>(box->GetClientObject(i))->name() == name) {
+      box->SetSelection(int(i));
+      return true;
+    }
+  }
+  return false;
+}
+
+void CFontsDatabaseDlg::FontSelection() {
+  names_ = ListState();
+  List(kNames)->Clear();
+  const std::string file = SelectedName(kFontFiles);
+  const std::string logical = LogicalNameOfFile(db_, file);
+  db_.currentLogicalName = logical;
+  // A FONTS.DIR line without an XLFD gives no name to show, and an empty
+  // word would match every line of the alias text.
+  if (!logical.empty()) AddName(kNames, logical);
+  if (!file.empty()) AddName(kNames, FileNameAlias(file));
+  if (!logical.empty())
+    for (const std::string& alias : AliasesOfFont(db_, logical)) AddName(kNames, alias);
+  SelectName(kNames, logical);
+  NameSelectionUpdate();
+}
+
+void CFontsDatabaseDlg::NameSelectionUpdate() {
+  int label = 0;
+  if (List(kNames)->GetSelection() != wxNOT_FOUND) {
+    const std::string name = SelectedName(kNames);
+    if (name == FileNameAlias(SelectedName(kFontFiles)))
+      label = ids::kFileNameAlias;
+    else if (name == db_.currentLogicalName)
+      label = ids::kXlfdLabel;
+    else
+      label = ids::kUserAlias;
+  }
+  SetDlgItemText(kNameKind, label ? StringText(label) : "");
+  EnableDlgItem(kEditAlias, label == ids::kUserAlias);
+  EnableDlgItem(kDeleteAlias, label == ids::kUserAlias);
+}
+
+void CFontsDatabaseDlg::ShowProblem(AliasResult result, const std::string& name) {
+  std::string text;
+  unsigned icon = 0;
+  if (int id = AliasMessageId(result)) {
+    text = StringText(id);
+  } else if (result == AliasResult::kNotFound) {
+    text = "No line of the alias file defines " + name + ".";
+    icon = MB_ICONWARNING;
+  } else {
+    text = "The alias name " + name + " " + AliasProblemText(result) + ".";
+    icon = MB_ICONWARNING;
+  }
+  AppMessageBox(this, text, Title(), MB_OK | icon);
+}
+
+void CFontsDatabaseDlg::AddAlias() {
+  if (closing_) return;
+  const std::string file = SelectedName(kFontFiles);
+  AliasExchange exchange{LogicalNameOfFile(db_, file), file, SelectedName(kNames), 0};
+  CAliasDlg dialog(this, db_, &exchange, CAliasDlg::kAdd);
+  dialog.DoModal();
+  if (exchange.accepted) {
+    const AliasResult result = ::AddAlias(db_, exchange.name, exchange.logicalName);
+    if (result == AliasResult::kDone)
+      List(kNames)->SetSelection(AddName(kNames, exchange.name));
+    else
+      ShowProblem(result, exchange.name);
+    db_.modified = true;
+  }
+  NameSelectionUpdate();
+}
+
+void CFontsDatabaseDlg::EditAlias() {
+  if (closing_) return;
+  const std::string file = SelectedName(kFontFiles);
+  AliasExchange exchange{LogicalNameOfFile(db_, file), file, SelectedName(kNames), 0};
+  const std::string oldName = exchange.name;
+  CAliasDlg dialog(this, db_, &exchange, CAliasDlg::kEdit);
+  dialog.DoModal();
+  if (exchange.accepted) {
+    const AliasResult result = RenameAlias(db_, oldName, exchange.name);
+    if (result == AliasResult::kDone) {
+      wxListBox* names = List(kNames);
+      if (names->GetSelection() != wxNOT_FOUND) names->Delete(names->GetSelection());
+      names->SetSelection(AddName(kNames, exchange.name));
+    } else {
+      ShowProblem(result, oldName);
+    }
+    db_.modified = true;
+  }
+  NameSelectionUpdate();
+}
+
+void CFontsDatabaseDlg::DeleteAlias() {
+  if (closing_) return;
+  wxListBox* names = List(kNames);
+  const int selection = names->GetSelection();
+  if (selection == wxNOT_FOUND) return;
+  db_.modified = true;
+  const std::string name = SelectedName(kNames);
+  names->Delete(selection);
+  if (names->GetCount() > 0) names->SetSelection(int(names->GetCount()) - 1);
+  // A name no line defines leaves only its entry to remove.
+  const AliasResult result = ::DeleteAlias(db_, name);
+  if (result == AliasResult::kOutOfMemory) ShowProblem(result, name);
+  NameSelectionUpdate();
+}
+
+void CFontsDatabaseDlg::ShowFont() {
+  if (closing_) return;
+  const std::string file = SelectedName(kFontFiles);
+  if (file.empty()) return;
+  const std::string saved = context_->workingPath;
+  context_->workingPath = platform::WithSlash(saved) + file;
+  {
+    CShowFontDlg viewer(context_, this);
+    viewer.DoModal();
+  }
+  context_->workingPath = saved;
+}
+
+bool CFontsDatabaseDlg::Save() {
+  if (WriteAliasFile(db_, directory_) == AliasResult::kDone) return true;
+  AppMessageBox(this, StringText(ids::kAliasSaveError), Title(), MB_OK | MB_ICONINFORMATION);
+  return false;
+}
+
+void CFontsDatabaseDlg::OnOK() {
+  if (closing_) return;
+  closing_ = true;
+  if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != 1) {
+    if (db_.modified) {
+      if (AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNO | MB_ICONQUESTION) ==
+              IDYES &&
+          Save())
+        ReconfigureXServer(WithoutSlash(directory_));
+    } else if (!db_.keywordPresent) {
+      // The file is made to begin with the keyword line, without asking,
+      // so that the server gives every font its file-name alias.
+      Save();
+    }
+  }
+  EndDialog(IDOK);
+}

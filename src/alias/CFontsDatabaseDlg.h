@@ -1,0 +1,93 @@
+// The fonts database dialog: the fonts of one directory's FONTS.DIR and,
+// for the selected font, every name the X server knows it by (its XLFD, the
+// alias of its file name and the aliases of the alias file), with the
+// commands that add, edit and delete aliases. Close saves the alias file
+// and offers to restart the X server; Escape and the close box save nothing.
+#pragma once
+
+#include <wx/listbox.h>
+
+#include <string>
+
+#include "alias/FontsDatabase.h"
+#include "app/MainContext.h"
+#include "platform/wx/Framework.h"
+
+// Control ids of the fonts database dialog.
+namespace fontsdb_ids {
+constexpr int kShowFont = 1024;
+constexpr int kAddAlias = 1025;
+constexpr int kEditAlias = 1031;
+constexpr int kDeleteAlias = 1034;
+constexpr int kDirectory = 1021;
+constexpr int kNameKind = 1044;
+constexpr int kFontFiles = 1032;
+constexpr int kNames = 1033;
+}  // namespace fontsdb_ids
+
+class CFontsDatabaseDlg : public CDialog {
+ public:
+  // Works on the directory in context's working path. A '/' is appended to
+  // the context's source and working paths when they lack one (the caller's
+  // record changes). context must outlive the dialog.
+  CFontsDatabaseDlg(MainContext* context, wxWindow* parent);
+  ~CFontsDatabaseDlg() override;
+
+  // Warns about a read-only alias file, loads the database and fills the
+  // lists; with no fonts it says so and ends the dialog before it shows.
+  bool OnInitDialog() override;
+  // Close: saves when there is something to save, then ends with IDOK.
+  void OnOK() override;
+
+  const FontsDatabase& database() const { return db_; }
+  const std::string& directory() const { return directory_; }
+  // The entry selected in list (kFontFiles or kNames); empty for none.
+  std::string SelectedName(int list) const;
+  // The horizontal scroll extent recorded for list, in pixels: the width of
+  // its longest name so far.
+  int HorizontalExtent(int list) const;
+
+ private:
+  struct ListState {
+    size_t longest = 0;  // characters of the longest name added
+    int extent = 0;      // its width in pixels
+  };
+
+  wxListBox* List(int id) const { return Item<wxListBox>(id); }
+  ListState& State(int list) { return list == fontsdb_ids::kFontFiles ? files_ : names_; }
+  // Adds name to the sorted list, widening its extent; returns its index.
+  int AddName(int list, const std::string& name);
+  // Selects the first entry of list that is name; false when there is none.
+  bool SelectName(int list, const std::string& name);
+  void UpdateExtent(int list, const std::string& name);
+  // Says why an edit of the alias text about name was not made.
+  void ShowProblem(AliasResult result, const std::string& name);
+  // Writes the alias file; false after message 127.
+  bool Save();
+
+  void FontSelection();
+  void NameSelectionUpdate();
+  void AddAlias();
+  void EditAlias();
+  void DeleteAlias();
+  void ShowFont();
+
+  // Message map handlers.
+  void OnAddAlias(wxCommandEvent&) { AddAlias(); }
+  void OnEditAlias(wxCommandEvent&) { EditAlias(); }
+  void OnDeleteAlias(wxCommandEvent&) { DeleteAlias(); }
+  void OnShowFont(wxCommandEvent&) { ShowFont(); }
+  void OnFontFilesSelect(wxCommandEvent&) { FontSelection(); }
+  void OnNamesSelect(wxCommandEvent&) { NameSelectionUpdate(); }
+
+  MainContext* context_;
+  std::string directory_;  // ends with '/'
+  FontsDatabase db_;
+  ListState files_, names_;
+  // Set while Close saves and waits for the X server: the dialog still
+  // takes input then, and an edit or a second Close would be lost or repeat
+  // the question.
+  bool closing_ = false;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,185 @@
+// The fonts database dialog and the alias dialog, driven as a user drives
+// them, on a directory converted by the command-line tool.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "alias/FontsDatabase.h"
+#include "alias/gui/FontsDatabaseFixture.h"
+#include "res/StringTable.h"
+
+namespace alias_gui_test {
+namespace {
+
+using namespace fontsdb_ids;
+
+const std::string kBetaFile = kKeywordLine + "beta\t" + kMono + "\r\n";
+
+void PressEscape(CFontsDatabaseDlg& dialog) {
+  wxKeyEvent key(wxEVT_CHAR_HOOK);
+  key.m_keyCode = WXK_ESCAPE;
+  key.SetEventObject(&dialog);
+  dialog.GetEventHandler()->ProcessEvent(key);
+}
+
+TEST_F(FontsDatabaseTest, OpenAndCloseWithoutEditsWritesOnlyTheKeywordLine) {
+  wxTEST_DIALOG(Open(), NoOtherDialog());
+  EXPECT_EQ(dialog->GetDlgItemText(kDirectory), dest.path());
+  EXPECT_EQ(Entries(kFontFiles), (std::vector<std::string>{"mono.fon", "sans.fon"}));
+  EXPECT_GT(dialog->HorizontalExtent(kNames), 0);
+  wxTEST_DIALOG(Click(IDOK), NoOtherDialog());
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_EQ(dialog->GetReturnCode(), IDOK);
+  EXPECT_EQ(Aliases(), kKeywordLine);
+}
+
+TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsWritesNothing) {
+  struct Case {
+    const char* label;
+    void (*close)(CFontsDatabaseDlg&);
+  };
+  const Case cases[] = {
+      {"Escape", PressEscape},
+      {"close box", [](CFontsDatabaseDlg& d) { d.Close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(dest / "fonts.ali", kBetaFile);
+    Open();
+    Select(kNames, "beta");
+    Click(kDeleteAlias);
+    wxTEST_DIALOG(Click(kAddAlias),
+                  ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) { TypeAndOk(a, "gamma"); }),
+                  NoOtherDialog());
+    ASSERT_TRUE(dialog->database().modified);
+    wxTEST_DIALOG(c.close(*dialog), NoOtherDialog());
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(dialog->GetReturnCode(), IDCANCEL);
+    EXPECT_EQ(Aliases(), kBetaFile);
+  }
+}
+
+TEST_F(FontsDatabaseTest, CancelledAddAfterADeleteStillAsksToSave) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  Select(kNames, "beta");
+  Click(kDeleteAlias);
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_CANCEL), NoOtherDialog());
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_NO, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_EQ(Aliases(), kBetaFile);
+}
+
+TEST_F(FontsDatabaseTest, LabelAndEditDeleteFollowTheSelectedName) {
+  WriteFile(dest / "fonts.ali", kKeywordLine + "monospace\t" + kMono + "\r\n");
+  Open();
+  ASSERT_EQ(dialog->SelectedName(kFontFiles), "mono.fon");
+  EXPECT_EQ(dialog->SelectedName(kNames), kMono);
+  struct Case {
+    std::string file, name;
+    int label;
+    bool editable;
+  };
+  const Case cases[] = {
+      {"mono.fon", "mono", ids::kFileNameAlias, false},
+      {"mono.fon", kMono, ids::kXlfdLabel, false},
+      {"mono.fon", "monospace", ids::kUserAlias, true},
+      {"sans.fon", "sans", ids::kFileNameAlias, false},
+      {"sans.fon", std::string("\"") + kSans + "\"", ids::kXlfdLabel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.name);
+    Select(kFontFiles, c.file);
+    Select(kNames, c.name);
+    EXPECT_EQ(Label(), StringText(c.label));
+    EXPECT_EQ(dialog->IsDlgItemEnabled(kEditAlias), c.editable);
+    EXPECT_EQ(dialog->IsDlgItemEnabled(kDeleteAlias), c.editable);
+  }
+}
+
+TEST_F(FontsDatabaseTest, DeleteAliasSelectsTheLastEntry) {
+  WriteFile(dest / "fonts.ali", kKeywordLine + "alpha\t" + kMono + "\r\nzulu\t" + kMono + "\r\n");
+  Open();
+  Select(kNames, "alpha");
+  wxTEST_DIALOG(Click(kDeleteAlias), NoOtherDialog());
+  const std::vector<std::string> left = Entries(kNames);
+  EXPECT_EQ(left.size(), 3u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), "alpha"), 0);
+  EXPECT_EQ(List(kNames)->GetSelection(), int(left.size()) - 1);
+  const std::string last = left.back();
+  const int label = last == "mono" ? ids::kFileNameAlias
+                    : last == kMono ? ids::kXlfdLabel
+                                    : ids::kUserAlias;
+  EXPECT_EQ(Label(), StringText(label)) << last;
+  EXPECT_EQ(dialog->database().aliasText, kKeywordLine + "zulu\t" + kMono + "\r\n");
+}
+
+TEST_F(FontsDatabaseTest, TakenNameIsRefusedAndOtherLetterCaseAccepted) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  const std::string taken = StringText(ids::kAliasTaken);
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
+                  EXPECT_EQ(a->GetTitle(), "Tarnwick Font Manager: Add");
+                  TypeAndOk(a, "beta");  // an alias of the file
+                  EXPECT_FALSE(a->ended());
+                  TypeAndOk(a, "mono");  // the file-name alias
+                  EXPECT_FALSE(a->ended());
+                  TypeAndOk(a, "Mono");
+                  EXPECT_TRUE(a->ended());
+                }),
+                ExpectMessage(wxID_OK, taken), ExpectMessage(wxID_OK, taken), NoOtherDialog());
+  EXPECT_EQ(dialog->SelectedName(kNames), "Mono");
+  EXPECT_EQ(Label(), StringText(ids::kUserAlias));
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_EQ(Aliases(), kBetaFile + "Mono\t" + kMono);
+}
+
+TEST_F(FontsDatabaseTest, DirectoryWithoutFontsShowsMessage130AndCloses) {
+  struct Case {
+    const char* label;
+    const char* fontsDir;  // null: no FONTS.DIR at all
+  };
+  const Case cases[] = {
+      {"count 0", "0\r\n"},
+      {"a count but no lines", "2\r\n"},
+      {"no FONTS.DIR", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    if (c.fontsDir)
+      WriteFile(dest / "fonts.dir", c.fontsDir);
+    else
+      unlink((dest / "fonts.dir").c_str());
+    const std::string noFonts = StringText(ids::kNoFonts);
+    if (c.fontsDir) {
+      wxTEST_DIALOG(Open(), ExpectMessage(wxID_OK, noFonts), NoOtherDialog());
+    } else {
+      wxTEST_DIALOG(Open(),
+                    ExpectMessage(wxID_OK, FormatString(ids::kFileNotFound,
+                                                        (dest / "fonts.dir").c_str())),
+                    ExpectMessage(wxID_OK, noFonts), NoOtherDialog());
+    }
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetReturnCode(), IDCANCEL);
+    EXPECT_FALSE(testing_support::Exists(dest / "fonts.ali"));
+  }
+}
+
+TEST_F(FontsDatabaseTest, ReadOnlyAliasFileIsReportedAndNeverWritten) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  chmod((dest / "fonts.ali").c_str(), 0444);
+  wxTEST_DIALOG(Open(), ExpectMessage(wxID_OK, FormatString(ids::kAliasReadOnly,
+                                                            (dest / "fonts.ali").c_str())),
+                NoOtherDialog());
+  Select(kNames, "beta");
+  Click(kDeleteAlias);
+  wxTEST_DIALOG(Click(IDOK), NoOtherDialog());
+  EXPECT_EQ(dialog->GetReturnCode(), IDOK);
+  EXPECT_EQ(Aliases(), kBetaFile);
+}
+
+}  // namespace
+}  // namespace alias_gui_test
