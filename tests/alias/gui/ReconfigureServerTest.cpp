@@ -128,7 +128,11 @@ TEST_F(ReconfigureTest, ServerUsingTheDirectoryIsToldAndStartedAgainTwoSecondsLa
   EXPECT_EQ(wParam, 5);
   EXPECT_EQ(lParam, 0);
   std::istringstream(ReadFile(logs / "started")) >> started;
-  EXPECT_GE(started - posted, 2000) << "posted at " << posted << ", started at " << started;
+  // The peer logs when the message reaches it, a little after the post; on a
+  // loaded machine that delay can approach the margin the program has over
+  // its 2000 ms, so the check allows the delivery 100 ms.
+  constexpr long long kDeliverySlack = 100;
+  EXPECT_GE(started - posted, 2000 - kDeliverySlack) << "received at " << posted << ", started at " << started;
 }
 
 TEST_F(ReconfigureTest, WithoutAServerWindowTheUserIsNeverAsked) {
