@@ -65,12 +65,14 @@ class MainWindowTest : public ::testing::Test {
 };
 
 TEST_F(MainWindowTest, StartsWithItsTitleListsAndButtons) {
-  for (const char* name : {"a.pcf", "b.BDF", "c.pcf.Z", "readme.txt", "x.fon", "Y.FON", ".hidden.pcf"})
+  for (const char* name : {"a.pcf", "b.BDF", "c.pcf.Z", "readme.txt", "x.fon", "Y.FON", ".hidden.pcf",
+                           "d.pcf.gz", "E.BDF.GZ", "x.gz"})
     WriteFile(work / name, "");
   mkdir((work / "sub.bdf").c_str(), 0755);
   CMainDlg& dialog = Open();
   EXPECT_EQ(dialog.GetTitle(), "Tarnwick Font Manager");
-  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"a.pcf", "b.BDF", "c.pcf.Z"}));
+  EXPECT_EQ(Names(kBdfList),
+            (std::vector<std::string>{"a.pcf", "b.BDF", "c.pcf.Z", "d.pcf.gz", "E.BDF.GZ"}));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"x.fon", "Y.FON"}));
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "S&elect All ");
