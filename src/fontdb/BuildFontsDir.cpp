@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "fontdb/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontsDirLock.h"
+#include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
 namespace {
@@ -41,11 +44,45 @@ std::string LoweredFontName(const std::string& directory, const std::string& nam
   return xfont::Lowered(xlfd);
 }
 
+// The .FON files of directory that the current index lists but names does
+// not hold: fonts a concurrent conversion added after the caller took its
+// list. Dropping them would lose entries the other writer already reported
+// as made; a deleted font is not among them, its file being gone.
+std::vector<std::string> FilesAddedSinceListing(const std::string& directory,
+                                                const std::vector<std::string>& names) {
+  std::vector<std::string> added;
+  std::string image;
+  if (!platform::ReadWholeFile(platform::WithSlash(directory) + "fonts.dir", image)) return added;
+  std::set<std::string> listed;
+  for (const std::string& name : names) listed.insert(xfont::Lowered(name));
+  std::set<std::string> indexed;
+  size_t position = image.find_first_of("\r\n");
+  while (position != std::string::npos && position < image.size()) {
+    size_t begin = image.find_first_not_of("\r\n", position);
+    if (begin == std::string::npos) break;
+    position = image.find_first_of("\r\n", begin);
+    std::string first, rest;
+    SplitFirstField(image.substr(begin, position == std::string::npos ? std::string::npos
+                                                                      : position - begin),
+                    first, rest);
+    if (!first.empty() && listed.count(first) == 0) indexed.insert(first);
+  }
+  if (indexed.empty()) return added;
+  for (const std::string& file : ListFonFiles(directory)) {
+    const std::string lowered = xfont::Lowered(file);
+    if (indexed.erase(lowered) != 0 && listed.count(lowered) == 0) added.push_back(file);
+  }
+  return added;
+}
+
 }  // namespace
 
 BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<std::string>& names,
                               std::vector<std::string>& unusable) {
   unusable.clear();
+  // Held from reading the old index to the rename, so that no entry added
+  // meanwhile is written over.
+  const fontdb::FontsDirLock lock(directory);
   const std::string path = platform::WithSlash(directory) + "fonts.dir";
   if (platform::IsReadOnlyFile(path) == 1) return BuildResult::kNoPermission;
 
@@ -61,6 +98,12 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
       continue;
     }
     entries += lowered + '\t' + xlfd + "\r\n";
+    ++count;
+  }
+  for (const std::string& name : FilesAddedSinceListing(directory, names)) {
+    std::string xlfd = LoweredFontName(directory, name);
+    if (xlfd.empty()) continue;
+    entries += xfont::Lowered(name) + '\t' + xlfd + "\r\n";
     ++count;
   }
   // Written whole or not at all: a build that stops half-way must not cost

@@ -13,7 +13,11 @@ enum class BuildResult {
 // Writes directory's fonts.dir anew with one line per usable name, in the
 // order given: the lower-cased name, TAB, the lower-cased XLFD, CR LF, after
 // the 8-byte header that counts them. Names whose files yield no XLFD go to
-// unusable (lower-cased, in the order given) and get no line. The old file
+// unusable (lower-cased, in the order given) and get no line. A .FON file
+// of the directory that names lacks but the old index lists (a concurrent
+// conversion added it after the caller listed the directory) keeps a line,
+// after the others. The whole rebuild holds the directory's FontsDirLock.
+// The old file
 // is replaced atomically and keeps its name when it differs from
 // "fonts.dir" only in case; a new one is named "fonts.dir". kNoPermission
 // when the existing file is read-only (it is not touched) or the new one

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "fontdb/ConvertedFontInfo.h"
+#include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
@@ -185,6 +186,9 @@ std::string FontsDirHeader(int count) {
 
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile) {
+  // Taken before the open, so that the file read is the one a concurrent
+  // rebuild or removal renamed into place, not the inode it replaced.
+  const fontdb::FontsDirLock lock(directory);
   const std::string path = IndexPath(directory);
   FileHandle file = OpenForUpdate(path);
   if (!file) return BadFontName;
@@ -211,6 +215,7 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 }
 
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
+  const fontdb::FontsDirLock lock(directory);
   const std::string path = IndexPath(directory);
   const std::string name = xfont::Lowered(fileName);
   std::string image;

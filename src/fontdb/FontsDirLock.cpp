@@ -1,0 +1,30 @@
+#include "fontdb/FontsDirLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fontdb {
+
+FontsDirLock::FontsDirLock(const std::string& directory) {
+  const std::string path = directory.empty() ? std::string(".") : directory;
+  fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ == -1) return;
+  int result;
+  do {
+    result = flock(fd_, LOCK_EX);
+  } while (result == -1 && errno == EINTR);
+  if (result == -1) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+FontsDirLock::~FontsDirLock() {
+  // Closing the last descriptor of the open file releases the flock.
+  if (fd_ != -1) close(fd_);
+}
+
+}  // namespace fontdb
