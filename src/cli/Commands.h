@@ -18,6 +18,7 @@ int RunBuild(const Arguments& args);
 int RunInfo(const Arguments& args);
 int RunExport(const Arguments& args);
 int RunAliases(const Arguments& args);
+int RunCheck(const Arguments& args);
 
 // Prints a message of the string table (already formatted) the way the
 // GUI would show it in a message box.

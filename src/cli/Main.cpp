@@ -27,6 +27,9 @@ const char kUsage[] =
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
     "  aliases DIR rename OLD NEW       rename the alias OLD to NEW\n"
     "  aliases DIR delete ALIAS         delete the alias ALIAS\n"
+    "  check DIR                        say what in DIR/fonts.dir and its alias files\n"
+    "                                   the X server would refuse or ignore; exit status 1\n"
+    "                                   when it would refuse the whole directory\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
   if (command == "info") return RunInfo(args);
   if (command == "export") return RunExport(args);
   if (command == "aliases") return RunAliases(args);
+  if (command == "check") return RunCheck(args);
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;
 }

@@ -1,0 +1,648 @@
+#include "fontdb/DirectoryCheck.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <algorithm>
+
+#include "alias/FontsDatabase.h"
+#include "convert/XFontLib.h"
+#include "fontdb/BuildFontsDir.h"
+#include "fontdb/TextScan.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+constexpr char kKeyword[] = "FILE_NAMES_ALIASES";
+
+// The server refuses an alias name of 1024 bytes or more, and cuts a
+// fonts.dir file or font name after 1023 bytes.
+constexpr size_t kMaxNameBytes = 1023;
+
+// The server makes room for its fonts.dir table from the count, 48 bytes an
+// entry, in a size that must stay below 2 GiB: one entry more and it
+// refuses the directory however many entries follow.
+constexpr long long kMaxEntryCount = 44739242;
+
+// A name in a message: control bytes spelled out, and long names cut, so
+// that one message stays one readable line.
+std::string Shown(const std::string& name) {
+  constexpr size_t kShownBytes = 60;
+  std::string out = "'";
+  for (size_t i = 0; i < name.size() && i < kShownBytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    switch (c) {
+      case '\r': out += "\\r"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          char hex[8];
+          snprintf(hex, sizeof hex, "\\x%02x", c);
+          out += hex;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  if (name.size() > kShownBytes) out += "...";
+  return out + "'";
+}
+
+// The server's names are C strings: whatever follows a NUL byte is no part
+// of them when it compares.
+std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
+
+std::string ServerLowered(const std::string& s) { return xfont::Lowered(UpToNul(s)); }
+
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// The bytes of a text or of an open file, one at a time. A file is read in
+// blocks, so that no file, however large, is held whole; only what a reader
+// keeps of it grows.
+class ByteSource {
+ public:
+  explicit ByteSource(const std::string& text) : text_(&text) {}
+  explicit ByteSource(FILE* file) : file_(file) {}
+
+  // The next byte (0 to 255) without taking it; -1 at the end.
+  int Peek() {
+    if (text_) return position_ < text_->size() ? static_cast<unsigned char>((*text_)[position_]) : -1;
+    if (position_ == buffer_.size() && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[position_]);
+  }
+
+  // The next byte, taken; -1 at the end. Counts the lines: CR, LF and the
+  // pair CR LF each end one.
+  int Get() {
+    const int c = Peek();
+    if (c == -1) return -1;
+    ++position_;
+    if (c == '\r' || (c == '\n' && previous_ != '\r')) ++line_;
+    previous_ = c;
+    return c;
+  }
+
+  // The line the next byte is on, from 1.
+  int line() const { return line_; }
+  // Whether reading the file failed before its end.
+  bool failed() const { return failed_; }
+
+ private:
+  bool Fill() {
+    if (!file_ || failed_) return false;
+    constexpr size_t kBlock = 64 * 1024;
+    buffer_.resize(kBlock);
+    const size_t n = fread(&buffer_[0], 1, kBlock, file_);
+    if (n == 0 && ferror(file_)) failed_ = true;
+    buffer_.resize(n);
+    position_ = 0;
+    return n > 0;
+  }
+
+  const std::string* text_ = nullptr;
+  FILE* file_ = nullptr;
+  std::string buffer_;
+  size_t position_ = 0;
+  int line_ = 1;
+  int previous_ = -1;
+  bool failed_ = false;
+};
+
+// The alias file's lexemes as the server splits them.
+enum class LexKind { kName, kLineEnd, kEnd };
+
+struct Lexeme {
+  LexKind kind = LexKind::kEnd;
+  std::string name;       // the stored bytes, at most kMaxNameBytes + 1 kept
+  size_t length = 0;      // the stored bytes in all
+  int line = 0;           // the line the lexeme starts on
+  bool openQuote = false; // the name ended inside quotes
+};
+
+class AliasLexer {
+ public:
+  explicit AliasLexer(ByteSource& in) : in_(in) {}
+
+  Lexeme Next() {
+    while (in_.Peek() == ' ' || in_.Peek() == '\t') in_.Get();
+    Lexeme lexeme;
+    lexeme.line = in_.line();
+    int c = in_.Peek();
+    if (c == -1) return lexeme;
+    if (IsLineEnd(c)) {
+      in_.Get();
+      lexeme.kind = LexKind::kLineEnd;
+      return lexeme;
+    }
+    if (c == '!') return Comment(lexeme);
+    lexeme.kind = LexKind::kName;
+    bool quoted = false;
+    while ((c = in_.Peek()) != -1 && !IsLineEnd(c) && (quoted || (c != ' ' && c != '\t'))) {
+      in_.Get();
+      if (c == '"') {
+        quoted = !quoted;
+        continue;
+      }
+      if (c == '\\' && (c = in_.Get()) == -1) break;
+      Store(lexeme, static_cast<char>(c));
+    }
+    lexeme.openQuote = quoted;
+    return lexeme;
+  }
+
+ private:
+  // A comment ends with its line; an escaped byte, a line end too, is part
+  // of it. The server gives the line end of a comment as a line end, but
+  // the end of the file as the end: a keyword before a last comment still
+  // lacks its line end.
+  Lexeme Comment(Lexeme& lexeme) {
+    in_.Get();
+    for (;;) {
+      int c = in_.Get();
+      if (c == -1) return lexeme;
+      if (c == '\\') {
+        if (in_.Get() == -1) return lexeme;
+        continue;
+      }
+      if (IsLineEnd(c)) {
+        lexeme.kind = LexKind::kLineEnd;
+        return lexeme;
+      }
+    }
+  }
+
+  static void Store(Lexeme& lexeme, char c) {
+    if (lexeme.name.size() <= kMaxNameBytes) lexeme.name += c;
+    ++lexeme.length;
+  }
+
+  ByteSource& in_;
+};
+
+DirectoryProblem Problem(const std::string& file, int line, ProblemSeverity severity,
+                         std::string explanation) {
+  DirectoryProblem p;
+  p.file = file;
+  p.line = line;
+  p.severity = severity;
+  p.explanation = std::move(explanation);
+  return p;
+}
+
+DirectoryProblem Rejection(const std::string& file, int line, std::string explanation) {
+  return Problem(file, line, ProblemSeverity::kRejectsDirectory, std::move(explanation));
+}
+
+DirectoryProblem Warning(const std::string& file, int line, std::string explanation) {
+  return Problem(file, line, ProblemSeverity::kIgnoredByServer, std::move(explanation));
+}
+
+std::string TooLongText(const Lexeme& name) {
+  return "holds a name of " + std::to_string(name.length) + " bytes (" + Shown(name.name) +
+         "): the X server takes names of at most 1023 bytes";
+}
+
+// Why a name that has no partner was refused, with what most likely made it
+// stand alone.
+std::string LoneNameText(const Lexeme& name, bool atEnd) {
+  std::string text;
+  if (UpToNul(name.name) == kKeyword)
+    return "ends with FILE_NAMES_ALIASES without a line end, which the X server requires after it";
+  text = "holds the name " + Shown(name.name) + " alone" +
+         (atEnd ? std::string(" at the end of the file") : std::string()) +
+         ": an alias line needs an alias and its font name, and only FILE_NAMES_ALIASES may "
+         "stand alone";
+  if (name.openQuote) text += " (a double quote in it is not closed before the line end)";
+  else if (!name.name.empty() && name.name[0] == '#') text += " ('#' starts no comment here; '!' does)";
+  return text;
+}
+
+AliasFileReading ReadAliases(ByteSource& in, const std::string& file) {
+  AliasFileReading reading;
+  AliasLexer lexer(in);
+  // The line of each alias's latest definition, by the name the server
+  // files it under.
+  std::map<std::string, int> defined;
+  for (;;) {
+    Lexeme first = lexer.Next();
+    if (first.kind == LexKind::kEnd) break;
+    if (first.kind == LexKind::kLineEnd) continue;
+    if (first.length > kMaxNameBytes) {
+      reading.problems.push_back(Rejection(file, first.line, TooLongText(first)));
+      break;
+    }
+    Lexeme second = lexer.Next();
+    if (second.kind == LexKind::kName) {
+      if (second.length > kMaxNameBytes) {
+        reading.problems.push_back(Rejection(file, second.line, TooLongText(second)));
+        break;
+      }
+      const std::string key = ServerLowered(first.name);
+      if (key == ServerLowered(second.name)) {
+        reading.problems.push_back(Rejection(
+            file, first.line,
+            "makes " + Shown(first.name) + " an alias of " + Shown(second.name) +
+                ", the same name to the X server, which compares names without regard to "
+                "letter case"));
+        break;
+      }
+      auto it = defined.find(key);
+      if (it != defined.end()) {
+        reading.problems.push_back(
+            Warning(file, first.line,
+                    "defines the alias " + Shown(first.name) + " again (as on line " +
+                        std::to_string(it->second) +
+                        "): the X server keeps this later definition and ignores the earlier"));
+      }
+      defined[key] = first.line;
+      reading.aliases.push_back({first.name, second.name, first.line});
+      continue;
+    }
+    if (second.kind == LexKind::kLineEnd && UpToNul(first.name) == kKeyword) {
+      reading.fileNamesAliases = true;
+      continue;
+    }
+    reading.problems.push_back(
+        Rejection(file, first.line, LoneNameText(first, second.kind == LexKind::kEnd)));
+    break;
+  }
+  return reading;
+}
+
+bool IsFontsDirBlank(int c) { return c != -1 && IsBlank(static_cast<char>(c)); }
+
+void SkipFontsDirBlanks(ByteSource& in) {
+  while (IsFontsDirBlank(in.Peek())) in.Get();
+}
+
+// The count as the server holds it: the decimal number saturated at the
+// limits of 64 bits, then kept in 32, where it may wrap. Returns false when
+// there is no number.
+bool ReadCount(ByteSource& in, long long& count) {
+  SkipFontsDirBlanks(in);
+  bool negative = false;
+  if (in.Peek() == '+' || in.Peek() == '-') negative = in.Get() == '-';
+  if (in.Peek() < '0' || in.Peek() > '9') return false;
+  unsigned long long magnitude = 0;
+  bool overflow = false;
+  while (in.Peek() >= '0' && in.Peek() <= '9') {
+    const unsigned digit = static_cast<unsigned>(in.Get() - '0');
+    if (magnitude > (ULLONG_MAX - digit) / 10) overflow = true;
+    else magnitude = magnitude * 10 + digit;
+  }
+  const unsigned long long limit = negative ? 1ULL << 63 : (1ULL << 63) - 1;
+  if (overflow || magnitude > limit) magnitude = limit;
+  const unsigned long long bits = negative ? 0ULL - magnitude : magnitude;
+  count = static_cast<int32_t>(static_cast<uint32_t>(bits));
+  return true;
+}
+
+// Up to kMaxNameBytes bytes while more(c) holds for the next byte.
+template <typename More>
+std::string ReadField(ByteSource& in, More more) {
+  std::string field;
+  while (field.size() < kMaxNameBytes && in.Peek() != -1 && more(in.Peek()))
+    field += static_cast<char>(in.Get());
+  return field;
+}
+
+FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
+  FontsDirReading reading;
+  SkipFontsDirBlanks(in);
+  if (in.Peek() == -1) {
+    reading.problems.push_back(Rejection(
+        file, 0, "holds no entry count: the X server requires the number of entries first"));
+    return reading;
+  }
+  const int countLine = in.line();
+  if (!ReadCount(in, reading.count)) {
+    reading.problems.push_back(Rejection(
+        file, countLine, "does not begin with the entry count, which the X server requires"));
+    return reading;
+  }
+  if (reading.count < 0) {
+    reading.problems.push_back(
+        Rejection(file, countLine, "holds an entry count that the X server reads as negative"));
+    return reading;
+  }
+  if (reading.count > kMaxEntryCount) {
+    reading.problems.push_back(Rejection(
+        file, countLine,
+        "holds the entry count " + std::to_string(reading.count) +
+            ", more than the X server can make room for (" + std::to_string(kMaxEntryCount) +
+            " at most)"));
+    return reading;
+  }
+  // The line whose font name was cut at the limit, so that the rest of it
+  // is explained when it turns up as an entry of its own.
+  int cutLine = 0;
+  for (;;) {
+    SkipFontsDirBlanks(in);
+    if (in.Peek() == -1) break;
+    FontsDirEntry entry;
+    entry.line = in.line();
+    const bool restOfCut = entry.line == cutLine;
+    entry.fileName = ReadField(in, [](int c) { return !IsFontsDirBlank(c); });
+    const bool fileCut = in.Peek() != -1 && !IsFontsDirBlank(in.Peek());
+    SkipFontsDirBlanks(in);
+    if (in.Peek() == -1) {
+      reading.problems.push_back(Rejection(
+          file, entry.line,
+          restOfCut ? "holds a font name of 1024 bytes or more: the X server cuts it after 1023 "
+                      "bytes and reads the rest as a file name without a font name"
+                    : "holds the file name " + Shown(entry.fileName) +
+                          " without a font name, which the X server does not take"));
+      return reading;
+    }
+    const int fontLine = in.line();
+    entry.fontName = ReadField(in, [](int c) { return c != '\n'; });
+    const bool fontCut = in.Peek() != -1 && in.Peek() != '\n';
+    if (restOfCut)
+      reading.problems.push_back(Warning(
+          file, entry.line,
+          "holds a font name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
+          "reads the rest as another entry"));
+    if (fileCut)
+      reading.problems.push_back(Warning(
+          file, entry.line,
+          "holds a file name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
+          "reads the rest as the font name"));
+    if (fontLine != entry.line)
+      reading.problems.push_back(Warning(
+          file, entry.line,
+          "holds the file name " + Shown(entry.fileName) +
+              " without a font name: the X server takes line " + std::to_string(fontLine) +
+              " (" + Shown(entry.fontName) + ") for its font name"));
+    else if (entry.fileName[0] == '!')
+      reading.problems.push_back(Warning(
+          file, entry.line,
+          "is no comment: '!' starts none in fonts.dir, and the X server reads the line as the "
+          "entry of a file " + Shown(entry.fileName)));
+    cutLine = fontCut ? fontLine : 0;
+    reading.entries.push_back(std::move(entry));
+  }
+  const long long found = static_cast<long long>(reading.entries.size());
+  if (reading.count != found)
+    reading.problems.push_back(Warning(
+        file, countLine,
+        "gives the entry count " + std::to_string(reading.count) + ", but " + std::to_string(found) +
+            (found == 1 ? " entry follows" : " entries follow") +
+            ": the X server reads them all, the fonts database dialog only as many as counted"));
+  return reading;
+}
+
+bool IsQuotedField(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+// Whether name matches the font name pattern, '*' standing for any bytes
+// and '?' for one.
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The alias FILE_NAMES_ALIASES makes of a font file: its name without the
+// font format's extension, a compression suffix counted with it.
+std::string FileNameAliasOf(const std::string& fileName) {
+  std::string name = fileName;
+  for (const char* suffix : {".gz", ".Z", ".bz2"}) {
+    const size_t n = strlen(suffix);
+    if (name.size() > n && name.compare(name.size() - n, n, suffix) == 0) {
+      name.resize(name.size() - n);
+      break;
+    }
+  }
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0 && name.find('/', dot) == std::string::npos) name.resize(dot);
+  return name;
+}
+
+std::string TrimTrailingBlanks(std::string s) {
+  while (!s.empty() && IsBlank(s.back())) s.pop_back();
+  return s;
+}
+
+// The errno of opening path, 0 when it opened; the file comes back in file.
+int Open(const std::string& path, FILE*& file) {
+  errno = 0;
+  file = fopen(path.c_str(), "rb");
+  return file ? 0 : (errno ? errno : EIO);
+}
+
+// Reads the alias file at path, when there is one, and adds its problems.
+// Returns whether there was a file to read.
+bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& problems,
+                    AliasFileReading& reading) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode))
+    problems.push_back(Rejection(path, 0,
+                                 "is a symbolic link: the X server opens alias files without "
+                                 "following links and refuses the directory"));
+  FILE* file = nullptr;
+  const int error = Open(path, file);
+  if (error == ENOENT) return false;
+  if (error) {
+    problems.push_back(Rejection(path, 0, std::string("cannot be opened (") + strerror(error) +
+                                              "): the X server refuses a directory whose alias "
+                                              "file it cannot open"));
+    return false;
+  }
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(file);
+    problems.push_back(Warning(path, 0, "is a directory: the X server reads no aliases from it"));
+    return false;
+  }
+  ByteSource in(file);
+  reading = ReadAliases(in, path);
+  const bool failed = in.failed();
+  fclose(file);
+  problems.insert(problems.end(), reading.problems.begin(), reading.problems.end());
+  if (failed)
+    problems.push_back(Warning(path, 0, "could not be read to its end; the lines after that are unchecked"));
+  return true;
+}
+
+}  // namespace
+
+AliasFileReading ReadAliasText(const std::string& text, const std::string& file) {
+  ByteSource in(text);
+  return ReadAliases(in, file);
+}
+
+FontsDirReading ReadFontsDirText(const std::string& text, const std::string& file) {
+  ByteSource in(text);
+  return ReadFontsDir(in, file);
+}
+
+bool RejectsDirectory(const std::vector<DirectoryProblem>& problems) {
+  return FirstRejection(problems) != nullptr;
+}
+
+const DirectoryProblem* FirstRejection(const std::vector<DirectoryProblem>& problems) {
+  for (const DirectoryProblem& p : problems)
+    if (p.severity == ProblemSeverity::kRejectsDirectory) return &p;
+  return nullptr;
+}
+
+std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
+  const std::string dir = platform::WithSlash(directory);
+  std::vector<DirectoryProblem> problems;
+
+  // fonts.dir: the server opens it by exactly that name and without
+  // following a link; its lines are still worth checking when it would not.
+  const std::string exact = FontsDirFilePath(dir);
+  std::string fontsDir = exact;
+  struct stat st;
+  if (lstat(exact.c_str(), &st) != 0) {
+    const std::string resolved = platform::ResolveCase(exact);
+    if (resolved != exact && lstat(resolved.c_str(), &st) == 0) {
+      problems.push_back(Rejection(resolved, 0,
+                                   "is not named fonts.dir: the X server looks for that name in "
+                                   "exactly that letter case and refuses the directory without it"));
+      fontsDir = resolved;
+    } else {
+      problems.push_back(Rejection(exact, 0, "is missing: the X server refuses a directory without fonts.dir"));
+      fontsDir.clear();
+    }
+  } else if (S_ISLNK(st.st_mode)) {
+    problems.push_back(Rejection(exact, 0,
+                                 "is a symbolic link: the X server opens fonts.dir without "
+                                 "following links and refuses the directory"));
+  }
+  FontsDirReading index;
+  if (!fontsDir.empty()) {
+    FILE* file = nullptr;
+    const int error = Open(fontsDir, file);
+    if (error) {
+      problems.push_back(Rejection(fontsDir, 0, std::string("cannot be opened (") + strerror(error) +
+                                                    "): the X server refuses the directory"));
+    } else if (stat(fontsDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      fclose(file);
+      problems.push_back(Rejection(fontsDir, 0, "is a directory: the X server refuses the directory"));
+    } else {
+      ByteSource in(file);
+      index = ReadFontsDir(in, fontsDir);
+      const bool failed = in.failed();
+      fclose(file);
+      if (failed)
+        problems.push_back(Rejection(fontsDir, 0, "cannot be read to its end: the X server refuses the directory"));
+    }
+  }
+
+  // The entries' files, found as the program finds them. A '!' line has
+  // been explained as what it is already.
+  std::set<std::string> listed;
+  for (const FontsDirEntry& entry : index.entries) {
+    const std::string path = platform::ResolveCase(dir + entry.fileName);
+    listed.insert(platform::BaseName(path));
+    if (entry.fileName[0] == '!' || platform::PathExists(path)) continue;
+    index.problems.push_back(Warning(fontsDir, entry.line,
+                                     "lists " + Shown(entry.fileName) +
+                                         ", which does not exist: the X server ignores the entry"));
+  }
+  std::stable_sort(index.problems.begin(), index.problems.end(),
+                   [](const DirectoryProblem& a, const DirectoryProblem& b) { return a.line < b.line; });
+  problems.insert(problems.end(), index.problems.begin(), index.problems.end());
+
+  for (const std::string& fon : ListFonFiles(dir))
+    if (!listed.count(fon))
+      problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
+
+  // What an alias may lead to within the directory. Font names keep a CR
+  // from CR LF line ends for the server; they are compared without it, as
+  // the program writes them so.
+  std::set<std::string> fonts;
+  for (const FontsDirEntry& entry : index.entries) fonts.insert(ServerLowered(TrimTrailingBlanks(entry.fontName)));
+
+  for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + "fonts.alias"}) {
+    std::vector<DirectoryProblem> found;
+    AliasFileReading reading;
+    if (!CheckAliasFile(path, found, reading)) {
+      problems.insert(problems.end(), found.begin(), found.end());
+      continue;
+    }
+    std::set<std::string> names = fonts;
+    for (const AliasPair& alias : reading.aliases) names.insert(ServerLowered(alias.name));
+    if (reading.fileNamesAliases)
+      for (const FontsDirEntry& entry : index.entries) names.insert(ServerLowered(FileNameAliasOf(entry.fileName)));
+    for (const AliasPair& alias : reading.aliases) {
+      const std::string target = ServerLowered(alias.target);
+      bool known = names.count(target) != 0;
+      if (!known && target.find_first_of("*?") != std::string::npos)
+        known = std::any_of(names.begin(), names.end(),
+                            [&](const std::string& name) { return MatchesPattern(target, name); });
+      if (!known)
+        found.push_back(Warning(path, alias.line,
+                                "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
+                                    ", which is no font or alias of this directory: the X server "
+                                    "finds it only if another directory of the font path has it"));
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DirectoryProblem& a, const DirectoryProblem& b) { return a.line < b.line; });
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
+  return problems;
+}
+
+AliasNameFault CheckAliasNameForServer(const std::string& name, const std::string& target) {
+  const std::string inner = IsQuotedField(name) ? name.substr(1, name.size() - 2) : name;
+  if (inner.find('"') != std::string::npos) return AliasNameFault::kDoubleQuote;
+  if (name.find('\\') != std::string::npos) return AliasNameFault::kBackslash;
+  // What is left is read back as the server would read it at the start of
+  // an alias line: it must come out as the one name it shows.
+  const std::string line = name + "\n";
+  ByteSource in(line);
+  AliasLexer lexer(in);
+  const Lexeme read = lexer.Next();
+  if (read.kind != LexKind::kName || inner.empty() || lexer.Next().kind != LexKind::kLineEnd ||
+      lexer.Next().kind != LexKind::kEnd)
+    return AliasNameFault::kNotOneName;
+  if (read.length > kMaxNameBytes) return AliasNameFault::kTooLong;
+  const std::string targetLine = target + "\n";
+  ByteSource targetIn(targetLine);
+  AliasLexer targetLexer(targetIn);
+  const Lexeme targetRead = targetLexer.Next();
+  if (ServerLowered(read.name) == ServerLowered(targetRead.name)) return AliasNameFault::kSameAsTarget;
+  return AliasNameFault::kNone;
+}
+
+const char* AliasNameFaultText(AliasNameFault fault) {
+  switch (fault) {
+    case AliasNameFault::kDoubleQuote:
+      return "holds a double quote, which the X server reads as the start or end of quoting";
+    case AliasNameFault::kBackslash:
+      return "holds a backslash, which the X server reads as an escape";
+    case AliasNameFault::kNotOneName:
+      return "is not one name as the X server reads an alias line";
+    case AliasNameFault::kTooLong:
+      return "is 1024 bytes or longer, and the X server refuses a directory with such a name";
+    case AliasNameFault::kSameAsTarget:
+      return "equals its font's name without regard to letter case, and the X server refuses a "
+             "directory with an alias of itself";
+    case AliasNameFault::kNone: break;
+  }
+  return "";
+}
