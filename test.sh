@@ -9,3 +9,20 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build build -j"$(nproc)"
 cd build
 xvfb-run -a ctest --output-on-failure -j"$(nproc)"
+cd ..
+
+# Every test again, built with AddressSanitizer (LeakSanitizer included) and
+# UndefinedBehaviorSanitizer; any report fails the test that caused it.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DGLYPHDESK_SANITIZE=ON
+cmake --build build-sanitize -j"$(nproc)"
+(
+  cd build-sanitize
+  export ASAN_OPTIONS=detect_leaks=1
+  export LSAN_OPTIONS=suppressions=$PWD/../scripts/lsan.supp:print_suppressions=0
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  xvfb-run -a ctest --output-on-failure -j"$(nproc)"
+)
+
+# The fuzz targets, about 30 seconds each, from their seed corpora.
+fuzz/run.sh

@@ -1,7 +1,7 @@
 # Debian packages glyphdesk needs to build, test and run; sourced by
 # run.sh and test.sh.
 GLYPHDESK_PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang libclang-rt-14-dev
   libxfont-dev libfontenc-dev libfreetype-dev zlib1g-dev libbz2-dev
   libx11-dev libwxgtk3.2-dev
   libgtest-dev libgmock-dev

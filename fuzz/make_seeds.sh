@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Remakes the seed corpora of the fuzz targets from the system's X fonts,
+# with our own tool: converted .FON files and their fonts.dir, the fonts
+# compressed with compress and gzip, an alias file written by the tool.
+# Usage: fuzz/make_seeds.sh GLYPHDESK-CLI
+set -euo pipefail
+cli=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+fonts=/usr/share/fonts/X11/misc
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Small one-byte fonts: a corpus entry larger than a few kilobytes slows
+# every mutation of it.
+sources=("$fonts/4x6-ISO8859-1.pcf.gz" "$fonts/6x13-ISO8859-1.pcf.gz")
+mkdir "$work/dest"
+"$cli" convert "$work/dest" "${sources[@]}" >/dev/null
+"$cli" aliases "$work/dest" add small 4x6-iso8859-1.fon >/dev/null
+"$cli" aliases "$work/dest" add "text face" 6x13-iso8859-1.fon >/dev/null
+
+rm -rf "$here"/corpus
+mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias}
+cp "$work/dest/"*.fon "$here/corpus/fon_info/"
+for source in "${sources[@]}"; do
+  name=$(basename "$source" .pcf.gz)
+  cp "$source" "$here/corpus/decompress/$name.pcf.gz"
+  zcat "$source" | compress -c > "$here/corpus/decompress/$name.pcf.Z"
+done
+cp "$work/dest/fonts.dir" "$here/corpus/fonts_dir/fonts.dir"
+# The same index as another tool writes it: LF line ends, count without
+# the padding.
+(head -n1 "$work/dest/fonts.dir" | tr -d ' \r'; tail -n +2 "$work/dest/fonts.dir" | tr -d '\r') \
+  > "$here/corpus/fonts_dir/fonts.dir.lf"
+# The alias target reads fonts.dir, a NUL byte, then fonts.ali.
+{ cat "$work/dest/fonts.dir"; printf '\0'; cat "$work/dest/fonts.ali"; } \
+  > "$here/corpus/alias/fonts.dir+fonts.ali"
+cp "$work/dest/fonts.dir" "$here/corpus/alias/fonts.dir-only"

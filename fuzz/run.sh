@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build-fuzz/ and runs each on its
+# seed corpus, all at once; fails when any of them reports a finding.
+#   fuzz/run.sh                        30 seconds per target (what test.sh runs)
+#   fuzz/run.sh -runs=1000000          a million executions per target
+#   fuzz/run.sh -max_total_time=3600   an hour per target
+# Further arguments go to every target as libFuzzer options. New inputs go
+# to build-fuzz/corpus/, findings to build-fuzz/findings/; the committed
+# seeds are only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-fuzz
+options=("$@")
+[ ${#options[@]} -gt 0 ] || options=(-max_total_time=30)
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DGLYPHDESK_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target fuzzers >/dev/null
+
+export GLYPHDESK_FUZZ_FONT=$PWD/fuzz/corpus/fon_info/6x13-ISO8859-1.fon
+# The targets write every input to files; tmpfs keeps the syncs of the
+# atomic replacements from dominating the run.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+mkdir -p "$build/findings"
+declare -A corpus=([fon_info_fuzzer]=fon_info [decompress_fuzzer]=decompress
+                   [fonts_dir_fuzzer]=fonts_dir [alias_fuzzer]=alias)
+pids=()
+for target in "${!corpus[@]}"; do
+  mkdir -p "$build/corpus/$target"
+  "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${options[@]}" \
+    -artifact_prefix="$build/findings/$target-" \
+    "$build/corpus/$target" "fuzz/corpus/${corpus[$target]}" >"$build/$target.log" 2>&1 &
+  pids+=("$!:$target")
+done
+failed=0
+for entry in "${pids[@]}"; do
+  if wait "${entry%%:*}"; then result=clean; else result=FINDING; failed=1; fi
+  target=${entry#*:}
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')
+  echo "$target: $result, $runs executions (log: $build/$target.log)"
+done
+exit $failed
