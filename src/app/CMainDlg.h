@@ -54,6 +54,9 @@ class CMainDlg : public CDialog {
   void ToggleSelectFon();
   void OnBdfSelChange();
   void OnFonSelChange();
+  // Show Font (app/ShowFontCommand.cpp): the anchor item of the FON list in
+  // the Show Font dialog; nothing without an anchor item.
+  void ShowFont();
 
   // Convert and Delete commands (convert/ConvertCommands.cpp).
   void OnConvert();
@@ -129,6 +132,8 @@ class CMainDlg : public CDialog {
   void OnSelectAllFon(wxCommandEvent&) { ToggleSelectFon(); }
   void OnBdfListSelect(wxCommandEvent&) { OnBdfSelChange(); }
   void OnFonListSelect(wxCommandEvent&) { OnFonSelChange(); }
+  void OnShowFont(wxCommandEvent&) { ShowFont(); }
+  void OnFonListDoubleClick(wxCommandEvent&) { ShowFont(); }
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);

@@ -17,6 +17,7 @@ int RunDelete(const Arguments& args);
 int RunBuild(const Arguments& args);
 int RunInfo(const Arguments& args);
 int RunExport(const Arguments& args);
+int RunShow(const Arguments& args);
 int RunAliases(const Arguments& args);
 int RunCheck(const Arguments& args);
 

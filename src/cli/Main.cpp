@@ -22,6 +22,8 @@ const char kUsage[] =
     "                                   and the raster font header of every row\n"
     "  export FILE.fon [OUT.bdf]        write the X font a converted .FON file holds\n"
     "                                   as BDF, to OUT.bdf or the standard output\n"
+    "  show FILE.fon [ROW]              draw one row of a converted .FON file (its first\n"
+    "                                   row by default) as a grid of text pixels\n"
     "  aliases DIR list                 list every font of DIR with its XLFD, its file-name\n"
     "                                   alias and the aliases of DIR/fonts.ali\n"
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
   if (command == "build") return RunBuild(args);
   if (command == "info") return RunInfo(args);
   if (command == "export") return RunExport(args);
+  if (command == "show") return RunShow(args);
   if (command == "aliases") return RunAliases(args);
   if (command == "check") return RunCheck(args);
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);

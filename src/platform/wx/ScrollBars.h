@@ -1,0 +1,16 @@
+// Scroll bars that take room of their own beside a window's client area.
+#pragma once
+
+class wxWindow;
+
+namespace platform {
+
+// Makes the scroll bars of window (created with wxHSCROLL or wxVSCROLL) sit
+// beside its client area and stay visible while they have a range, instead
+// of the desktop's overlay bars that cover the content and show only under
+// the pointer. A window that lays its cells out to leave the bars their
+// width needs this. Call it right after creating the window; it does
+// nothing where the toolkit has no overlay bars.
+void UseClassicScrollBars(wxWindow* window);
+
+}  // namespace platform
