@@ -1,0 +1,224 @@
+// The command-line tool when the disk refuses a write part way: a file size
+// limit set in the child that runs it, so that a write fails with EFBIG
+// after some bytes went out, as on a full disk. Each case compares the
+// index, the alias file and the earlier .FON files byte for byte with what
+// they were before, and checks the message the user gets.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "res/StringTable.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+struct Result {
+  int status = -1;
+  std::string output;  // standard output and error
+};
+
+// Runs the tool with files limited to limit bytes. Output goes through a
+// pipe, which the limit does not touch.
+Result CliWithFileLimit(std::vector<std::string> args, rlim_t limit) {
+  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
+  Result result;
+  int fds[2];
+  if (pipe(fds) != 0) return result;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    // Ignored, the signal turns into a failing write the program sees; the
+    // disposition survives the exec.
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lowered = {limit, limit};
+    if (setrlimit(RLIMIT_FSIZE, &lowered) != 0) _exit(125);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+  }
+  close(fds[1]);
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) result.output.append(chunk, n);
+  close(fds[0]);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    result.status = WEXITSTATUS(status);
+  return result;
+}
+
+Result Cli(std::vector<std::string> args) {
+  return CliWithFileLimit(std::move(args), RLIM_INFINITY);
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string Xlfd(const std::string& family) {
+  return "-Test-" + family + "-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
+}
+
+// A destination with two converted fonts and their index and alias file.
+class FailureInjectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(source / "one.bdf", testing_support::SimpleBdf(Xlfd("One"), 32, 40));
+    WriteFile(source / "two.bdf", testing_support::SimpleBdf(Xlfd("Two"), 32, 40));
+    // Many codes: a .FON file far larger than the small limits below.
+    WriteFile(source / "big.bdf", testing_support::SimpleBdf(Xlfd("Big"), 32, 255));
+    ASSERT_EQ(Cli({"convert", dest.path(), source / "one.bdf", source / "two.bdf"}).status, 0);
+    ASSERT_EQ(Cli({"aliases", dest.path(), "add", "first", "one.fon"}).status, 0);
+    Snapshot();
+  }
+  // Pads the index with comment lines to size bytes, so that a limit can
+  // sit between the size of a new .FON file and that of the index.
+  void PadIndex(size_t size) {
+    std::string index = ReadFile(dest / "fonts.dir");
+    while (index.size() < size) index += "! padding of the index\r\n";
+    WriteFile(dest / "fonts.dir", index);
+    Snapshot();
+  }
+  void Snapshot() {
+    for (const char* name : {"fonts.dir", "fonts.ali", "one.fon", "two.fon"})
+      before_[name] = ReadFile(dest / name);
+  }
+  void ExpectUnchanged(const std::string& label, std::vector<std::string> names = {}) {
+    if (names.empty()) names = {"fonts.dir", "fonts.ali", "one.fon", "two.fon"};
+    for (const std::string& name : names) {
+      ASSERT_FALSE(before_[name].empty()) << label << ": " << name;
+      EXPECT_EQ(ReadFile(dest / name), before_[name]) << label << ": " << name << " changed";
+    }
+  }
+  size_t SizeOf(const std::string& name) { return ReadFile(dest / name).size(); }
+
+  ScratchDir source, dest;
+  std::map<std::string, std::string> before_;
+};
+
+TEST_F(FailureInjectionTest, ConvertCutShortInTheFonFile) {
+  Result r = CliWithFileLimit({"convert", dest.path(), source / "big.bdf"}, 4096);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  ExpectUnchanged("convert");
+  EXPECT_FALSE(Contains(ReadFile(dest / "fonts.dir"), "big.fon"));
+}
+
+TEST_F(FailureInjectionTest, ConvertCutShortInTheIndex) {
+  Result whole = Cli({"convert", dest.path(), source / "big.bdf"});
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const size_t fonSize = SizeOf("big.fon");
+  ASSERT_EQ(Cli({"delete", dest.path(), "big.fon"}).status, 0);
+  PadIndex(fonSize + 8192);
+
+  // The .FON file fits under the limit, the index with its new line does not.
+  Result r = CliWithFileLimit({"convert", dest.path(), source / "big.bdf"}, fonSize + 4096);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  ExpectUnchanged("convert");
+}
+
+TEST_F(FailureInjectionTest, BuildCutShortKeepsTheOldIndex) {
+  PadIndex(8192);
+  // The new index is small, but the limit is smaller still.
+  Result r = CliWithFileLimit({"build", dest.path()}, 16);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, FormatString(ids::kBuildNoPermission,
+                                              (dest.path() + "fonts.dir").c_str())))
+      << r.output;
+  ExpectUnchanged("build");
+}
+
+TEST_F(FailureInjectionTest, DeleteCutShortKeepsTheIndexAndTheOtherFonts) {
+  PadIndex(8192);
+  Result r = CliWithFileLimit({"delete", dest.path(), "one.fon"}, 4096);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, StringText(ids::kDeleteDiskError))) << r.output;
+  ExpectUnchanged("delete", {"fonts.dir", "fonts.ali", "two.fon"});
+}
+
+TEST_F(FailureInjectionTest, AliasSaveCutShortKeepsTheAliasFile) {
+  std::string aliases = ReadFile(dest / "fonts.ali");
+  while (aliases.size() < 8192) aliases += "\r\n! padding of the alias file";
+  WriteFile(dest / "fonts.ali", aliases);
+  Snapshot();
+  Result r = CliWithFileLimit({"aliases", dest.path(), "add", "second", "two.fon"}, 4096);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, StringText(ids::kAliasSaveError))) << r.output;
+  ExpectUnchanged("alias save");
+}
+
+// The destination moved away while the tool is in the middle of a batch:
+// the second source is a pipe, so the tool waits on it after the first font
+// is in, and the directory goes before the pipe delivers. The font written
+// before stays whole where the directory went, with its line.
+TEST_F(FailureInjectionTest, DestinationThatVanishesDuringABatch) {
+  const std::string pipePath = source / "piped.bdf";
+  ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
+  const std::string destination = dest.path() + "batch/";
+  ASSERT_EQ(mkdir(destination.c_str(), 0755), 0);
+  const std::string moved = dest.path() + "moved/";
+
+  std::vector<std::string> args = {GLYPHDESK_CLI_PATH, "convert", destination,
+                                   source / "one.bdf", pipePath, source / "two.bdf"};
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    dup2(fds[1], 2);
+    close(fds[0]);
+    close(fds[1]);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(126);
+  }
+  close(fds[1]);
+  // Opening the pipe returns once the tool opened it to read the font.
+  int writer = open(pipePath.c_str(), O_WRONLY);
+  ASSERT_NE(writer, -1);
+  const std::string index = ReadFile(destination + "fonts.dir");
+  const std::string first = ReadFile(destination + "one.fon");
+  ASSERT_EQ(rename(destination.c_str(), moved.c_str()), 0);
+  const std::string font = testing_support::SimpleBdf(Xlfd("Piped"), 32, 40);
+  ASSERT_EQ(write(writer, font.data(), font.size()), static_cast<ssize_t>(font.size()));
+  close(writer);
+
+  std::string output;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) output.append(chunk, n);
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0) << output;
+  EXPECT_TRUE(Contains(output, StringText(ids::kConvertDiskError))) << output;
+  EXPECT_TRUE(Contains(index, "one.fon\t")) << index;
+  EXPECT_EQ(ReadFile(moved + "fonts.dir"), index);
+  EXPECT_EQ(ReadFile(moved + "one.fon"), first);
+  EXPECT_FALSE(testing_support::Exists(destination)) << "the tool made the destination again";
+}
+
+}  // namespace
