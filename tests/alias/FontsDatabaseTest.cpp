@@ -16,6 +16,9 @@
 
 namespace {
 
+using testing_support::PermissionsApply;
+using testing_support::ModeOf;
+
 using testing_support::DirectoryNames;
 using testing_support::Exists;
 using testing_support::ReadFile;
@@ -38,23 +41,6 @@ FontsDatabase WithFontsDir(const std::string& text) {
   FontsDatabase db;
   LoadFontsDatabase(db, dir.path());
   return db;
-}
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// Whether permission bits stop this process (they do not for root).
-bool PermissionsApply() {
-  ScratchDir probe;
-  std::string locked = probe / "locked";
-  mkdir(locked.c_str(), 0500);
-  FILE* f = fopen((locked + "/probe").c_str(), "w");
-  if (!f) return true;
-  fclose(f);
-  unlink((locked + "/probe").c_str());
-  return false;
 }
 
 // --- what the dialog shows for a result -----------------------------------

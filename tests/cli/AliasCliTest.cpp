@@ -10,26 +10,14 @@
 
 namespace {
 
+using Result = testing_support::CliResult;
+using testing_support::Cli;
+using testing_support::Contains;
+
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
-
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
-  Result r;
-  r.status = testing_support::RunProgram(args, &r.output, true);
-  return r;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 const char kSans[] = "-test-glyph sans-medium-r-normal--10-100-75-75-c-80-iso8859-1";
 const char kMono[] = "-test-mono-bold-r-normal--10-100-75-75-c-80-iso8859-1";

@@ -7,25 +7,13 @@
 
 namespace {
 
+using Result = testing_support::CliResult;
+using testing_support::Cli;
+using testing_support::Contains;
+
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
-
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
-  Result r;
-  r.status = testing_support::RunProgram(args, &r.output, true);
-  return r;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
 
 const char kXlfd[] = "-Test-Glyph-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
 

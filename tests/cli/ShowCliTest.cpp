@@ -10,21 +10,12 @@
 
 namespace {
 
+using Result = testing_support::CliResult;
+using testing_support::Cli;
+
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
-
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result Cli(std::vector<std::string> args, bool merge_errors = true) {
-  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
-  Result r;
-  r.status = testing_support::RunProgram(args, &r.output, merge_errors);
-  return r;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

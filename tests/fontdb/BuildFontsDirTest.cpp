@@ -12,23 +12,13 @@
 
 namespace {
 
+using testing_support::PermissionsApply;
+
 using testing_support::DirectoryNames;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 using Names = std::vector<std::string>;
-
-// Whether permission bits stop this process (they do not for root).
-bool PermissionsApply() {
-  ScratchDir probe;
-  std::string locked = probe / "locked";
-  mkdir(locked.c_str(), 0500);
-  FILE* f = fopen((locked + "/probe").c_str(), "w");
-  if (!f) return true;
-  fclose(f);
-  unlink((locked + "/probe").c_str());
-  return false;
-}
 
 TEST(BuildFontsDirTest, FileListLessIgnoresCaseThenComparesBytes) {
   struct Case {

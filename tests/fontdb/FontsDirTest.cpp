@@ -18,6 +18,9 @@
 
 namespace {
 
+using testing_support::PermissionsApply;
+using testing_support::ModeOf;
+
 using testing_support::DirectoryNames;
 using testing_support::Exists;
 using testing_support::ReadFile;
@@ -26,23 +29,6 @@ using testing_support::WriteFile;
 
 const char kXlfd[] = "-Misc-Test-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
 const char kLowerXlfd[] = "-misc-test-medium-r-normal--10-100-75-75-c-80-iso8859-1";
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// Whether permission bits stop this process (they do not for root).
-bool PermissionsApply() {
-  ScratchDir probe;
-  std::string locked = probe / "locked";
-  mkdir(locked.c_str(), 0500);
-  FILE* f = fopen((locked + "/probe").c_str(), "w");
-  if (!f) return true;
-  fclose(f);
-  unlink((locked + "/probe").c_str());
-  return false;
-}
 
 // --- FontsDirHeader ---------------------------------------------------------
 

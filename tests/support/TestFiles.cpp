@@ -159,4 +159,32 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output, bool m
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool PermissionsApply() {
+  ScratchDir probe;
+  const std::string locked = probe / "locked";
+  mkdir(locked.c_str(), 0500);
+  const std::string file = locked + "/probe";
+  FILE* f = fopen(file.c_str(), "w");
+  if (!f) return true;
+  fclose(f);
+  unlink(file.c_str());
+  return false;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+CliResult Cli(std::vector<std::string> args, bool merge_errors) {
+  args.insert(args.begin(), GLYPHDESK_CLI_PATH);
+  CliResult r;
+  r.status = RunProgram(args, &r.output, merge_errors);
+  return r;
+}
+
 }  // namespace testing_support

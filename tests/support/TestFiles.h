@@ -55,4 +55,23 @@ std::string SimpleBdf(const std::string& xlfd, int first, int last,
 int RunProgram(const std::vector<std::string>& argv, std::string* output = nullptr,
                bool merge_errors = false);
 
+// Whether permission bits stop this process (they do not for root, whom
+// the tests of unwritable files then skip).
+bool PermissionsApply();
+
+// The permission bits of path; 0 when it does not exist.
+unsigned ModeOf(const std::string& path);
+
+bool Contains(const std::string& text, const std::string& part);
+
+// What a run of the command-line tool printed and how it ended.
+struct CliResult {
+  int status;
+  std::string output;
+};
+
+// Runs the command-line tool with args; its standard error goes into
+// output too unless merge_errors is false.
+CliResult Cli(std::vector<std::string> args, bool merge_errors = true);
+
 }  // namespace testing_support

@@ -11,29 +11,14 @@
 
 namespace {
 
+using testing_support::PermissionsApply;
+using testing_support::ModeOf;
+
 using testing_support::DirectoryNames;
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
-
-mode_t ModeOf(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-// Whether permission bits stop this process (they do not for root).
-bool PermissionsApply() {
-  ScratchDir probe;
-  std::string locked = probe / "locked";
-  mkdir(locked.c_str(), 0500);
-  std::string file = locked + "/probe";
-  FILE* f = fopen(file.c_str(), "w");
-  if (!f) return true;
-  fclose(f);
-  unlink(file.c_str());
-  return false;
-}
 
 TEST(FilesTest, ResolveCaseFindsTheLastComponentInAnyCase) {
   ScratchDir dir;
