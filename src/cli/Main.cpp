@@ -11,7 +11,7 @@ const char kUsage[] =
     "Usage: glyphdesk-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  convert [--replace] DEST SRC...  convert BDF/PCF fonts (also .Z compressed)\n"
+    "  convert [--replace] DEST SRC...  convert BDF/PCF fonts (also .Z or .gz compressed)\n"
     "                                   into .FON files in DEST and record them in\n"
     "                                   DEST/fonts.dir (built first when missing);\n"
     "                                   an existing .FON file is kept unless --replace\n"
