@@ -21,21 +21,9 @@
 #include "convert/FonWriter.h"
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
+#include "BenchFonts.h"
 
 namespace {
-
-std::vector<std::string> FontFiles(const std::vector<std::string>& directories) {
-  std::vector<std::string> files;
-  for (const std::string& dir : directories) {
-    std::vector<std::string> names;
-    platform::ListFiles(dir, names);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".pcf.gz") == 0)
-        files.push_back(platform::WithSlash(dir) + name);
-  }
-  return files;
-}
 
 // Loads every font and hands it to write, when given, before unloading it.
 void LoadEach(const std::vector<std::string>& files, void (*write)(FontRec*)) {
@@ -107,7 +95,7 @@ int main(int argc, char** argv) {
   if (directories.empty())
     directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
                    "/usr/share/fonts/X11/100dpi"};
-  std::vector<std::string> files = FontFiles(directories);
+  std::vector<std::string> files = bench::FontFiles(directories);
   if (files.empty()) {
     fprintf(stderr, "no .pcf.gz fonts found\n");
     return 1;

@@ -16,21 +16,9 @@
 #include "convert/FonWriter.h"
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
+#include "../BenchFonts.h"
 
 namespace {
-
-std::vector<std::string> FontFiles(const std::vector<std::string>& directories) {
-  std::vector<std::string> files;
-  for (const std::string& dir : directories) {
-    std::vector<std::string> names;
-    platform::ListFiles(dir, names);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      if (name.size() > 7 && name.compare(name.size() - 7, 7, ".pcf.gz") == 0)
-        files.push_back(platform::WithSlash(dir) + name);
-  }
-  return files;
-}
 
 // Converts every source into directory; returns the .FON paths and adds
 // their sizes to bytes.
@@ -95,7 +83,7 @@ int main(int argc, char** argv) {
   if (directories.empty())
     directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
                    "/usr/share/fonts/X11/100dpi"};
-  const std::vector<std::string> sources = FontFiles(directories);
+  const std::vector<std::string> sources = bench::FontFiles(directories);
   platform::PrivateTempDir work;
   double fonBytes = 0;
   const std::vector<std::string> fons = ConvertAll(sources, work.path(), fonBytes);

@@ -119,6 +119,9 @@ class CMainDlg : public CDialog {
   }
   int TreeList(int tree) const;
   void InitTrees();
+  // When the directory of the reported item is gone: cancels the expansion
+  // or collapse, removes the item and returns true.
+  bool DropVanished(wxTreeEvent& event, const std::string& path);
   wxTreeItemId InsertSubdirectory(const wxTreeItemId& parent, const std::string& name,
                                   const std::string& path, int tree);
   // Enables a menu item wherever the menu bar holds it.

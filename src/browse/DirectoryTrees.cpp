@@ -290,16 +290,21 @@ void CMainDlg::SyncSubtree(const wxTreeItemId& item, const std::string& path, in
     SyncSubtree(c, Join(path, Text(t, c)), tree);
 }
 
+bool CMainDlg::DropVanished(wxTreeEvent& event, const std::string& path) {
+  if (DirectoryExists(path)) return false;
+  event.Veto();
+  // The toolkit still holds the item while it reports; it goes right after.
+  const int tree = event.GetId();
+  const wxTreeItemId item = event.GetItem();
+  CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
+  return true;
+}
+
 void CMainDlg::OnTreeExpanding(wxTreeEvent& event) {
   const int tree = event.GetId();
   const wxTreeItemId item = event.GetItem();
   const std::string path = ItemPath(item, tree);
-  if (!DirectoryExists(path)) {
-    event.Veto();
-    // The toolkit still holds the item while it reports; it goes right after.
-    CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
-    return;
-  }
+  if (DropVanished(event, path)) return;
   RemoveChildren(item, tree);
   if (ExpandItem(item, path, tree) == 0) event.Veto();
 }
@@ -308,11 +313,7 @@ void CMainDlg::OnTreeCollapsing(wxTreeEvent& event) {
   const int tree = event.GetId();
   const wxTreeItemId item = event.GetItem();
   const std::string path = ItemPath(item, tree);
-  if (!DirectoryExists(path)) {
-    event.Veto();
-    CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
-    return;
-  }
+  if (DropVanished(event, path)) return;
   RemoveChildren(item, tree);
   if (IsRoot(item, tree))
     AddPlaceholder(item, tree);

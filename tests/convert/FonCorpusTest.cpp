@@ -27,9 +27,13 @@
 #include "convert/FonReader.h"
 #include "convert/XFontLib.h"
 #include "fontdb/ConvertedFontInfo.h"
+#include "support/LoadedXFont.h"
 #include "support/TestFiles.h"
 
 namespace {
+
+using testing_support::DescribeMetrics;
+using testing_support::SameMetrics;
 
 using testing_support::ReadFile;
 using testing_support::RunProgram;
@@ -504,18 +508,6 @@ int16_t Le16s(const std::vector<uint8_t>& b, size_t at) { return int16_t(Le(b, a
 constexpr size_t kInfoBlockSize = 84;
 constexpr size_t kMetricsSize = 12;
 
-std::string Describe(const xCharInfo& m) {
-  std::ostringstream out;
-  out << "{lsb " << m.leftSideBearing << " rsb " << m.rightSideBearing << " width "
-      << m.characterWidth << " ascent " << m.ascent << " descent " << m.descent << " attributes "
-      << m.attributes << "}";
-  return out.str();
-}
-bool Same(const xCharInfo& a, const xCharInfo& b) {
-  return a.leftSideBearing == b.leftSideBearing && a.rightSideBearing == b.rightSideBearing &&
-         a.characterWidth == b.characterWidth && a.ascent == b.ascent && a.descent == b.descent &&
-         a.attributes == b.attributes;
-}
 xCharInfo MetricsAt(const std::vector<uint8_t>& b, size_t at) {
   xCharInfo m{};
   m.leftSideBearing = Le16s(b, at);
@@ -576,9 +568,9 @@ void CheckInfoRecord(const FontInfoRec& got, uint32_t gotFlags, const FontInfoRe
       {"ink_maxbounds", {&got.ink_maxbounds, &src.ink_maxbounds}},
       {"ink_minbounds", {&got.ink_minbounds, &src.ink_minbounds}}};
   for (const auto& b : bounds)
-    if (!Same(*b.second.first, *b.second.second))
-      fail.Add(where, std::string(b.first) + " is " + Describe(*b.second.first) + ", expected " +
-                          Describe(*b.second.second));
+    if (!SameMetrics(*b.second.first, *b.second.second))
+      fail.Add(where, std::string(b.first) + " is " + DescribeMetrics(*b.second.first) + ", expected " +
+                          DescribeMetrics(*b.second.second));
   fail.ExpectEqual(where, "fontAscent", got.fontAscent, src.fontAscent);
   fail.ExpectEqual(where, "fontDescent", got.fontDescent, src.fontDescent);
   fail.ExpectEqual(where, "nprops", got.nprops, src.nprops);
@@ -633,10 +625,10 @@ void CheckInfoResource(const SourceFont& src, const std::string& fonPath, FontFa
         }
         const xCharInfo zero{};
         const xCharInfo got = MetricsAt(b, at);
-        if (!Same(got, want ? *want : zero))
+        if (!SameMetrics(got, want ? *want : zero))
           fail.Add(std::string(pass ? " ink metrics" : " metrics") + " of code " +
                        Hex(unsigned(src.twoByte() ? row << 8 | col : col)),
-                   Describe(got) + ", expected " + Describe(want ? *want : zero));
+                   DescribeMetrics(got) + ", expected " + DescribeMetrics(want ? *want : zero));
       }
 
   // Property records (name offset, value), kinds, pool length, pool.

@@ -28,6 +28,9 @@
 
 namespace {
 
+using testing_support::DescribeMetrics;
+using testing_support::SameMetrics;
+
 using testing_support::FakeFont;
 using testing_support::FakeGlyph;
 using testing_support::LoadedXFont;
@@ -72,19 +75,7 @@ class Failures {
 // ---------------------------------------------------------------------------
 // Loaded records compared.
 
-std::string Describe(const xCharInfo& m) {
-  std::ostringstream out;
-  out << "{lsb " << m.leftSideBearing << " rsb " << m.rightSideBearing << " width "
-      << m.characterWidth << " ascent " << m.ascent << " descent " << m.descent << " attributes "
-      << m.attributes << "}";
-  return out.str();
-}
 
-bool SameMetrics(const xCharInfo& a, const xCharInfo& b) {
-  return a.leftSideBearing == b.leftSideBearing && a.rightSideBearing == b.rightSideBearing &&
-         a.characterWidth == b.characterWidth && a.ascent == b.ascent && a.descent == b.descent &&
-         a.attributes == b.attributes;
-}
 
 // The X protocol's rule: a glyph whose metrics are all zero does not exist.
 // The file cannot tell such a glyph from a code without one, and neither
@@ -134,12 +125,12 @@ void CompareFonts(const LoadedXFont& want, const LoadedXFont& got, Failures& fai
       const std::string at = " code " + Hex(twoByte ? row << 8 | col : col, twoByte ? 4 : 2);
       if (!Exists(w) || !Exists(g)) {
         if (Exists(w) != Exists(g))
-          fail.Add(at, Exists(w) ? "no glyph, expected " + Describe(w->metrics)
-                                 : "a glyph " + Describe(g->metrics) + ", expected none");
+          fail.Add(at, Exists(w) ? "no glyph, expected " + DescribeMetrics(w->metrics)
+                                 : "a glyph " + DescribeMetrics(g->metrics) + ", expected none");
         continue;
       }
       if (!SameMetrics(w->metrics, g->metrics)) {
-        fail.Add(at, "metrics " + Describe(g->metrics) + ", expected " + Describe(w->metrics));
+        fail.Add(at, "metrics " + DescribeMetrics(g->metrics) + ", expected " + DescribeMetrics(w->metrics));
         continue;
       }
       const size_t size = BitsSize(w->metrics);

@@ -1,5 +1,7 @@
 #include "support/LoadedXFont.h"
 
+#include <sstream>
+
 #include <cstdlib>
 
 #include "platform/posix/Files.h"
@@ -36,6 +38,20 @@ const CharInfoRec* LoadedXFont::Glyph(unsigned row, unsigned column) const {
   CharInfoPtr glyph = nullptr;
   font_->get_glyphs(font_, 1, code, TwoD16Bit, &count, &glyph);
   return count == 1 ? glyph : nullptr;
+}
+
+std::string DescribeMetrics(const xCharInfo& m) {
+  std::ostringstream out;
+  out << "{lsb " << m.leftSideBearing << " rsb " << m.rightSideBearing << " width "
+      << m.characterWidth << " ascent " << m.ascent << " descent " << m.descent << " attributes "
+      << m.attributes << "}";
+  return out.str();
+}
+
+bool SameMetrics(const xCharInfo& a, const xCharInfo& b) {
+  return a.leftSideBearing == b.leftSideBearing && a.rightSideBearing == b.rightSideBearing &&
+         a.characterWidth == b.characterWidth && a.ascent == b.ascent && a.descent == b.descent &&
+         a.attributes == b.attributes;
 }
 
 }  // namespace testing_support

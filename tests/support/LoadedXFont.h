@@ -32,4 +32,9 @@ class LoadedXFont {
   int status_ = BadFontFormat;
 };
 
+// Metrics as a readable text, for failure messages.
+std::string DescribeMetrics(const xCharInfo& m);
+// Whether two metrics are equal field by field.
+bool SameMetrics(const xCharInfo& a, const xCharInfo& b);
+
 }  // namespace testing_support
