@@ -2,6 +2,7 @@
 
 #include <wx/textctrl.h>
 
+#include "fontdb/DirectoryCheck.h"
 #include "res/StringTable.h"
 
 using namespace alias_ids;
@@ -29,6 +30,10 @@ void CAliasDlg::Refuse(const std::string& text) {
   AppMessageBox(this, text, StringText(ids::kTitle), MB_OK);
 }
 
+void CAliasDlg::RefuseBecause(const char* problem) {
+  Refuse(std::string("The alias name you just entered ") + problem + ".  Please give another name.");
+}
+
 void CAliasDlg::OnOK() {
   const std::string name = NormalizeAliasName(GetDlgItemText(kAliasName));
   // An empty name is refused before the unchanged-name rule, so that an
@@ -43,8 +48,15 @@ void CAliasDlg::OnOK() {
     if (int id = AliasMessageId(result))
       Refuse(StringText(id));
     else
-      Refuse(std::string("The alias name you just entered ") + AliasProblemText(result) +
-             ".  Please give another name.");
+      RefuseBecause(AliasProblemText(result));
+    return;
+  }
+  // The editor's own rules are meant to be the stricter; the line is also
+  // read back as the X server reads it, so that a name it would refuse the
+  // directory for never reaches the file.
+  const AliasNameFault fault = CheckAliasNameForServer(name, exchange_->logicalName);
+  if (fault != AliasNameFault::kNone) {
+    RefuseBecause(AliasNameFaultText(fault));
     return;
   }
   exchange_->accepted = 1;

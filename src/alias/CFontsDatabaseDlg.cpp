@@ -4,6 +4,7 @@
 
 #include "alias/CAliasDlg.h"
 #include "alias/ReconfigureServer.h"
+#include "fontdb/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 #include "viewer/CShowFontDlg.h"
@@ -54,6 +55,21 @@ std::string WithoutSlash(const std::string& directory) {
   return directory;
 }
 
+// A warning of the first line of the alias text that makes the X server
+// refuse the directory, or empty when the server takes the text. Only the
+// first is named: the server stops reading there, and so would the user.
+std::string FirstAliasRejection(const std::string& aliasText, const std::string& path) {
+  if (aliasText.empty()) return std::string();
+  const AliasFileReading reading = ReadAliasText(aliasText, path);
+  const DirectoryProblem* first = FirstRejection(reading.problems);
+  if (!first) return std::string();
+  const std::string where = first->line > 0 ? "Line " + std::to_string(first->line) + " of " + path
+                                            : path;
+  return where + " " + first->explanation +
+         ".\n\nThe X server refuses the whole directory while the alias file holds this line: "
+         "none of its fonts can be used.";
+}
+
 }  // namespace
 
 CFontsDatabaseDlg::CFontsDatabaseDlg(MainContext* context, wxWindow* parent)
@@ -84,6 +100,8 @@ bool CFontsDatabaseDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return true;
   }
+  const std::string rejection = FirstAliasRejection(db_.aliasText, aliasPath);
+  if (!rejection.empty()) AppMessageBox(this, rejection, Title(), MB_OK | MB_ICONWARNING);
   for (const std::string& file : files) AddName(kFontFiles, file);
   List(kFontFiles)->SetSelection(0);
   FontSelection();

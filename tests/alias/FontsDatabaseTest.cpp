@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fontdb/DirectoryCheck.h"
 #include "res/StringTable.h"
 #include "support/TestFiles.h"
 
@@ -308,8 +309,12 @@ TEST(FontsDatabaseTest, CheckAliasNameAsTheAliasDialogsOk) {
       {"the target itself", "\"-z new-\"", AliasResult::kSameAsTarget},
       {"the target in another case", "\"-Z NEW-\"", AliasResult::kSameAsTarget},
   };
-  for (const CheckCase& c : cases)
+  for (const CheckCase& c : cases) {
     EXPECT_EQ(CheckAliasName(db, c.name, "a.fon", target), c.result) << c.label;
+    // What the editor accepts, the X server reads as that one alias.
+    if (c.result == AliasResult::kDone)
+      EXPECT_EQ(CheckAliasNameForServer(c.name, target), AliasNameFault::kNone) << c.label;
+  }
 }
 
 TEST(FontsDatabaseTest, NothingIsTakenInAnEmptyTextButTheFileNameAlias) {

@@ -177,7 +177,9 @@ TEST(FonWriter, DefaultSlot) {
     EXPECT_EQ(fon.FontField(0, fon::fnt::kLastChar), c.dfLast);
     EXPECT_EQ(fon.FontField(0, fon::fnt::kDefaultChar), c.dfDefault);
     EXPECT_EQ(fon.FontField(0, fon::fnt::kBreakChar), c.dfDefault);
-    if (c.defaultCode < 0 && c.dfFirst < uint32_t(c.first)) EXPECT_EQ(fon.Entry(0, 0).first, 0u);
+    if (c.defaultCode < 0 && c.dfFirst < uint32_t(c.first)) {
+      EXPECT_EQ(fon.Entry(0, 0).first, 0u);
+    }
   }
 }
 

@@ -136,6 +136,60 @@ TEST_F(FontsDatabaseTest, TakenNameIsRefusedAndOtherLetterCaseAccepted) {
   EXPECT_EQ(Aliases(), kBetaFile + "Mono\t" + kMono);
 }
 
+// A message box whose text begins with prefix, answered with OK.
+auto ExpectMessageStarting(const std::string& prefix) {
+  return ExpectDialog<wxMessageDialog>(wxID_OK, [prefix](wxMessageDialog* box) {
+    EXPECT_EQ(box->GetMessage().ToStdString().substr(0, prefix.size()), prefix);
+  });
+}
+
+TEST_F(FontsDatabaseTest, NamesThatWouldMakeTheServerRefuseTheDirectoryAreRefused) {
+  std::string upperMono = kMono;
+  for (char& c : upperMono) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const std::string refused[] = {upperMono, std::string(1024, 'a'), "a\"b", "a\\b"};
+  Open();
+  const std::string prefix = "The alias name you just entered ";
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_OK, [&](CAliasDlg* a) {
+                  for (const std::string& name : refused) {
+                    TypeAndOk(a, name);
+                    EXPECT_FALSE(a->ended()) << name.substr(0, 40);
+                    EXPECT_EQ(a->GetDlgItemText(alias_ids::kAliasName), name);
+                  }
+                  TypeAndOk(a, "mono-bold");
+                  EXPECT_TRUE(a->ended());
+                }),
+                ExpectMessageStarting(prefix), ExpectMessageStarting(prefix),
+                ExpectMessageStarting(prefix), ExpectMessageStarting(prefix), NoOtherDialog());
+  EXPECT_EQ(dialog->database().aliasText, "mono-bold\t" + std::string(kMono));
+}
+
+TEST_F(FontsDatabaseTest, AnAliasFileTheServerRefusesIsReportedOnceAndStillOpens) {
+  struct Case {
+    const char* label;
+    std::string text;
+    int badLine;  // 0: the server takes the file
+  };
+  const Case cases[] = {
+      {"keyword without a line end", "beta\t" + std::string(kMono) + "\r\nFILE_NAMES_ALIASES", 2},
+      {"a lone name", kKeywordLine + "beta\t" + kMono + "\r\nlonely\r\n", 3},
+      {"an alias of itself", kKeywordLine + "\"" + kMono + "\" " + kMono + "\r\n", 2},
+      {"a final pair without a line end", kKeywordLine + "beta " + kMono, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile(dest / "fonts.ali", c.text);
+    if (c.badLine) {
+      const std::string where = "Line " + std::to_string(c.badLine) + " of " + (dest / "fonts.ali");
+      wxTEST_DIALOG(Open(), ExpectMessageStarting(where), NoOtherDialog());
+    } else {
+      wxTEST_DIALOG(Open(), NoOtherDialog());
+    }
+    EXPECT_FALSE(dialog->ended());
+    EXPECT_EQ(Entries(kFontFiles), (std::vector<std::string>{"mono.fon", "sans.fon"}));
+    EXPECT_EQ(Aliases(), c.text);
+  }
+}
+
 TEST_F(FontsDatabaseTest, DirectoryWithoutFontsShowsMessage130AndCloses) {
   struct Case {
     const char* label;
