@@ -11,6 +11,14 @@ cd build
 xvfb-run -a ctest --output-on-failure -j"$(nproc)"
 cd ..
 
+# Mode bits stop no write of root's, so as root the tests of unwritable
+# files and directories skip; they run here again as an unprivileged user,
+# from a copy of the test program that user can reach.
+if [ "$(id -u)" = 0 ]; then
+  scripts/run_unprivileged.sh build/core_tests \
+    --gtest_filter='*Unwritable*:*CannotReplace*:*CannotWrite*'
+fi
+
 # Every test again, built with AddressSanitizer (LeakSanitizer included) and
 # UndefinedBehaviorSanitizer; any report fails the test that caused it.
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \

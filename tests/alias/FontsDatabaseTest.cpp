@@ -312,8 +312,9 @@ TEST(FontsDatabaseTest, CheckAliasNameAsTheAliasDialogsOk) {
   for (const CheckCase& c : cases) {
     EXPECT_EQ(CheckAliasName(db, c.name, "a.fon", target), c.result) << c.label;
     // What the editor accepts, the X server reads as that one alias.
-    if (c.result == AliasResult::kDone)
+    if (c.result == AliasResult::kDone) {
       EXPECT_EQ(CheckAliasNameForServer(c.name, target), AliasNameFault::kNone) << c.label;
+    }
   }
 }
 

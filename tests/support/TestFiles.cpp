@@ -1,8 +1,10 @@
 #include "support/TestFiles.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +159,22 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output, bool m
   waitpid(pid, &status, 0);
   if (output) *output = captured;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long long limit) {
+  struct rlimit old = {};
+  if (getrlimit(RLIMIT_FSIZE, &old) != 0) throw std::runtime_error("getrlimit");
+  oldSoft_ = old.rlim_cur;
+  oldHard_ = old.rlim_max;
+  oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit lowered = {static_cast<rlim_t>(limit), old.rlim_max};
+  if (setrlimit(RLIMIT_FSIZE, &lowered) != 0) throw std::runtime_error("setrlimit");
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  struct rlimit old = {static_cast<rlim_t>(oldSoft_), static_cast<rlim_t>(oldHard_)};
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler_);
 }
 
 bool PermissionsApply() {

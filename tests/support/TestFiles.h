@@ -59,6 +59,22 @@ int RunProgram(const std::vector<std::string>& argv, std::string* output = nullp
 // the tests of unwritable files then skip).
 bool PermissionsApply();
 
+// While it lives, files this process writes are limited to limit bytes: a
+// write past it fails with EFBIG after the bytes that fit went out, as on a
+// full disk (SIGXFSZ is ignored meanwhile, so the write returns the error).
+// Only the soft limit is lowered; both are restored at destruction.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(unsigned long long limit);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldSoft_, oldHard_;
+  void (*oldHandler_)(int);
+};
+
 // The permission bits of path; 0 when it does not exist.
 unsigned ModeOf(const std::string& path);
 

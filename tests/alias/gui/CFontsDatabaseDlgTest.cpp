@@ -235,5 +235,21 @@ TEST_F(FontsDatabaseTest, ReadOnlyAliasFileIsReportedAndNeverWritten) {
   EXPECT_EQ(Aliases(), kBetaFile);
 }
 
+// A save that the disk cuts short part way (a file size limit below the
+// file's size) loses the edits, not the file.
+TEST_F(FontsDatabaseTest, ASaveCutShortLeavesTheAliasFileAsItWas) {
+  std::string aliases = kBetaFile;
+  while (aliases.size() < 8192) aliases += "! padding of the alias file\r\n";
+  WriteFile(dest / "fonts.ali", aliases);
+  Open();
+  Select(kNames, "beta");
+  Click(kDeleteAlias);
+  testing_support::FileSizeLimit cut(4096);
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                ExpectMessage(wxID_OK, StringText(ids::kAliasSaveError)), NoOtherDialog());
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_EQ(Aliases(), aliases);
+}
+
 }  // namespace
 }  // namespace alias_gui_test
