@@ -23,6 +23,11 @@ bool CAliasDlg::OnInitDialog() {
   SetDlgItemText(kFileName, exchange_->fileName);
   SetDlgItemText(kLogicalName, exchange_->logicalName);
   SetDlgItemText(kAliasName, mode_ == kEdit ? exchange_->name : std::string());
+  // The name is the one thing to type here; in Edit mode, typing replaces it.
+  if (auto* name = Item<wxTextCtrl>(kAliasName)) {
+    name->SetFocus();
+    name->SelectAll();
+  }
   return true;
 }
 
