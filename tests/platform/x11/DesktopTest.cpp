@@ -816,8 +816,16 @@ TEST_F(RunningFlagTest, StartedProgramsDoNotHoldTheFlag) {
   // Still running when the flag changes hands below.
   ASSERT_TRUE(platform::StartProgram({"sleep", "5"}));
   flag.Release();
+  // The program's copy of the descriptor goes during its exec, which may
+  // close it a moment after the pipe that told us the exec happened; the
+  // program holding the lock would keep it for its five seconds.
   RunningFlag next;
-  EXPECT_EQ(next.Acquire(), RunningFlag::Result::kAcquired);
+  RunningFlag::Result result = next.Acquire();
+  for (int tries = 0; result != RunningFlag::Result::kAcquired && tries < 100; ++tries) {
+    usleep(10000);
+    result = next.Acquire();
+  }
+  EXPECT_EQ(result, RunningFlag::Result::kAcquired);
 }
 
 // ---------------------------------------------------------------------------
