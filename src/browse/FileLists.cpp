@@ -1,8 +1,7 @@
 // The two font file lists of the main window and their Select All buttons.
-#include <strings.h>
-
 #include "app/CMainDlg.h"
 #include "convert/FontFileType.h"
+#include "fontdb/BuildFontsDir.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -10,17 +9,13 @@ using namespace main_ids;
 
 namespace {
 
-bool IsFonName(const std::string& name) {
-  return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".fon") == 0;
-}
-
 // The names a list shows for a directory: BDF/PCF files for the source
 // list, .fon files for the destination list.
 std::vector<std::string> ListedNames(const std::string& directory, bool fonList) {
   std::vector<std::string> files, names;
   if (!platform::ListFiles(directory, files)) return names;
   for (std::string& name : files)
-    if (fonList ? IsFonName(name) : ::FontFileType(name) != 0) names.push_back(std::move(name));
+    if (fonList ? HasFonExtension(name) : ::FontFileType(name) != 0) names.push_back(std::move(name));
   return names;
 }
 

@@ -44,12 +44,12 @@ enum class Outcome { kConverted, kKept, kFailed };
 Outcome ConvertSource(const std::string& destination, const std::string& source, bool replace) {
   const std::string output =
       platform::WithSlash(destination) + ConvertedFileName(UncompressedName(source));
-  if (platform::PathExists(output)) {
-    if (!replace) {
-      Say(output + " exists; kept (--replace converts again)");
-      return Outcome::kKept;
-    }
-    if (!platform::RemoveFile(output)) return Outcome::kFailed;
+  // A replaced file is not deleted beforehand: ConvertFont puts the new one
+  // in its place only once it is complete, so a source that fails leaves
+  // the font that was there.
+  if (platform::PathExists(output) && !replace) {
+    Say(output + " exists; kept (--replace converts again)");
+    return Outcome::kKept;
   }
   const UncompressedSource input(source, FontFileType(platform::BaseName(source)));
   if (!input.ok()) {
@@ -120,6 +120,15 @@ int RunDelete(const Arguments& args) {
   if (platform::IsReadOnlyFile(fontsDir) == 1) {
     Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()));
     return kExitFailed;
+  }
+  // Only what the FON Files list could offer: a .fon file of DEST itself.
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name.find('/') != std::string::npos || !HasFonExtension(name) ||
+        platform::IsDirectory(destination + name)) {
+      Complain("glyphdesk-cli: " + name + ": not the name of a .fon file in " + destination);
+      return kExitUsage;
+    }
   }
   int deleted = 0;
   for (size_t i = args.size() - 1; i >= 1; --i) {

@@ -12,14 +12,14 @@
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
-namespace {
-
 bool HasFonExtension(const std::string& name) {
   const char kExtension[] = ".fon";
   const size_t length = sizeof kExtension - 1;
   return name.size() >= length &&
          strcasecmp(name.c_str() + name.size() - length, kExtension) == 0;
 }
+
+namespace {
 
 char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -25,6 +25,10 @@ enum class BuildResult {
 BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<std::string>& names,
                               std::vector<std::string>& unusable);
 
+// Whether name ends in ".fon" without regard to case: the names the FON
+// Files list shows.
+bool HasFonExtension(const std::string& name);
+
 // The .FON files of directory (names ending in ".fon" without regard to
 // case), in the order the FON Files list shows them.
 std::vector<std::string> ListFonFiles(const std::string& directory);

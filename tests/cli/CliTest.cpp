@@ -50,6 +50,17 @@ TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
   EXPECT_EQ(replaced.status, 0);
   EXPECT_TRUE(Contains(replaced.output, "Converted : 1")) << replaced.output;
   EXPECT_EQ(ReadFile(dest / "two.fon").substr(0, 2), "MZ");
+
+  // A source that fails leaves the font that was there.
+  const std::string converted = ReadFile(dest / "two.fon");
+  WriteFile(source / "two.pcf.gz", "\x1f\x8b truncated");
+  ScratchDir bad;
+  WriteFile(bad / "two.bdf", "STARTFONT 2.1\nno font\n");
+  for (const std::string& bad : {source / "two.pcf.gz", bad / "two.bdf"}) {
+    Result failed = Cli({"convert", "--replace", dest.path(), bad});
+    EXPECT_EQ(failed.status, 1) << failed.output;
+    EXPECT_EQ(ReadFile(dest / "two.fon"), converted) << bad;
+  }
 }
 
 TEST_F(CliTest, CompressedSourceGoesThroughAPrivateCopy) {
@@ -107,6 +118,24 @@ TEST_F(CliTest, DeleteRemovesFilesAndTheirLines) {
   r = Cli({"delete", dest.path(), "missing.fon"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.output, "could not delete font(s)")) << r.output;
+
+  // Only .fon files of the destination itself, as its list offers them;
+  // one wrong name and nothing of the batch goes.
+  ScratchDir other;
+  WriteFile(other / "outside.fon", "x");
+  const std::string otherName = other.path().substr(0, other.path().size() - 1);
+  const std::string outside = "../" + otherName.substr(otherName.rfind('/') + 1) + "/outside.fon";
+  ASSERT_EQ(mkdir((dest / "sub.fon").c_str(), 0755), 0);
+  const std::string index = ReadFile(dest / "fonts.dir");
+  for (const std::string& name : {std::string("fonts.dir"), outside, std::string("sub.fon")}) {
+    r = Cli({"delete", dest.path(), "glyph_one.fon", name});
+    EXPECT_EQ(r.status, 2) << name;
+    EXPECT_TRUE(Contains(r.output, "not the name of a .fon file")) << r.output;
+  }
+  EXPECT_EQ(ReadFile(dest / "fonts.dir"), index);
+  EXPECT_TRUE(testing_support::Exists(dest / "Glyph_One.fon"));
+  EXPECT_TRUE(testing_support::Exists(other / "outside.fon"));
+  rmdir((dest / "sub.fon").c_str());
 }
 
 TEST_F(CliTest, BuildReportsUnusableFilesAndInfoDescribesAFont) {

@@ -126,13 +126,30 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   return ok;
 }
 
+namespace {
+
+// Gives the file open as fd the owner and group of old, as far as this user
+// may: root always, others only a group they are in.
+void KeepOwner(int fd, const struct stat& old) {
+  if (old.st_uid == geteuid() && old.st_gid == getegid()) return;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    return;  // theirs, then, as a file they wrote anew would be
+}
+
+}  // namespace
+
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string target = ResolveCase(path);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  // The rename needs only the directory's permission; a file this user may
+  // not write is not replaced either.
+  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
   std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return false;
-  struct stat st;
-  mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : DefaultFileMode();
+  if (exists) KeepOwner(fd, st);
+  mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
   int saved = errno;
   if (close(fd) != 0 && ok) {

@@ -116,6 +116,31 @@ TEST(FilesTest, ReplaceFileLeavesTheOldFileWholeWhenItCannotWrite) {
   EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"fonts.dir"});
 }
 
+// The directory would let the rename through; the file's own permission
+// must stop it, as it stops a write in place.
+TEST(FilesTest, ReplaceFileOfAFileThisUserCannotWriteIsRefused) {
+  if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
+  ScratchDir dir;
+  WriteFile(dir / "fonts.ali", "old");
+  chmod((dir / "fonts.ali").c_str(), 0444);
+  EXPECT_FALSE(platform::ReplaceFile(dir / "fonts.ali", "new"));
+  EXPECT_EQ(ReadFile(dir / "fonts.ali"), "old");
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"fonts.ali"});
+}
+
+TEST(FilesTest, ReplaceFileKeepsTheOwnerOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  ScratchDir dir;
+  WriteFile(dir / "fonts.dir", "old");
+  ASSERT_EQ(chown((dir / "fonts.dir").c_str(), 65534, 65534), 0);
+  ASSERT_TRUE(platform::ReplaceFile(dir / "fonts.dir", "new"));
+  struct stat st;
+  ASSERT_EQ(stat((dir / "fonts.dir").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+  EXPECT_EQ(ReadFile(dir / "fonts.dir"), "new");
+}
+
 TEST(FilesTest, ReplaceFileFailsInAMissingDirectory) {
   ScratchDir dir;
   EXPECT_FALSE(platform::ReplaceFile(dir / "none/fonts.dir", "new"));
