@@ -122,6 +122,13 @@ class CMainDlg : public CDialog {
   // When the directory of the reported item is gone: cancels the expansion
   // or collapse, removes the item and returns true.
   bool DropVanished(wxTreeEvent& event, const std::string& path);
+  // Deletes the item of path once the current notification is over, when
+  // its directory is still gone. The item is found again by its path then:
+  // what runs before may have deleted it already.
+  void DeleteVanishedLater(int tree, const std::string& path);
+  // The item below from whose path is path, among the items the tree holds
+  // now; not ok when there is none.
+  wxTreeItemId FindItemOfPath(const wxTreeItemId& from, const std::string& path, int tree) const;
   wxTreeItemId InsertSubdirectory(const wxTreeItemId& parent, const std::string& name,
                                   const std::string& path, int tree);
   // Enables a menu item wherever the menu bar holds it.

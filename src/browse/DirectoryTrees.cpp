@@ -294,10 +294,32 @@ bool CMainDlg::DropVanished(wxTreeEvent& event, const std::string& path) {
   if (DirectoryExists(path)) return false;
   event.Veto();
   // The toolkit still holds the item while it reports; it goes right after.
-  const int tree = event.GetId();
-  const wxTreeItemId item = event.GetItem();
-  CallAfter([this, tree, item] { Tree(tree)->Delete(item); });
+  DeleteVanishedLater(event.GetId(), path);
   return true;
+}
+
+void CMainDlg::DeleteVanishedLater(int tree, const std::string& path) {
+  CallAfter([this, tree, path] {
+    if (DirectoryExists(path)) return;
+    wxTreeCtrl* t = Tree(tree);
+    const wxTreeItemId item = FindItemOfPath(t->GetRootItem(), path, tree);
+    if (item.IsOk()) t->Delete(item);
+  });
+}
+
+wxTreeItemId CMainDlg::FindItemOfPath(const wxTreeItemId& from, const std::string& path,
+                                      int tree) const {
+  const wxTreeCtrl* t = Tree(tree);
+  wxTreeItemIdValue cookie;
+  for (wxTreeItemId c = t->GetFirstChild(from, cookie); c.IsOk(); c = t->GetNextChild(from, cookie)) {
+    const std::string itemPath = ItemPath(c, tree);
+    if (itemPath == path) return c;
+    const std::string prefix = platform::WithSlash(itemPath);
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const wxTreeItemId found = FindItemOfPath(c, path, tree);
+    if (found.IsOk()) return found;
+  }
+  return wxTreeItemId();
 }
 
 void CMainDlg::OnTreeExpanding(wxTreeEvent& event) {
@@ -329,7 +351,7 @@ void CMainDlg::OnTreeSelChanged(wxTreeEvent& event) {
   std::string& directory = TreeDirectory(tree);
   directory = ItemPath(item, tree);
   if (!DirectoryExists(directory)) {
-    CallAfter([t, item] { t->Delete(item); });
+    DeleteVanishedLater(tree, directory);
   } else if (!t->IsExpanded(item) || !t->ItemHasChildren(item)) {
     SyncPlaceholder(item, directory, tree);
   }

@@ -4,6 +4,8 @@
 
 #include <wx/msgdlg.h>
 
+#include <algorithm>
+
 #include "app/CMainDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
@@ -210,6 +212,67 @@ TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
   drives[cd].serial = 99;
   EXPECT_EQ(dialog.CheckDisk(cd), 1);
   EXPECT_EQ(dialog.StoredSerial(cd), 99u);
+}
+
+TEST_F(TreeTest, RetryAsksUntilTheDiskCanBeRead) {
+  CMainDlg& dialog = Open(space.path());
+  const std::string cd = space / "cd/";
+  int asked = 0;
+  wxTEST_DIALOG(Click(kDestinationTree, Drive(kDestinationTree, cd)),
+                ExpectDialog<wxMessageDialog>(wxID_OK, [&](wxMessageDialog*) { ++asked; }),
+                ExpectDialog<wxMessageDialog>(wxID_OK, [&](wxMessageDialog*) {
+                  ++asked;
+                  drives[cd].ready = true;
+                  drives[cd].serial = 5;
+                }));
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialog.StoredSerial(cd), 5u);
+}
+
+// The selected directory of a removable disk goes, then the drive is
+// clicked: the selection's deletion, put off until the notification is
+// over, must not meet the item the drive's collapse deleted already.
+TEST_F(TreeTest, ADirectoryThatVanishedBeforeTheDriveIsClickedGoesOnce) {
+  struct Case {
+    const char* label;
+    void (*change)(FakeDrives::Volume&);
+    int answer;  // to the not-ready message; 0 when none comes
+  };
+  const Case cases[] = {
+      {"disk taken out, Cancel", [](FakeDrives::Volume& v) { v.ready = false; }, wxID_CANCEL},
+      {"disk changed", [](FakeDrives::Volume& v) { v.serial = 8; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MakeDir(space / "usb/a");
+    MakeDir(space / "usb/a/b");
+    CMainDlg& dialog = Open(space.path());
+    const std::string usb = space / "usb/";
+    dialog.CheckDisk(usb);
+    wxTreeCtrl* tree = dialog.Tree(kSourceTree);
+    tree->SelectItem(Drive(kSourceTree, usb));  // which gives it its placeholder
+    PumpEvents();
+    tree->Expand(Drive(kSourceTree, usb));
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(Drive(kSourceTree, usb), cookie));  // "a", not expanded
+    PumpEvents();
+    ASSERT_EQ(dialog.sourceDirectory(), space / "usb/a");
+    rmdir((space / "usb/a/b").c_str());
+    rmdir((space / "usb/a").c_str());
+    c.change(drives[usb]);
+    if (c.answer) {
+      wxTEST_DIALOG(Click(kSourceTree, Drive(kSourceTree, usb)),
+                    ExpectDialog<wxMessageDialog>(c.answer));
+    } else {
+      Click(kSourceTree, Drive(kSourceTree, usb));
+    }
+    PumpEvents();
+    const std::vector<std::string> left = Children(kSourceTree, Drive(kSourceTree, usb));
+    EXPECT_EQ(std::count(left.begin(), left.end(), "a"), 0);
+    EXPECT_EQ(tree->GetSelection(), Drive(kSourceTree, usb));
+    EXPECT_EQ(dialog.sourceDirectory(), usb);
+    drives[usb].ready = true;
+  }
 }
 
 }  // namespace
