@@ -38,14 +38,6 @@ class NameData : public wxClientData {
   std::string name_;
 };
 
-// How a name is shown: as UTF-8 where it is, else as Latin-1, the
-// character set of most X fonts' names.
-wxString DisplayText(const std::string& bytes) {
-  wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-  if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
-  return text;
-}
-
 std::string Title() { return StringText(ids::kTitle); }
 
 // The directory as the X server's font path names it: without the

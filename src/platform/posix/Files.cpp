@@ -4,11 +4,9 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -60,6 +58,23 @@ void RemoveTree(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// The program's letter case rule, the one its names are lowered by before
+// they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
+// are one with their lower-case letters.
+std::string CaseFolded(const std::string& name) {
+  std::string folded = name;
+  for (char& c : folded) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+      c = static_cast<char>(u + 0x20);
+  }
+  return folded;
+}
+
+}  // namespace
+
 std::string ResolveCase(const std::string& path) {
   struct stat st;
   if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
@@ -70,14 +85,13 @@ std::string ResolveCase(const std::string& path) {
   // Most names differ from the file's only by being upper case where it
   // is lower case (FONTS.DIR for fonts.dir); one probe spares reading the
   // whole directory.
-  std::string lowered = name;
-  for (char& c : lowered) c = char(tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = CaseFolded(name);
   if (lowered != name && lstat((prefix + lowered).c_str(), &st) == 0) return prefix + lowered;
   DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
   if (!dir) return path;
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (strcasecmp(entry->d_name, name.c_str()) == 0) {
+    if (CaseFolded(entry->d_name) == lowered) {
       found = entry->d_name;
       break;
     }

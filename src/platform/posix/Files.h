@@ -14,8 +14,9 @@
 namespace platform {
 
 // The path of the existing entry whose last component equals path's
-// without regard to ASCII case, when path itself does not exist and such an
-// entry does (the all-lower-case name first, else the first in directory
+// without regard to letter case (A-Z and the Latin-1 capitals, the rule the
+// program lowers FONTS.DIR names by), when path itself does not exist and
+// such an entry does (the all-lower-case name first, else the first in directory
 // order when several match); path unchanged otherwise.
 std::string ResolveCase(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 
 #include "fontdb/BuildFontsDir.h"
+#include "platform/wx/Framework.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   dc.SetFont(GetFont());
   dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
                                                                  : wxSYS_COLOUR_LISTBOXTEXT));
-  const wxString text = wxString::FromUTF8(names_[n]);
+  const wxString text = DisplayText(names_[n]);
   const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
   dc.DrawText(text, rect.x + kTextMargin, y);
 }

@@ -81,6 +81,12 @@ wxWindow* CreateControl(wxWindow* parent, const res::ControlTemplate& c, const w
 int PlatformId() { return g_platformId; }
 void SetPlatformId(int id) { g_platformId = id; }
 
+wxString DisplayText(const std::string& bytes) {
+  wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+  if (text.empty() && !bytes.empty()) text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+  return text;
+}
+
 int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& caption,
                   unsigned flags) {
   long style = 0;
@@ -114,7 +120,7 @@ int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& c
     default:
       style |= wxICON_NONE;
   }
-  wxMessageDialog dialog(owner, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+  wxMessageDialog dialog(owner, DisplayText(text), DisplayText(caption), style);
   const bool retry = (flags & 0x0F) == MB_RETRYCANCEL;
   if (retry) dialog.SetOKCancelLabels("&Retry", "Cancel");
   switch (dialog.ShowModal()) {
@@ -254,10 +260,12 @@ wxWindow* CDialog::GetDlgItem(int id) const {
 void CDialog::SetDlgItemText(int id, const std::string& text) {
   wxWindow* w = GetDlgItem(id);
   if (!w) return;
+  // What the user may edit must read back as the bytes it was given, so
+  // only text that is shown alone falls back to Latin-1.
   if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
-    edit->ChangeValue(wxString::FromUTF8(text));
+    edit->ChangeValue(edit->IsEditable() ? wxString::FromUTF8(text) : DisplayText(text));
   else
-    w->SetLabel(wxString::FromUTF8(text));
+    w->SetLabel(DisplayText(text));
 }
 
 std::string CDialog::GetDlgItemText(int id) const {

@@ -35,6 +35,11 @@ constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
 
+// The text of 8-bit bytes for the screen: UTF-8 where they are, else
+// Latin-1 (names lowered by the program's case rule, file names of other
+// systems), so that no name shows as nothing.
+wxString DisplayText(const std::string& bytes);
+
 // Shows a modal message box and returns the answer (IDOK, IDCANCEL,
 // IDRETRY, IDYES or IDNO). owner may be null.
 int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& caption,

@@ -33,7 +33,8 @@ ExpectDialog<CConfirmDlg> ExpectConfirm(int answer, const std::string& prompt,
                                         std::vector<std::string>* asked = nullptr) {
   return ExpectDialog<CConfirmDlg>(answer, [=](CConfirmDlg* dialog) {
     EXPECT_EQ(dialog->GetDlgItemText(confirm_ids::kPrompt), prompt);
-    EXPECT_EQ(dialog->GetDlgItemText(confirm_ids::kPath), path);
+    // As shown: a path that is no UTF-8 reads as Latin-1.
+    EXPECT_EQ(dialog->GetDlgItemText(confirm_ids::kPath), DisplayText(path).ToStdString(wxConvUTF8));
     EXPECT_TRUE(dialog->IsDlgItemEnabled(confirm_ids::kYes));
     EXPECT_TRUE(dialog->IsDlgItemEnabled(confirm_ids::kCancel));
     EXPECT_EQ(dialog->IsDlgItemEnabled(confirm_ids::kYesToAll), several);
@@ -165,6 +166,32 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
                      ExpectConfirm(IDYES, "Replace File :", destination / "COUR.fon", false),
                      ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"COUR.fon"}));
+}
+
+// A UTF-8 name: the lowering of FONTS.DIR names takes its lead bytes for
+// Latin-1 capitals, and the file is still found under the lowered name by
+// every command after the conversion.
+TEST_F(ConvertTest, ANonAsciiNameIsFoundUnderItsLoweredName) {
+  const std::string file = "\xC3\x89t\xC3\xA9.fon";     // Été.fon
+  const std::string lowered = "\xE3\x89t\xE3\xA9.fon";  // as the index records it
+  AddSource("\xC3\x89t\xC3\xA9.bdf", "ete");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  Select(kBdfList, {"\xC3\x89t\xC3\xA9.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  const std::string line = lowered + "\t" + Xlfd("ete") + "\r\n";
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\n" + line);
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{lowered}));
+  EXPECT_EQ(FontName(destination.path(), lowered), Xlfd("ete"));
+
+  EXPECT_NO_DIALOG(Command(res::kCmdBuildFontsDir));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\n" + line);
+
+  Select(kFonList, {lowered});
+  STRICT_TEST_DIALOG(Press(kDelete), ExpectConfirm(IDYES, "Delete File :", destination / lowered, false),
+                     ExpectMessage(kDeleted + "1", wxICON_INFORMATION));
+  EXPECT_FALSE(Exists(destination / file));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
 }
 
 // Replacing is not deleting: when the new conversion fails, the font the

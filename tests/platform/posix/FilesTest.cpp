@@ -23,6 +23,9 @@ using testing_support::WriteFile;
 TEST(FilesTest, ResolveCaseFindsTheLastComponentInAnyCase) {
   ScratchDir dir;
   WriteFile(dir / "fonts.dir", "x");
+  WriteFile(dir / "\xC3\x89t\xC3\xA9.fon", "x");
+  WriteFile(dir / "\xC9T\xC9.FON", "x");
+  WriteFile(dir / "\xD7.fon", "x");
   mkdir((dir / "Sub").c_str(), 0700);
   struct Case {
     std::string asked, expected;
@@ -32,6 +35,11 @@ TEST(FilesTest, ResolveCaseFindsTheLastComponentInAnyCase) {
       {dir / "Fonts.Dir", dir / "fonts.dir"},
       {dir / "missing", dir / "missing"},
       {dir / "SUB", dir / "Sub"},
+      // The program's lowering takes the Latin-1 capitals too, also where
+      // they are the lead bytes of a UTF-8 name ("\xC3\x89t\xC3\xA9" lowered).
+      {dir / "\xE3\x89t\xE3\xA9.fon", dir / "\xC3\x89t\xC3\xA9.fon"},
+      {dir / "\xE9t\xE9.fon", dir / "\xC9T\xC9.FON"},
+      {dir / "\xF7.fon", dir / "\xF7.fon"},  // 0xD7 has no lower case
       // Only the last component: earlier ones must be spelled right.
       {dir / "sub/fonts.dir", dir / "sub/fonts.dir"},
   };
