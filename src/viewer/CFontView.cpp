@@ -13,6 +13,7 @@ wxBEGIN_EVENT_TABLE(CFontView, CWnd)
   EVT_SCROLLWIN(CFontView::OnScroll)
   EVT_SIZE(CFontView::OnSize)
   EVT_LEFT_UP(CFontView::OnLButtonUp)
+  EVT_MOUSEWHEEL(CFontView::OnMouseWheel)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -190,6 +191,19 @@ void CFontView::OnScroll(wxScrollWinEvent& event) {
   // start when released.
   if (type != wxEVT_SCROLLWIN_THUMBTRACK) SetScrollPos(orientation, bandPixels * position);
   Refresh(true);
+}
+
+// The wheel steps the bands as the bar's arrows do: the bars of this
+// toolkit may have no arrows at all.
+void CFontView::OnMouseWheel(wxMouseEvent& event) {
+  if (event.GetWheelRotation() == 0) return;
+  const bool down = event.GetWheelRotation() < 0;
+  const int orientation =
+      event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown() ? wxHORIZONTAL : wxVERTICAL;
+  const bool forward = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? !down : down;
+  wxScrollWinEvent step(forward ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, 0, orientation);
+  step.SetEventObject(this);
+  OnScroll(step);
 }
 
 void CFontView::OnLButtonUp(wxMouseEvent& event) {

@@ -67,6 +67,7 @@ class CFontView : public CWnd {
   void OnSize(wxSizeEvent& event);
   void OnScroll(wxScrollWinEvent& event);
   void OnLButtonUp(wxMouseEvent& event);
+  void OnMouseWheel(wxMouseEvent& event);
 
  private:
   void OnPaint(wxPaintEvent& event);

@@ -1,6 +1,7 @@
 #include "viewer/FontGrid.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 
 #include "res/StringTable.h"
@@ -59,8 +60,18 @@ int StepBand(int position, int code, int limit) {
 int ThumbBand(int thumbPosition, int maxThumbPosition, int bandPixels, int limit) {
   if (bandPixels <= 0 || limit <= 0) return 0;
   if (maxThumbPosition > 0 && thumbPosition >= maxThumbPosition) return limit;
-  const int band = (std::max(0, thumbPosition) + bandPixels / 2) / bandPixels;
-  return std::min(band, limit);
+  int best = 0;
+  long long bestDistance = -1;
+  for (int band = 0; band <= limit; ++band) {
+    long long start = static_cast<long long>(band) * bandPixels;
+    if (maxThumbPosition > 0) start = std::min<long long>(start, maxThumbPosition);
+    const long long distance = std::llabs(thumbPosition - start);
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = band;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 // The area past the drawn band of a last, short band holds no cells: a

@@ -79,9 +79,11 @@ enum ScrollCode { kLineUp = 0, kLineDown = 1, kPageUp = 2, kPageDown = 3 };
 // any other code or at either end.
 int StepBand(int position, int code, int limit);
 
-// The band a dragged thumb stands for: the nearest band start, the last
-// band when the thumb is at the end of its track (where the toolkit keeps
-// it short of the last band's start).
+// The band a dragged thumb stands for: the last band at the end of the
+// thumb's track, else the band whose start is nearest, where a start past
+// the end of the track counts as at its end (the toolkit keeps the thumb
+// there, short of the later bands' starts when a band is nearly the whole
+// range).
 int ThumbBand(int thumbPosition, int maxThumbPosition, int bandPixels, int limit);
 
 // The code under client point (x, y); -1 for a point outside the drawn

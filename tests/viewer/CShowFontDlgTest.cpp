@@ -167,6 +167,16 @@ class ShowFontTest : public ::testing::Test {
     event.SetEventObject(&view);
     view.GetEventHandler()->ProcessEvent(event);
   }
+  // One notch of the mouse wheel: down when rotation is negative.
+  static void Wheel(CFontView& view, int rotation) {
+    wxMouseEvent event(wxEVT_MOUSEWHEEL);
+    event.m_wheelRotation = rotation;
+    event.m_wheelDelta = 120;
+    event.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    event.SetEventObject(&view);
+    view.GetEventHandler()->ProcessEvent(event);
+    PumpEvents();
+  }
   // A bar is there when its range exceeds its page.
   static bool BarShown(const CFontView& view, int orientation) {
     return view.GetScrollRange(orientation) > view.GetScrollThumb(orientation);
@@ -309,6 +319,18 @@ TEST_F(ShowFontTest, TwoByteFontPagesThroughItsRows) {
   EXPECT_EQ(view.verticalPosition(), 1);
   EXPECT_EQ(dialog->pageFont()->description().familyName, "jiskan24_34");
   Scroll(view, wxEVT_SCROLLWIN_LINEUP, wxVERTICAL);
+  EXPECT_EQ(view.verticalPosition(), 0);
+  // The wheel steps as the arrows do. The thumb's track is far shorter
+  // than a band here: its halves stand for the two bands.
+  Wheel(view, -120);
+  EXPECT_EQ(view.verticalPosition(), 1);
+  Wheel(view, 120);
+  EXPECT_EQ(view.verticalPosition(), 0);
+  const int track = view.GetScrollRange(wxVERTICAL) - view.GetScrollThumb(wxVERTICAL);
+  ASSERT_LT(track, view.rowsShown() * view.cellHeight);
+  Scroll(view, wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, track / 2 + 1);
+  EXPECT_EQ(view.verticalPosition(), 1);
+  Scroll(view, wxEVT_SCROLLWIN_THUMBRELEASE, wxVERTICAL, track / 2 - 1);
   EXPECT_EQ(view.verticalPosition(), 0);
   EXPECT_GT(ExpectGlyphs(view, fonts_->kanji, {0x21, 0x41, 0x7E}), 0);
 

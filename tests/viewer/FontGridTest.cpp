@@ -82,6 +82,10 @@ TEST(FontGrid, BandLimitsAndSteps) {
   } thumbs[] = {
       {0, 154, 70, 3, 0},   {30, 154, 70, 3, 0}, {40, 154, 70, 3, 1}, {140, 154, 70, 3, 2},
       {154, 154, 70, 3, 3},  // the end of the track is the last band
+      {150, 154, 70, 3, 3},
+      // A band nearly the whole range: the track is short of the second
+      // band's start, which counts as at the track's end.
+      {47, 96, 416, 1, 0}, {49, 96, 416, 1, 1},
       {10, 0, 0, 0, 0},
   };
   for (const Thumb& t : thumbs)
