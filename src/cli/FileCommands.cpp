@@ -51,6 +51,10 @@ Outcome ConvertSource(const std::string& destination, const std::string& source,
     Say(output + " exists; kept (--replace converts again)");
     return Outcome::kKept;
   }
+  if (!platform::PathExists(source) || platform::IsDirectory(source)) {
+    Complain(source + ": no such font file");
+    return Outcome::kFailed;
+  }
   const UncompressedSource input(source, FontFileType(platform::BaseName(source)));
   if (!input.ok()) {
     Complain(source + ": not a valid compressed font file");

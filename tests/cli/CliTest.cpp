@@ -54,12 +54,20 @@ TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
   // A source that fails leaves the font that was there.
   const std::string converted = ReadFile(dest / "two.fon");
   WriteFile(source / "two.pcf.gz", "\x1f\x8b truncated");
-  ScratchDir bad;
-  WriteFile(bad / "two.bdf", "STARTFONT 2.1\nno font\n");
-  for (const std::string& bad : {source / "two.pcf.gz", bad / "two.bdf"}) {
-    Result failed = Cli({"convert", "--replace", dest.path(), bad});
+  ScratchDir broken;
+  WriteFile(broken / "two.bdf", "STARTFONT 2.1\nno font\n");
+  const struct {
+    std::string source, says;
+  } failures[] = {
+      {source / "two.pcf.gz", "not a valid compressed font file"},
+      {broken / "two.bdf", "conversion failed"},
+      {broken / "none.bdf", "none.bdf: no such font file"},
+  };
+  for (const auto& f : failures) {
+    Result failed = Cli({"convert", "--replace", dest.path(), f.source});
     EXPECT_EQ(failed.status, 1) << failed.output;
-    EXPECT_EQ(ReadFile(dest / "two.fon"), converted) << bad;
+    EXPECT_TRUE(Contains(failed.output, f.says)) << failed.output;
+    EXPECT_EQ(ReadFile(dest / "two.fon"), converted) << f.source;
   }
 }
 
