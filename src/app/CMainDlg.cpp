@@ -82,7 +82,7 @@ bool CMainDlg::OnInitDialog() {
 void CMainDlg::LoadSupportLibrary() {
   if (!support_.Load(platform::GetInstalledPath())) return;
   support_.Attach(this, kFirstSupportCommand, platform::SupportLibraryKey(), kSupportNumber,
-                  nullptr);
+                  wxTheApp);
 }
 
 // Escape never closes the main window.
@@ -114,9 +114,7 @@ void CMainDlg::OnCloseWindow(wxCloseEvent&) {
 // The user guide, in the desktop's viewer; a failure to start it is not
 // reported.
 void CMainDlg::OnHelp(wxCommandEvent&) {
-  const char* viewer = getenv("GLYPHDESK_HELP_VIEWER");
-  platform::StartProgram({viewer && *viewer ? viewer : "xdg-open",
-                          platform::GetInstalledPath() + "glyphdesk.html"});
+  platform::OpenDocument(platform::GetInstalledPath() + "glyphdesk.html");
 }
 
 void CMainDlg::OnAbout(wxCommandEvent&) { QZVAbout(this, icon_, 2); }

@@ -1,8 +1,5 @@
 #include "convert/Decompress.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -256,10 +253,6 @@ bool CopyDecoded(FILE* source, FILE* target) {
   }
 }
 
-bool IsRegularFile(FILE* file) {
-  struct stat st;
-  return fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -269,12 +262,12 @@ int DecompressFile(const std::string& source, const std::string& target) {
   setvbuf(out, nullptr, _IOFBF, kOutputBufferSize);
   // A target such as /dev/null opens like a file but must survive a failed
   // decode; only a regular file is ours to delete.
-  bool removable = IsRegularFile(out);
+  bool removable = platform::IsRegularFile(out);
   FILE* in = platform::OpenFile(source, "rb");
   bool ok = in && CopyDecoded(in, out);
   if (in && fclose(in) != 0) ok = false;
   if (fclose(out) != 0) ok = false;
   if (ok) return 0;
-  if (removable) unlink(target.c_str());
+  if (removable) platform::RemoveIfRegularFile(target);
   return -1;
 }

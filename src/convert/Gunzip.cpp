@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -38,10 +36,7 @@ bool CopyStream(gzFile in, FILE* out) {
 
 // Removes a failed target, but never something that is not a plain file
 // (a device given as target stays).
-void RemoveTarget(const std::string& target) {
-  struct stat st;
-  if (lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(target.c_str());
-}
+void RemoveTarget(const std::string& target) { platform::RemoveIfRegularFile(target); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "fontdb/DirectoryCheck.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -455,9 +453,9 @@ int Open(const std::string& path, FILE*& file) {
 // Returns whether there was a file to read.
 bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& problems,
                     AliasFileReading& reading) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
-  if (S_ISLNK(st.st_mode))
+  const platform::EntryKind kind = platform::EntryAt(path);
+  if (kind == platform::EntryKind::kNone) return false;
+  if (kind == platform::EntryKind::kLink)
     problems.push_back(Rejection(path, 0,
                                  "is a symbolic link: the X server opens alias files without "
                                  "following links and refuses the directory"));
@@ -470,7 +468,7 @@ bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& prob
                                               "file it cannot open"));
     return false;
   }
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (platform::IsDirectory(path)) {
     fclose(file);
     problems.push_back(Warning(path, 0, "is a directory: the X server reads no aliases from it"));
     return false;
@@ -515,10 +513,10 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   // following a link; its lines are still worth checking when it would not.
   const std::string exact = FontsDirFilePath(dir);
   std::string fontsDir = exact;
-  struct stat st;
-  if (lstat(exact.c_str(), &st) != 0) {
+  const platform::EntryKind kind = platform::EntryAt(exact);
+  if (kind == platform::EntryKind::kNone) {
     const std::string resolved = platform::ResolveCase(exact);
-    if (resolved != exact && lstat(resolved.c_str(), &st) == 0) {
+    if (resolved != exact && platform::EntryAt(resolved) != platform::EntryKind::kNone) {
       problems.push_back(Rejection(resolved, 0,
                                    "is not named fonts.dir: the X server looks for that name in "
                                    "exactly that letter case and refuses the directory without it"));
@@ -527,7 +525,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
       problems.push_back(Rejection(exact, 0, "is missing: the X server refuses a directory without fonts.dir"));
       fontsDir.clear();
     }
-  } else if (S_ISLNK(st.st_mode)) {
+  } else if (kind == platform::EntryKind::kLink) {
     problems.push_back(Rejection(exact, 0,
                                  "is a symbolic link: the X server opens fonts.dir without "
                                  "following links and refuses the directory"));
@@ -539,7 +537,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
     if (error) {
       problems.push_back(Rejection(fontsDir, 0, std::string("cannot be opened (") + strerror(error) +
                                                     "): the X server refuses the directory"));
-    } else if (stat(fontsDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    } else if (platform::IsDirectory(fontsDir)) {
       fclose(file);
       problems.push_back(Rejection(fontsDir, 0, "is a directory: the X server refuses the directory"));
     } else {

@@ -1,7 +1,5 @@
 #include "fontdb/FontsDir.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -120,28 +118,16 @@ bool HasIdenticalEntry(const std::string& image, const std::string& name,
   return false;
 }
 
-bool WriteAt(int fd, const std::string& data, off_t offset) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Appends entry and raises the count in the header's six positions. The
 // writes go straight to the descriptor, so that each failure shows at once
 // and the old state can be put back: a half-written index would hide fonts
 // from the X server.
 int AppendInPlace(FILE* file, const std::string& image, const std::string& entry, int count) {
-  const int fd = fileno(file);
-  const off_t oldSize = static_cast<off_t>(image.size());
+  const long long oldSize = static_cast<long long>(image.size());
   std::string tail = EndsWithLineEnd(image) ? entry : "\r\n" + entry;
   std::string counter = FontsDirHeader(count).substr(0, kCountWidth);
-  if (WriteAt(fd, tail, oldSize) && WriteAt(fd, counter, 0)) return Successful;
-  if (ftruncate(fd, oldSize) == 0) WriteAt(fd, image.substr(0, kCountWidth), 0);
+  if (platform::WriteAt(file, tail, oldSize) && platform::WriteAt(file, counter, 0)) return Successful;
+  if (platform::TruncateFile(file, oldSize)) platform::WriteAt(file, image.substr(0, kCountWidth), 0);
   return FonWriteError;
 }
 

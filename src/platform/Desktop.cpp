@@ -223,6 +223,11 @@ bool StartProgram(const std::vector<std::string>& argv) {
   return n == 0;
 }
 
+bool OpenDocument(const std::string& path) {
+  const std::string viewer = Env("GLYPHDESK_HELP_VIEWER");
+  return StartProgram({viewer.empty() ? "xdg-open" : viewer, path});
+}
+
 RunningFlag::~RunningFlag() { Release(); }
 
 std::string RunningFlag::FlagPath() {

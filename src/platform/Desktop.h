@@ -43,6 +43,11 @@ bool PostRegisteredMessage(WindowId window, const std::string& name, long wParam
 // a program that cannot be executed.
 bool StartProgram(const std::vector<std::string>& argv);
 
+// Opens the document at path in the desktop's viewer for its kind
+// (xdg-open; the program named by $GLYPHDESK_HELP_VIEWER instead when set).
+// True when the viewer was started.
+bool OpenDocument(const std::string& path);
+
 // The single-instance flag "QZVGLYPHDESK": a 4-byte value in a per-user
 // file, held under an exclusive lock while the program runs, so that a copy
 // that dies never blocks the next start.

@@ -177,6 +177,11 @@ TEST_F(MainWindowTest, SupportLibraryGetsItsCommands) {
   unsetenv("KRSUPHN_LOG");
   EXPECT_NE(calls.find("KRSuppAttach"), std::string::npos) << calls;
   EXPECT_NE(calls.find("QZV_VezeDizager"), std::string::npos) << calls;
+  char instance[32];
+  snprintf(instance, sizeof instance, "instance=0x%lx\n",
+           static_cast<unsigned long>(reinterpret_cast<uintptr_t>(wxTheApp)));
+  ASSERT_NE(wxTheApp, nullptr);
+  EXPECT_NE(calls.find(instance), std::string::npos) << calls;
   EXPECT_NE(calls.find("2000"), std::string::npos) << calls;
   EXPECT_NE(calls.find("2006"), std::string::npos) << calls;
   EXPECT_NE(calls.find("KRSuppDetach"), std::string::npos) << calls;

@@ -110,6 +110,41 @@ bool IsDirectory(const std::string& path) {
   return stat(ResolveCase(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+EntryKind EntryAt(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return EntryKind::kNone;
+  if (S_ISREG(st.st_mode)) return EntryKind::kFile;
+  if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
+  if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
+  return EntryKind::kOther;
+}
+
+bool IsRegularFile(FILE* file) {
+  struct stat st;
+  return fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void RemoveIfRegularFile(const std::string& path) {
+  if (EntryAt(path) == EntryKind::kFile) unlink(path.c_str());
+}
+
+bool WriteAt(FILE* file, const std::string& data, long long offset) {
+  const int fd = fileno(file);
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = pwrite(fd, data.data() + done, data.size() - done,
+                             static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool TruncateFile(FILE* file, long long size) {
+  return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 int IsReadOnlyFile(const std::string& path) {
   std::string resolved = path;
   // A directory given with its trailing slash is still that directory.

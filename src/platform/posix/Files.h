@@ -26,6 +26,25 @@ bool PathExists(const std::string& path);
 // Whether path (case resolved) is a directory.
 bool IsDirectory(const std::string& path);
 
+// What is at path itself: no letter case resolved, a symbolic link not
+// followed.
+enum class EntryKind { kNone, kFile, kDirectory, kLink, kOther };
+EntryKind EntryAt(const std::string& path);
+
+// Whether the open file is a regular file (not a device, a pipe...).
+bool IsRegularFile(FILE* file);
+
+// Removes path itself when it is a regular file; anything else, a device
+// given as a target among them, stays.
+void RemoveIfRegularFile(const std::string& path);
+
+// Writes data at offset of the open file, bypassing its stream buffer, so
+// that a failure shows at once. False when not every byte was written.
+bool WriteAt(FILE* file, const std::string& data, long long offset);
+
+// Cuts the open file to size bytes.
+bool TruncateFile(FILE* file, long long size);
+
 // 1 when the file or directory exists and its owner has no write permission
 // (the read-only attribute, whoever runs the program); -1 otherwise, a
 // missing file included.

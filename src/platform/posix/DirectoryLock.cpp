@@ -1,4 +1,4 @@
-#include "fontdb/FontsDirLock.h"
+#include "platform/posix/DirectoryLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,9 +6,9 @@
 
 #include <cerrno>
 
-namespace fontdb {
+namespace platform {
 
-FontsDirLock::FontsDirLock(const std::string& directory) {
+DirectoryLock::DirectoryLock(const std::string& directory) {
   const std::string path = directory.empty() ? std::string(".") : directory;
   fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ == -1) return;
@@ -22,9 +22,9 @@ FontsDirLock::FontsDirLock(const std::string& directory) {
   }
 }
 
-FontsDirLock::~FontsDirLock() {
+DirectoryLock::~DirectoryLock() {
   // Closing the last descriptor of the open file releases the flock.
   if (fd_ != -1) close(fd_);
 }
 
-}  // namespace fontdb
+}  // namespace platform
