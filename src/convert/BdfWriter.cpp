@@ -13,9 +13,10 @@ bool IsReaderField(const std::string& name) {
 }
 
 // BDF is line based: a control character would end or corrupt a line.
-bool IsPlainText(const std::string& text) {
+// Inside a quoted value a TAB is read back as it is.
+bool IsPlainText(const std::string& text, bool tabAllowed = false) {
   for (unsigned char c : text)
-    if (c < 0x20 || c == 0x7F) return false;
+    if ((c < 0x20 && !(tabAllowed && c == '\t')) || c == 0x7F) return false;
   return true;
 }
 
@@ -64,7 +65,7 @@ long ScalableWidth(int dwidth, long pointSize, long resX) {
 int WriteBdfText(const ExportedFont& font, std::string& text) {
   text.clear();
   for (const ExportedProperty& p : font.properties)
-    if (!IsName(p.name) || (p.isString && !IsPlainText(p.text))) return BadFontFormat;
+    if (!IsName(p.name) || (p.isString && !IsPlainText(p.text, true))) return BadFontFormat;
   for (const ExportedGlyph& g : font.glyphs) {
     const int width = g.metrics.rightSideBearing - g.metrics.leftSideBearing;
     const int rows = g.metrics.ascent + g.metrics.descent;

@@ -75,6 +75,7 @@ ExportedFont SmallFont() {
                      Number("QUAD_WIDTH", 8),
                      Text("COPYRIGHT", "say \"hi\", \"\" twice"),
                      Text("EMPTY", ""),
+                     Text("NOTE", "a\ttab inside"),
                      Number("NEGATIVE", -40000),
                      Number("FONT_ASCENT", 99)};
   return font;
