@@ -73,6 +73,7 @@ void ConvertAll(const std::vector<std::string>& files) {
 
 struct Run {
   double seconds;
+  double cpuSeconds;  // user and system time of the phase's process
   long peakKiB;
 };
 
@@ -88,7 +89,8 @@ Run Measure(void (*work)(const std::vector<std::string>&), const std::vector<std
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {seconds, usage.ru_maxrss};
+  const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return {seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
 }
 
 }  // namespace
@@ -105,17 +107,27 @@ int main(int argc, char** argv) {
   }
   // Warm the page cache so that the first phase is not charged for it.
   LoadOnly(files);
-  Run load = Measure(LoadOnly, files);
-  Run write = Measure(LoadAndWrite, files);
-  platform::PrivateTempDir destination;
-  g_destination = destination.path();
-  Run convert = Measure(ConvertAll, files);
+  // Each phase's fastest of a few rounds, the phases taking turns, so that
+  // a passing load on the machine does not fall on one of them alone.
+  constexpr int kRounds = 3;
+  const auto fastest = [](const Run& a, const Run& b) { return b.seconds < a.seconds ? b : a; };
+  Run load{1e9, 1e9, 0}, write = load, convert = load;
+  for (int round = 0; round < kRounds; ++round) {
+    load = fastest(load, Measure(LoadOnly, files));
+    write = fastest(write, Measure(LoadAndWrite, files));
+    platform::PrivateTempDir destination;
+    g_destination = destination.path();
+    convert = fastest(convert, Measure(ConvertAll, files));
+  }
   printf("fonts:            %zu\n", files.size());
-  printf("load only:        %.3f s, peak %ld KiB\n", load.seconds, load.peakKiB);
-  printf("load and write:   %.3f s, peak %ld KiB\n", write.seconds, write.peakKiB);
-  printf("convert:          %.3f s, peak %ld KiB\n", convert.seconds, convert.peakKiB);
-  printf("ratio write/load:   %.2f (target at most 1.3)\n", write.seconds / load.seconds);
-  printf("ratio convert/load: %.2f (adds temporary file, rename and fonts.dir per font)\n",
-         convert.seconds / load.seconds);
+  for (const auto& [label, run] : {std::pair<const char*, const Run&>{"load only:     ", load},
+                                   {"load and write:", write},
+                                   {"convert:       ", convert}})
+    printf("%s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
+           run.peakKiB);
+  printf("ratio write/load:   %.2f (cpu %.2f; target at most 1.3)\n", write.seconds / load.seconds,
+         write.cpuSeconds / load.cpuSeconds);
+  printf("ratio convert/load: %.2f (cpu %.2f; adds temporary file, rename and fonts.dir per font)\n",
+         convert.seconds / load.seconds, convert.cpuSeconds / load.cpuSeconds);
   return 0;
 }
