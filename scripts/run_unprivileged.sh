@@ -19,3 +19,7 @@ if echo "$output" | grep -q '^\[  SKIPPED \]'; then
   echo "tests skipped as an unprivileged user" >&2
   exit 1
 fi
+if ! echo "$output" | grep -Eq '^\[  PASSED  \] [1-9][0-9]* test'; then
+  echo "no test ran as an unprivileged user" >&2
+  exit 1
+fi

@@ -2,7 +2,6 @@
 
 #include <wx/textctrl.h>
 
-#include "fontdb/DirectoryCheck.h"
 #include "res/StringTable.h"
 
 using namespace alias_ids;
@@ -54,14 +53,6 @@ void CAliasDlg::OnOK() {
       Refuse(StringText(id));
     else
       RefuseBecause(AliasProblemText(result));
-    return;
-  }
-  // The editor's own rules are meant to be the stricter; the line is also
-  // read back as the X server reads it, so that a name it would refuse the
-  // directory for never reaches the file.
-  const AliasNameFault fault = CheckAliasNameForServer(name, exchange_->logicalName);
-  if (fault != AliasNameFault::kNone) {
-    RefuseBecause(AliasNameFaultText(fault));
     return;
   }
   exchange_->accepted = 1;

@@ -92,7 +92,7 @@ int RunConvert(const Arguments& args) {
   }
   const std::string fontsDir = FontsDirPath(destination);
   if (platform::PathExists(fontsDir)) {
-    if (platform::IsReadOnlyFile(fontsDir) == 1) {
+    if (platform::IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
       Complain(FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()));
       return kExitFailed;
     }
@@ -121,15 +121,16 @@ int RunDelete(const Arguments& args) {
   const std::string destination = platform::WithSlash(args.front());
   if (!CheckDirectory(destination)) return kExitUsage;
   const std::string fontsDir = FontsDirPath(destination);
-  if (platform::IsReadOnlyFile(fontsDir) == 1) {
+  if (platform::IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
     Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()));
     return kExitFailed;
   }
   // Only what the FON Files list could offer: a .fon file of DEST itself.
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& name = args[i];
+    const std::string path = destination + name;
     if (name.find('/') != std::string::npos || !HasFonExtension(name) ||
-        platform::IsDirectory(destination + name)) {
+        !platform::PathExists(path) || platform::IsDirectory(path)) {
       Complain("glyphdesk-cli: " + name + ": not the name of a .fon file in " + destination);
       return kExitUsage;
     }

@@ -20,6 +20,7 @@ long ScalableWidth(int dwidth, long pointSize, long resX);
 //
 // Returns Successful with text set; BadFontFormat, with text empty, when
 // the font holds what BDF cannot say: a property name that is empty or has
-// blanks, a text with a line break or other control character, or a glyph
+// blanks, a text with a line break or another control character than TAB,
+// or a glyph
 // whose ink box has a negative size or whose bits do not fill it.
 int WriteBdfText(const ExportedFont& font, std::string& text);

@@ -63,7 +63,8 @@ void CMainDlg::OnConvert() {
 
   const std::string fontsDir = FormatString(ids::kFontsDirFormat, destination.c_str());
   const bool indexed = platform::PathExists(fontsDir);
-  if (indexed && IsReadOnlyFile(fontsDir) == 1) {
+  // Another user's index refuses the writes as a read-only one does.
+  if (indexed && (IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir))) {
     ShowMessage(this,
                 FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()),
                 MB_ICONWARNING);
@@ -157,7 +158,7 @@ void CMainDlg::OnDelete() {
   int answer = IDYES;
   const std::string destination = platform::WithSlash(destination_directory_);
   const std::string fontsDir = FormatString(ids::kFontsDirFormat, destination.c_str());
-  if (IsReadOnlyFile(fontsDir) == 1) {
+  if (IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
     ShowMessage(this,
                 FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()),
                 MB_ICONWARNING);

@@ -196,14 +196,21 @@ void CFontView::OnScroll(wxScrollWinEvent& event) {
 // The wheel steps the bands as the bar's arrows do: the bars of this
 // toolkit may have no arrows at all.
 void CFontView::OnMouseWheel(wxMouseEvent& event) {
-  if (event.GetWheelRotation() == 0) return;
-  const bool down = event.GetWheelRotation() < 0;
-  const int orientation =
-      event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown() ? wxHORIZONTAL : wxVERTICAL;
-  const bool forward = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? !down : down;
-  wxScrollWinEvent step(forward ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, 0, orientation);
-  step.SetEventObject(this);
-  OnScroll(step);
+  const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown();
+  // Turning the wheel down, or a horizontal wheel right, moves forward.
+  const int forward = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? event.GetWheelRotation()
+                                                                       : -event.GetWheelRotation();
+  const int notch = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
+  int& pending = horizontal ? horizontal_wheel_ : vertical_wheel_;
+  pending += forward;
+  while (pending >= notch || pending <= -notch) {
+    const bool ahead = pending > 0;
+    pending += ahead ? -notch : notch;
+    wxScrollWinEvent step(ahead ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, 0,
+                          horizontal ? wxHORIZONTAL : wxVERTICAL);
+    step.SetEventObject(this);
+    OnScroll(step);
+  }
 }
 
 void CFontView::OnLButtonUp(wxMouseEvent& event) {

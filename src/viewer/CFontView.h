@@ -83,6 +83,10 @@ class CFontView : public CWnd {
   int rows_shown_ = 0;
   int vertical_position_ = 0;
   int horizontal_position_ = 0;
+  // Wheel rotation not yet stepped, per direction: a touchpad sends many
+  // small rotations for one notch's worth.
+  int vertical_wheel_ = 0;
+  int horizontal_wheel_ = 0;
   int vertical_page_ = 0;
   int horizontal_page_ = 0;
   int margin_x_ = 0;

@@ -83,7 +83,7 @@ int StepBand(int position, int code, int limit);
 // thumb's track, else the band whose start is nearest, where a start past
 // the end of the track counts as at its end (the toolkit keeps the thumb
 // there, short of the later bands' starts when a band is nearly the whole
-// range).
+// range). Halfway between two starts, the earlier band.
 int ThumbBand(int thumbPosition, int maxThumbPosition, int bandPixels, int limit);
 
 // The code under client point (x, y); -1 for a point outside the drawn

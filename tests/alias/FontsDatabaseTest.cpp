@@ -318,6 +318,30 @@ TEST(FontsDatabaseTest, CheckAliasNameAsTheAliasDialogsOk) {
   }
 }
 
+// Every name of up to four bytes from the bytes that matter to the X
+// server's reading: what the editor accepts, the server reads as that one
+// alias, which is not its target.
+TEST(FontsDatabaseTest, NamesTheEditorAcceptsAreAliasesToTheServer) {
+  const FontsDatabase db = WithAliases("FILE_NAMES_ALIASES\r\n");
+  const std::string bytes = "aA \t\"\\!#\xC0\xE0";
+  const std::string target = "\"a \xE0\"";
+  std::vector<std::string> names = {""};
+  for (size_t length = 0, begin = 0; length < 4; ++length) {
+    const size_t end = names.size();
+    for (size_t i = begin; i < end; ++i)
+      for (char c : bytes) names.push_back(names[i] + c);
+    begin = end;
+  }
+  int accepted = 0;
+  for (const std::string& typed : names) {
+    const std::string name = NormalizeAliasName(typed);
+    if (CheckAliasName(db, name, "x.fon", target) != AliasResult::kDone) continue;
+    ++accepted;
+    EXPECT_EQ(CheckAliasNameForServer(name, target), AliasNameFault::kNone) << "[" << name << "]";
+  }
+  EXPECT_GT(accepted, 100) << "the names must reach the check";
+}
+
 TEST(FontsDatabaseTest, NothingIsTakenInAnEmptyTextButTheFileNameAlias) {
   const FontsDatabase db = WithAliases("");
   EXPECT_FALSE(IsNameTaken(db, "foo", "a.fon"));

@@ -123,10 +123,6 @@ TEST_F(CliTest, DeleteRemovesFilesAndTheirLines) {
   EXPECT_FALSE(testing_support::Exists(dest / "two.fon"));
   EXPECT_EQ(ReadFile(dest / "fonts.dir"),
             "1     \r\nglyph_one.fon\t-test-glyph-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n");
-  r = Cli({"delete", dest.path(), "missing.fon"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.output, "could not delete font(s)")) << r.output;
-
   // Only .fon files of the destination itself, as its list offers them;
   // one wrong name and nothing of the batch goes.
   ScratchDir other;
@@ -135,7 +131,8 @@ TEST_F(CliTest, DeleteRemovesFilesAndTheirLines) {
   const std::string outside = "../" + otherName.substr(otherName.rfind('/') + 1) + "/outside.fon";
   ASSERT_EQ(mkdir((dest / "sub.fon").c_str(), 0755), 0);
   const std::string index = ReadFile(dest / "fonts.dir");
-  for (const std::string& name : {std::string("fonts.dir"), outside, std::string("sub.fon")}) {
+  for (const std::string& name :
+       {std::string("fonts.dir"), outside, std::string("sub.fon"), std::string("missing.fon")}) {
     r = Cli({"delete", dest.path(), "glyph_one.fon", name});
     EXPECT_EQ(r.status, 2) << name;
     EXPECT_TRUE(Contains(r.output, "not the name of a .fon file")) << r.output;

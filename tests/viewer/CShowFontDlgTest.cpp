@@ -326,6 +326,12 @@ TEST_F(ShowFontTest, TwoByteFontPagesThroughItsRows) {
   EXPECT_EQ(view.verticalPosition(), 1);
   Wheel(view, 120);
   EXPECT_EQ(view.verticalPosition(), 0);
+  // A touchpad's small rotations step once they add up to a notch.
+  Wheel(view, -60);
+  EXPECT_EQ(view.verticalPosition(), 0);
+  Wheel(view, -60);
+  EXPECT_EQ(view.verticalPosition(), 1);
+  Wheel(view, 120);
   const int track = view.GetScrollRange(wxVERTICAL) - view.GetScrollThumb(wxVERTICAL);
   ASSERT_LT(track, view.rowsShown() * view.cellHeight);
   Scroll(view, wxEVT_SCROLLWIN_THUMBTRACK, wxVERTICAL, track / 2 + 1);

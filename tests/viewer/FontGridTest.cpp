@@ -85,7 +85,7 @@ TEST(FontGrid, BandLimitsAndSteps) {
       {150, 154, 70, 3, 3},
       // A band nearly the whole range: the track is short of the second
       // band's start, which counts as at the track's end.
-      {47, 96, 416, 1, 0}, {49, 96, 416, 1, 1},
+      {47, 96, 416, 1, 0}, {48, 96, 416, 1, 0}, {49, 96, 416, 1, 1},
       {10, 0, 0, 0, 0},
   };
   for (const Thumb& t : thumbs)

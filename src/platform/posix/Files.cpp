@@ -154,6 +154,12 @@ int IsReadOnlyFile(const std::string& path) {
   return (st.st_mode & S_IWUSR) ? -1 : 1;
 }
 
+bool IsUnwritableFile(const std::string& path) {
+  const std::string resolved = ResolveCase(path);
+  return EntryAt(resolved) != EntryKind::kNone &&
+         faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) {
   return fopen(ResolveCase(path).c_str(), mode);
 }
@@ -180,7 +186,10 @@ namespace {
 // Gives the file open as fd the owner and group of old, as far as this user
 // may: root always, others only a group they are in.
 void KeepOwner(int fd, const struct stat& old) {
-  if (old.st_uid == geteuid() && old.st_gid == getegid()) return;
+  // Compared with what the new file got, which in a set-group-ID directory
+  // is the directory's group, not this user's.
+  struct stat now;
+  if (fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
   if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
     return;  // theirs, then, as a file they wrote anew would be
 }
@@ -193,7 +202,10 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
   const bool exists = stat(target.c_str(), &st) == 0;
   // The rename needs only the directory's permission; a file this user may
   // not write is not replaced either.
-  if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (exists && IsUnwritableFile(target)) {
+    errno = EACCES;
+    return false;
+  }
   std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
   int fd = mkstemp(&temp[0]);
   if (fd < 0) return false;

@@ -50,6 +50,10 @@ bool TruncateFile(FILE* file, long long size);
 // missing file included.
 int IsReadOnlyFile(const std::string& path);
 
+// Whether the file (case resolved) exists and this user may not write it,
+// whatever its read-only attribute says (another user's file, say).
+bool IsUnwritableFile(const std::string& path);
+
 // fopen of the case-resolved path. Null on failure.
 FILE* OpenFile(const std::string& path, const char* mode);
 

@@ -136,6 +136,18 @@ TEST(FilesTest, ReplaceFileOfAFileThisUserCannotWriteIsRefused) {
   EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"fonts.ali"});
 }
 
+// Another user's file that its owner may write: the read-only attribute
+// does not show it, the write check does.
+TEST(FilesTest, AnotherUsersFileThisUserCannotWriteIsUnwritable) {
+  if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
+  ASSERT_EQ(platform::IsReadOnlyFile("/etc/passwd"), -1);
+  EXPECT_TRUE(platform::IsUnwritableFile("/etc/passwd"));
+  ScratchDir dir;
+  WriteFile(dir / "fonts.dir", "x");
+  EXPECT_FALSE(platform::IsUnwritableFile(dir / "FONTS.DIR"));
+  EXPECT_FALSE(platform::IsUnwritableFile(dir / "missing"));
+}
+
 TEST(FilesTest, ReplaceFileKeepsTheOwnerOfAnotherUsersFile) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   ScratchDir dir;
@@ -147,6 +159,17 @@ TEST(FilesTest, ReplaceFileKeepsTheOwnerOfAnotherUsersFile) {
   EXPECT_EQ(st.st_uid, 65534u);
   EXPECT_EQ(st.st_gid, 65534u);
   EXPECT_EQ(ReadFile(dir / "fonts.dir"), "new");
+
+  // In a set-group-ID directory a new file gets the directory's group; the
+  // replacement still keeps the old file's.
+  ScratchDir shared;
+  ASSERT_EQ(chown(shared.path().c_str(), 0, 65534), 0);
+  ASSERT_EQ(chmod(shared.path().c_str(), 02775), 0);
+  WriteFile(shared / "fonts.dir", "old");
+  ASSERT_EQ(chown((shared / "fonts.dir").c_str(), 0, 0), 0);
+  ASSERT_TRUE(platform::ReplaceFile(shared / "fonts.dir", "new"));
+  ASSERT_EQ(stat((shared / "fonts.dir").c_str(), &st), 0);
+  EXPECT_EQ(st.st_gid, 0u);
 }
 
 TEST(FilesTest, ReplaceFileFailsInAMissingDirectory) {
