@@ -2,7 +2,8 @@
 // at its first NUL byte), through everything the fonts database dialog
 // does: load, the fonts and their aliases, add, rename, delete, save. The
 // saved file must hold the edited text, behind the keyword line when the
-// text lacked it.
+// text lacked it. The directory check reads both files first, as the
+// server would.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "FuzzFiles.h"
 #include "alias/FontsDatabase.h"
+#include "fontdb/DirectoryCheck.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unlink(aliasPath.c_str());
   else
     Store(aliasPath, input.substr(split + 1));
+
+  CheckFontDirectory(directory);
 
   FontsDatabase db;
   LoadFontsDatabase(db, directory);

@@ -1,12 +1,13 @@
 // Arbitrary text as a directory's fonts.dir, beside a real converted font:
-// the entry added, then removed again, then the scanning functions over the
-// text itself. After each step the index must still count its own lines
-// where it had the 8-byte header.
+// the entry added, then removed again, then the scanning functions and the
+// X server's reading of a fonts.dir over the text itself. What is sought is
+// a crash or a sanitizer report.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzFiles.h"
+#include "fontdb/DirectoryCheck.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 
@@ -62,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RemoveFontsDirEntry(directory, kFontName);
   fuzzing::WriteWhole(index, data, size);
   RemoveFontsDirEntry(directory, "x.fon");
-  ScanText(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  ScanText(text);
+  ReadFontsDirText(text, "fonts.dir");
   return 0;
 }

@@ -3,6 +3,7 @@
 // once per process.
 #pragma once
 
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,6 +12,21 @@
 #include <string>
 
 namespace fuzzing {
+
+const std::string& ScratchDirectory();
+
+// Removes the scratch directory with the files the targets put in it.
+inline void RemoveScratchDirectory() {
+  const std::string& path = ScratchDirectory();
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") unlink((path + name).c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(path.c_str());
+}
 
 // The process's scratch directory, ending in '/'; made on first use in the
 // temporary directory and removed when the process exits normally.
@@ -21,6 +37,8 @@ inline const std::string& ScratchDirectory() {
     if (!mkdtemp(&pattern[0])) abort();
     return pattern + "/";
   }();
+  static const bool removedAtExit = atexit(RemoveScratchDirectory) == 0;
+  (void)removedAtExit;
   return path;
 }
 

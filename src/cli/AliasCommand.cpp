@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "alias/FontsDatabase.h"
+#include "convert/XFontLib.h"
 #include "cli/Commands.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -60,7 +61,10 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
   std::string subject;
   if (operation == "add") {
     subject = NormalizeAliasName(args[2]);
-    const std::string& file = args[3];
+    // The file as fonts.dir names it, or as it is named on disk: the index
+    // holds the name lowered.
+    std::string file = args[3];
+    if (LogicalNameOfFile(db, file).empty()) file = xfont::Lowered(file);
     const std::string xlfd = LogicalNameOfFile(db, file);
     if (xlfd.empty()) {
       Complain("glyphdesk-cli: " + file + ": no such font in " + FontsDirFilePath(args[0]));

@@ -22,6 +22,8 @@ constexpr char kKeyword[] = "FILE_NAMES_ALIASES";
 // The server refuses an alias name of 1024 bytes or more, and cuts a
 // fonts.dir file or font name after 1023 bytes.
 constexpr size_t kMaxNameBytes = 1023;
+// The alias file the stock X font library reads.
+constexpr char kStockAliasFile[] = "fonts.alias";
 
 // The server makes room for its fonts.dir table from the count, 48 bytes an
 // entry, in a size that must stay below 2 GiB: one entry more and it
@@ -203,8 +205,15 @@ DirectoryProblem Warning(const std::string& file, int line, std::string explanat
   return Problem(file, line, ProblemSeverity::kIgnoredByServer, std::move(explanation));
 }
 
+// The length the server measures a name by: up to its first NUL byte, as
+// its strings end there.
+size_t ServerLength(const Lexeme& name) {
+  const size_t nul = name.name.find('\0');
+  return nul == std::string::npos ? name.length : nul;
+}
+
 std::string TooLongText(const Lexeme& name) {
-  return "holds a name of " + std::to_string(name.length) + " bytes (" + Shown(name.name) +
+  return "holds a name of " + std::to_string(ServerLength(name)) + " bytes (" + Shown(name.name) +
          "): the X server takes names of at most 1023 bytes";
 }
 
@@ -233,13 +242,13 @@ AliasFileReading ReadAliases(ByteSource& in, const std::string& file) {
     Lexeme first = lexer.Next();
     if (first.kind == LexKind::kEnd) break;
     if (first.kind == LexKind::kLineEnd) continue;
-    if (first.length > kMaxNameBytes) {
+    if (ServerLength(first) > kMaxNameBytes) {
       reading.problems.push_back(Rejection(file, first.line, TooLongText(first)));
       break;
     }
     Lexeme second = lexer.Next();
     if (second.kind == LexKind::kName) {
-      if (second.length > kMaxNameBytes) {
+      if (ServerLength(second) > kMaxNameBytes) {
         reading.problems.push_back(Rejection(file, second.line, TooLongText(second)));
         break;
       }
@@ -515,14 +524,24 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   std::string fontsDir = exact;
   const platform::EntryKind kind = platform::EntryAt(exact);
   if (kind == platform::EntryKind::kNone) {
+    // Without fonts.dir the server still takes a directory for the aliases
+    // of its fonts.alias, and lists none of its font files.
+    const bool aliasesAlone = platform::EntryAt(dir + kStockAliasFile) == platform::EntryKind::kFile;
     const std::string resolved = platform::ResolveCase(exact);
     if (resolved != exact && platform::EntryAt(resolved) != platform::EntryKind::kNone) {
-      problems.push_back(Rejection(resolved, 0,
-                                   "is not named fonts.dir: the X server looks for that name in "
-                                   "exactly that letter case and refuses the directory without it"));
+      const std::string text = "is not named fonts.dir: the X server looks for that name in exactly "
+                               "that letter case and ";
+      problems.push_back(aliasesAlone
+                             ? Warning(resolved, 0, text + "reads only the aliases of " + kStockAliasFile)
+                             : Rejection(resolved, 0, text + "refuses the directory without it"));
       fontsDir = resolved;
     } else {
-      problems.push_back(Rejection(exact, 0, "is missing: the X server refuses a directory without fonts.dir"));
+      problems.push_back(aliasesAlone
+                             ? Warning(exact, 0, std::string("is missing: the X server reads only the "
+                                                             "aliases of ") + kStockAliasFile +
+                                                     " and uses none of the font files")
+                             : Rejection(exact, 0, "is missing: the X server refuses a directory "
+                                                   "without fonts.dir or fonts.alias"));
       fontsDir.clear();
     }
   } else if (kind == platform::EntryKind::kLink) {
@@ -575,7 +594,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   std::set<std::string> fonts;
   for (const FontsDirEntry& entry : index.entries) fonts.insert(ServerLowered(TrimTrailingBlanks(entry.fontName)));
 
-  for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + "fonts.alias"}) {
+  for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + kStockAliasFile}) {
     std::vector<DirectoryProblem> found;
     AliasFileReading reading;
     if (!CheckAliasFile(path, found, reading)) {
@@ -618,7 +637,7 @@ AliasNameFault CheckAliasNameForServer(const std::string& name, const std::strin
   if (read.kind != LexKind::kName || inner.empty() || lexer.Next().kind != LexKind::kLineEnd ||
       lexer.Next().kind != LexKind::kEnd)
     return AliasNameFault::kNotOneName;
-  if (read.length > kMaxNameBytes) return AliasNameFault::kTooLong;
+  if (ServerLength(read) > kMaxNameBytes) return AliasNameFault::kTooLong;
   const std::string targetLine = target + "\n";
   ByteSource targetIn(targetLine);
   AliasLexer targetLexer(targetIn);

@@ -55,7 +55,7 @@ TEST_F(AliasCliTest, EditsAreQuotedCheckedAndWritten) {
   ASSERT_EQ(Run({"add", "  glyph sans ", "sans.fon"}).status, 0);
   ASSERT_EQ(Run({"add", "\"mono\"1", "mono.fon"}).status, 1);  // a stray quote
   ASSERT_EQ(Run({"add", "\"m1\"", "mono.fon"}).status, 0);
-  ASSERT_EQ(Run({"add", "m2", "mono.fon"}).status, 0);
+  ASSERT_EQ(Run({"add", "m2", "MONO.FON"}).status, 0);  // as a file on disk may be named
   EXPECT_EQ(Aliases(), std::string("FILE_NAMES_ALIASES\r\n") + "\"glyph sans\"\t\"" + kSans +
                            "\"\r\nm1\t" + kMono + "\r\nm2\t" + kMono);
 

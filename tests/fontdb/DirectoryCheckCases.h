@@ -122,6 +122,11 @@ inline std::vector<Case> AliasCases() {
       {"a quoted name of 1024 bytes", "\"" + Repeat('a', 1024) + "\" b\n", true, 1},
       {"an escaped name of 1023 bytes", "\\" + Repeat('a', 1023) + " b\n", false, 0},
       {"a name of 1024 bytes alone", Repeat('a', 1024) + "\n", true, 1},
+      // The server measures a name up to its first NUL byte.
+      {"a long name with a NUL byte early", Bytes("a\0") + Repeat('b', 1100) + " foo\n", false, 0},
+      {"a long target with a NUL byte early", "foo " + Bytes("a\0") + Repeat('b', 1100) + "\n",
+       false, 0},
+      {"a NUL byte after 1024 bytes", Repeat('b', 1100) + Bytes("\0a foo\n"), true, 1},
 
       // An alias of itself, after Latin-1 lower-casing.
       {"an alias of itself", "FILE_NAMES_ALIASES\nfoo foo\n", true, 2},

@@ -181,6 +181,9 @@ TEST_F(DirectoryCheckDirTest, FontsDirMustBeThereByExactlyThatName) {
   EXPECT_EQ(Summary(), std::vector<std::string>{"FONTS.DIR:0:rejects"});
   unlink((dir / "FONTS.DIR").c_str());
   EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:0:rejects", "font.fon:0:ignored"}));
+  // A fonts.alias alone makes the directory one of aliases only.
+  WriteFile(dir / "fonts.alias", "");
+  EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:0:ignored", "font.fon:0:ignored"}));
 }
 
 TEST_F(DirectoryCheckDirTest, LinkedFilesAreRefused) {

@@ -119,6 +119,18 @@ TEST_F(XServerFontPathTest, TheFilesThemselves) {
       {"no fonts.dir", [](const ScratchDir&) {}},
       {"FONTS.DIR in capitals",
        [](const ScratchDir& d) { WriteFile(d / "FONTS.DIR", ProgramFontsDir()); }},
+      // Without fonts.dir the server takes the directory for its aliases.
+      {"no fonts.dir, an empty fonts.alias",
+       [](const ScratchDir& d) { WriteFile(d / "fonts.alias", ""); }},
+      {"no fonts.dir, aliases in fonts.alias",
+       [&](const ScratchDir& d) { WriteFile(d / "fonts.alias", good); }},
+      {"no fonts.dir, a fonts.alias the server refuses",
+       [](const ScratchDir& d) { WriteFile(d / "fonts.alias", "lonely\n"); }},
+      {"FONTS.DIR in capitals and a fonts.alias",
+       [&](const ScratchDir& d) {
+         WriteFile(d / "FONTS.DIR", ProgramFontsDir());
+         WriteFile(d / "fonts.alias", good);
+       }},
       {"fonts.dir a symbolic link",
        [](const ScratchDir& d) {
          WriteFile(d / "index", ProgramFontsDir());
