@@ -44,8 +44,9 @@ struct DirectoryProblem {
 // result means the server takes the directory as it is.
 //
 // The server looks for fonts.dir under exactly that name and refuses a
-// directory without it; a FONTS.DIR in another letter case is reported so,
-// and its lines are still checked. Entries count as existing when their
+// directory without it, unless a fonts.alias is there, whose aliases are
+// then all it takes; a FONTS.DIR in another letter case is reported so, and
+// its lines are still checked. Entries count as existing when their
 // files exist without regard to case, as the program finds them.
 std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory);
 
@@ -86,7 +87,8 @@ struct AliasFileReading {
 //   name followed by a line end (a comment's included) is refused unless it
 //   is FILE_NAMES_ALIASES, and a name followed by the end of the file is
 //   refused always, the keyword included;
-// - a name of 1024 bytes or more is refused, as is a pair whose names are
+// - a name of 1024 bytes or more (up to its first NUL byte, where the
+//   server's strings end) is refused, as is a pair whose names are
 //   equal after CopyISOLatin1Lowered (compared up to a NUL byte, as the
 //   server's strings end there);
 // - '#' is no comment character, VT and FF are no separators.
