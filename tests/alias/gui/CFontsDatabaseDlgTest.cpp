@@ -98,6 +98,33 @@ TEST_F(FontsDatabaseTest, LabelAndEditDeleteFollowTheSelectedName) {
   }
 }
 
+// Edit shows the selected alias; OK on it unchanged changes nothing, an
+// emptied field is refused with 132, and a new name takes its place in the
+// same line.
+TEST_F(FontsDatabaseTest, EditRenamesTheSelectedAliasInItsLine) {
+  WriteFile(dest / "fonts.ali", kKeywordLine + "monospace\t" + kMono + "\r\n");
+  Open();
+  Select(kNames, "monospace");
+  wxTEST_DIALOG(Click(kEditAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
+                  EXPECT_EQ(a->GetTitle(), "Tarnwick Font Manager: Edit");
+                  EXPECT_EQ(a->GetDlgItemText(alias_ids::kAliasName), "monospace");
+                  TypeAndOk(a, " monospace ");
+                  EXPECT_TRUE(a->ended());
+                }),
+                NoOtherDialog());
+  EXPECT_FALSE(dialog->database().modified);
+
+  wxTEST_DIALOG(Click(kEditAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
+                  TypeAndOk(a, "   ");
+                  EXPECT_FALSE(a->ended());
+                  TypeAndOk(a, "mono space");
+                  EXPECT_TRUE(a->ended());
+                }),
+                ExpectMessage(wxID_OK, StringText(ids::kAliasEmpty)), NoOtherDialog());
+  EXPECT_EQ(dialog->SelectedName(kNames), "\"mono space\"");
+  EXPECT_EQ(dialog->database().aliasText, kKeywordLine + "\"mono space\"\t" + kMono + "\r\n");
+}
+
 TEST_F(FontsDatabaseTest, DeleteAliasSelectsTheLastEntry) {
   WriteFile(dest / "fonts.ali", kKeywordLine + "alpha\t" + kMono + "\r\nzulu\t" + kMono + "\r\n");
   Open();
