@@ -34,10 +34,6 @@ void CAliasDlg::Refuse(const std::string& text) {
   AppMessageBox(this, text, StringText(ids::kTitle), MB_OK);
 }
 
-void CAliasDlg::RefuseBecause(const char* problem) {
-  Refuse(std::string("The alias name you just entered ") + problem + ".  Please give another name.");
-}
-
 void CAliasDlg::OnOK() {
   const std::string name = NormalizeAliasName(GetDlgItemText(kAliasName));
   // An empty name is refused before the unchanged-name rule, so that an
@@ -52,7 +48,8 @@ void CAliasDlg::OnOK() {
     if (int id = AliasMessageId(result))
       Refuse(StringText(id));
     else
-      RefuseBecause(AliasProblemText(result));
+      Refuse(std::string("The alias name you just entered ") + AliasProblemText(result) +
+             ".  Please give another name.");
     return;
   }
   exchange_->accepted = 1;

@@ -41,9 +41,6 @@ class CAliasDlg : public CDialog {
 
  private:
   void Refuse(const std::string& text);
-  // Refuses with "The alias name you just entered " problem ".  Please give
-  // another name.", the taken-name message's form for the rules it lacks.
-  void RefuseBecause(const char* problem);
 
   const FontsDatabase& db_;
   AliasExchange* exchange_;

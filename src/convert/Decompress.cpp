@@ -253,21 +253,19 @@ bool CopyDecoded(FILE* source, FILE* target) {
   }
 }
 
-
 }  // namespace
 
 int DecompressFile(const std::string& source, const std::string& target) {
   FILE* out = fopen(target.c_str(), "wb");
   if (!out) return -1;
   setvbuf(out, nullptr, _IOFBF, kOutputBufferSize);
-  // A target such as /dev/null opens like a file but must survive a failed
-  // decode; only a regular file is ours to delete.
-  bool removable = platform::IsRegularFile(out);
   FILE* in = platform::OpenFile(source, "rb");
   bool ok = in && CopyDecoded(in, out);
   if (in && fclose(in) != 0) ok = false;
   if (fclose(out) != 0) ok = false;
   if (ok) return 0;
-  if (removable) platform::RemoveIfRegularFile(target);
+  // A target such as /dev/null opens like a file but must survive a failed
+  // decode; only a regular file is ours to delete.
+  platform::RemoveIfRegularFile(target);
   return -1;
 }

@@ -34,10 +34,6 @@ bool CopyStream(gzFile in, FILE* out) {
   return error == Z_OK;
 }
 
-// Removes a failed target, but never something that is not a plain file
-// (a device given as target stays).
-void RemoveTarget(const std::string& target) { platform::RemoveIfRegularFile(target); }
-
 }  // namespace
 
 int GunzipFile(const std::string& source, const std::string& target) {
@@ -53,6 +49,7 @@ int GunzipFile(const std::string& source, const std::string& target) {
   bool ok = CopyStream(in, out);
   ok = gzclose(in) == Z_OK && ok;
   ok = fclose(out) == 0 && ok;
-  if (!ok) RemoveTarget(target);
+  // A failed target goes, unless it is no plain file (a device stays).
+  if (!ok) platform::RemoveIfRegularFile(target);
   return ok ? 0 : -1;
 }

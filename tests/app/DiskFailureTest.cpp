@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
 #include <thread>
 
 #include "convert/CConfirmDlg.h"
@@ -40,24 +39,13 @@ class DiskFailureTest : public CommandWindowTest {
     WriteFile(source / "big.bdf", SimpleBdf(Xlfd("big"), 32, 255));
     Snapshot();
   }
-  // Pads the index with comment lines to size bytes, so that a limit can
-  // sit between the size of a new .FON file and that of the index.
   void PadIndex(size_t size) {
-    std::string index = ReadFile(destination / "fonts.dir");
-    while (index.size() < size) index += "! padding of the index\r\n";
-    WriteFile(destination / "fonts.dir", index);
+    testing_support::PadIndex(destination.path(), size);
     Snapshot();
   }
-  void Snapshot() {
-    for (const char* name : {"fonts.dir", "fonts.ali", "one.fon", "two.fon"})
-      before_[name] = ReadFile(destination / name);
-  }
+  void Snapshot() { before_.Take(); }
   void ExpectUnchanged(std::vector<std::string> names = {}) {
-    if (names.empty()) names = {"fonts.dir", "fonts.ali", "one.fon", "two.fon"};
-    for (const std::string& name : names) {
-      ASSERT_FALSE(before_[name].empty()) << name;
-      EXPECT_EQ(ReadFile(destination / name), before_[name]) << name << " changed";
-    }
+    before_.ExpectUnchanged("", std::move(names));
   }
   // Converts big.bdf with the window, each file limited to limit bytes.
   void ConvertBigWithLimit(unsigned long long limit) {
@@ -68,7 +56,7 @@ class DiskFailureTest : public CommandWindowTest {
                        ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
   }
 
-  std::map<std::string, std::string> before_;
+  FilesSnapshot before_{destination.path(), {"fonts.dir", "fonts.ali", "one.fon", "two.fon"}};
 };
 
 TEST_F(DiskFailureTest, ConvertCutShortInTheFonFile) {
@@ -83,7 +71,7 @@ TEST_F(DiskFailureTest, ConvertCutShortInTheIndex) {
   ASSERT_EQ(ConvertFont(destination.path(), source / "big.bdf", resultName, kTypeBdf), Successful);
   const std::string converted = ReadFile(destination / "big.fon");
   unlink((destination / "big.fon").c_str());
-  WriteFile(destination / "fonts.dir", before_["fonts.dir"]);
+  WriteFile(destination / "fonts.dir", before_.Before("fonts.dir"));
   PadIndex(converted.size() + 8192);
 
   // The .FON file fits under the limit, the index with its new line does

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -89,29 +88,18 @@ class FailureInjectionTest : public ::testing::Test {
     ASSERT_EQ(Cli({"aliases", dest.path(), "add", "first", "one.fon"}).status, 0);
     Snapshot();
   }
-  // Pads the index with comment lines to size bytes, so that a limit can
-  // sit between the size of a new .FON file and that of the index.
   void PadIndex(size_t size) {
-    std::string index = ReadFile(dest / "fonts.dir");
-    while (index.size() < size) index += "! padding of the index\r\n";
-    WriteFile(dest / "fonts.dir", index);
+    testing_support::PadIndex(dest.path(), size);
     Snapshot();
   }
-  void Snapshot() {
-    for (const char* name : {"fonts.dir", "fonts.ali", "one.fon", "two.fon"})
-      before_[name] = ReadFile(dest / name);
-  }
+  void Snapshot() { before_.Take(); }
   void ExpectUnchanged(const std::string& label, std::vector<std::string> names = {}) {
-    if (names.empty()) names = {"fonts.dir", "fonts.ali", "one.fon", "two.fon"};
-    for (const std::string& name : names) {
-      ASSERT_FALSE(before_[name].empty()) << label << ": " << name;
-      EXPECT_EQ(ReadFile(dest / name), before_[name]) << label << ": " << name << " changed";
-    }
+    before_.ExpectUnchanged(label, std::move(names));
   }
   size_t SizeOf(const std::string& name) { return ReadFile(dest / name).size(); }
 
   ScratchDir source, dest;
-  std::map<std::string, std::string> before_;
+  testing_support::FilesSnapshot before_{dest.path(), {"fonts.dir", "fonts.ali", "one.fon", "two.fon"}};
 };
 
 TEST_F(FailureInjectionTest, ConvertCutShortInTheFonFile) {

@@ -1,5 +1,7 @@
 #include "support/TestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <signal.h>
 #include <spawn.h>
@@ -175,6 +177,35 @@ FileSizeLimit::~FileSizeLimit() {
   struct rlimit old = {static_cast<rlim_t>(oldSoft_), static_cast<rlim_t>(oldHard_)};
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler_);
+}
+
+FilesSnapshot::FilesSnapshot(std::string directory, std::vector<std::string> names)
+    : directory_(std::move(directory)), names_(std::move(names)) {}
+
+void FilesSnapshot::Take() {
+  before_.clear();
+  for (const std::string& name : names_) before_.push_back(ReadFile(directory_ + name));
+}
+
+const std::string& FilesSnapshot::Before(const std::string& name) const {
+  const auto at = std::find(names_.begin(), names_.end(), name);
+  if (at == names_.end() || before_.size() != names_.size())
+    throw std::logic_error("not in the snapshot: " + name);
+  return before_[size_t(at - names_.begin())];
+}
+
+void FilesSnapshot::ExpectUnchanged(const std::string& label, std::vector<std::string> names) const {
+  if (names.empty()) names = names_;
+  for (const std::string& name : names) {
+    ASSERT_FALSE(Before(name).empty()) << label << ": " << name;
+    EXPECT_EQ(ReadFile(directory_ + name), Before(name)) << label << ": " << name << " changed";
+  }
+}
+
+void PadIndex(const std::string& directory, size_t size) {
+  std::string index = ReadFile(directory + "fonts.dir");
+  while (index.size() < size) index += "! padding of the index\r\n";
+  WriteFile(directory + "fonts.dir", index);
 }
 
 bool PermissionsApply() {

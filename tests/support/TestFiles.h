@@ -75,6 +75,29 @@ class FileSizeLimit {
   void (*oldHandler_)(int);
 };
 
+// Files of a directory as they were when last taken, to be compared byte
+// for byte with what they are after a failure.
+class FilesSnapshot {
+ public:
+  FilesSnapshot(std::string directory, std::vector<std::string> names);
+  void Take();
+  const std::string& Before(const std::string& name) const;
+  // Fails the test for each of names (all taken ones when empty) that was
+  // empty or missing when taken or reads otherwise now; label heads the
+  // messages.
+  void ExpectUnchanged(const std::string& label, std::vector<std::string> names = {}) const;
+
+ private:
+  std::string directory_;
+  std::vector<std::string> names_;
+  std::vector<std::string> before_;
+};
+
+// Pads directory's fonts.dir with comment lines to size bytes, so that a
+// file size limit can sit between the size of a new .FON file and that of
+// the index.
+void PadIndex(const std::string& directory, size_t size);
+
 // The permission bits of path; 0 when it does not exist.
 unsigned ModeOf(const std::string& path);
 

@@ -56,10 +56,6 @@ void RemoveTree(const std::string& path) {
   rmdir(path.c_str());
 }
 
-}  // namespace
-
-namespace {
-
 // The program's letter case rule, the one its names are lowered by before
 // they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
 // are one with their lower-case letters.
@@ -71,6 +67,17 @@ std::string CaseFolded(const std::string& name) {
       c = static_cast<char>(u + 0x20);
   }
   return folded;
+}
+
+// Gives the file open as fd the owner and group of old, as far as this user
+// may: root always, others only a group they are in.
+void KeepOwner(int fd, const struct stat& old) {
+  // Compared with what the new file got, which in a set-group-ID directory
+  // is the directory's group, not this user's.
+  struct stat now;
+  if (fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
+  if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+    return;  // theirs, then, as a file they wrote anew would be
 }
 
 }  // namespace
@@ -117,11 +124,6 @@ EntryKind EntryAt(const std::string& path) {
   if (S_ISDIR(st.st_mode)) return EntryKind::kDirectory;
   if (S_ISLNK(st.st_mode)) return EntryKind::kLink;
   return EntryKind::kOther;
-}
-
-bool IsRegularFile(FILE* file) {
-  struct stat st;
-  return fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void RemoveIfRegularFile(const std::string& path) {
@@ -180,21 +182,6 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   if (!ok) data.clear();
   return ok;
 }
-
-namespace {
-
-// Gives the file open as fd the owner and group of old, as far as this user
-// may: root always, others only a group they are in.
-void KeepOwner(int fd, const struct stat& old) {
-  // Compared with what the new file got, which in a set-group-ID directory
-  // is the directory's group, not this user's.
-  struct stat now;
-  if (fstat(fd, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid) return;
-  if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
-    return;  // theirs, then, as a file they wrote anew would be
-}
-
-}  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string target = ResolveCase(path);

@@ -31,9 +31,6 @@ bool IsDirectory(const std::string& path);
 enum class EntryKind { kNone, kFile, kDirectory, kLink, kOther };
 EntryKind EntryAt(const std::string& path);
 
-// Whether the open file is a regular file (not a device, a pipe...).
-bool IsRegularFile(FILE* file);
-
 // Removes path itself when it is a regular file; anything else, a device
 // given as a target among them, stays.
 void RemoveIfRegularFile(const std::string& path);
