@@ -1,6 +1,7 @@
 #include "convert/FonWriter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -248,6 +249,11 @@ class FontResourceBuilder {
       : font_(font), glyphs_(glyphs), default_(defaultGlyph), props_(props), module_(module) {}
 
   Bytes Build(int row);
+  // Most rows of a large font are alike: no glyph or the default glyph at
+  // every code. Such a row repeats the last row built, but for its face
+  // name, which is written over the copy when both names are as long.
+  bool RepeatsLastRow(int row) const;
+  Bytes Renamed(const Bytes& last, int row) const;
 
  private:
   // A cell that holds a glyph's bitmap.
@@ -257,9 +263,15 @@ class FontResourceBuilder {
     int cols;
   };
 
-  CharInfoPtr Glyph(int col) const {
-    return glyphs_[size_t(row_ - font_->info.firstRow) * 256 + col];
+  const CharInfoPtr* RowGlyphs(int row) const {
+    return &glyphs_[size_t(row - font_->info.firstRow) * 256];
   }
+  CharInfoPtr Glyph(int col) const { return RowGlyphs(row_)[col]; }
+  bool HoldsDefault(int row) const {
+    const FontInfoRec& fi = font_->info;
+    return default_ && (!fi.lastRow || (fi.defaultCh >> 8) == row);
+  }
+  std::string FaceName(int row) const { return module_ + "_" + std::to_string(row); }
   void BeginRow(int row);
   void MeasureWidths(bool inCell);
   void LayOutCells();
@@ -274,6 +286,7 @@ class FontResourceBuilder {
 
   // The row being built.
   int row_ = 0;
+  bool inCell_ = false;
   std::string face_;
   int first_ = 0, last_ = 0, count_ = 0, height_ = 0, largest_ = 0, smallest_ = 0;
   int defaultIndex_ = 0, columnTotal_ = 0;
@@ -288,7 +301,7 @@ class FontResourceBuilder {
 void FontResourceBuilder::BeginRow(int row) {
   FontInfoRec& fi = font_->info;
   row_ = row;
-  face_ = module_ + "_" + std::to_string(row);
+  face_ = FaceName(row);
   height_ = fi.maxbounds.ascent + fi.maxbounds.descent;
   if (height_ < 4) {
     height_ = 4;
@@ -299,8 +312,7 @@ void FontResourceBuilder::BeginRow(int row) {
   defaultIndex_ = uint8_t((fi.defaultCh & 0xFF) - fi.firstCol);
   // A row without the default character gets one extra code, which shows
   // the default glyph or nothing.
-  const bool holdsDefault = default_ && (!fi.lastRow || (fi.defaultCh >> 8) == row);
-  if (!holdsDefault) {
+  if (!HoldsDefault(row)) {
     if (first_ > 0)
       --first_;
     else if (last_ < 255)
@@ -431,15 +443,43 @@ Bytes FontResourceBuilder::Assemble() const {
 
 Bytes FontResourceBuilder::Build(int row) {
   // The width rule follows the in-cell bit as it stands before the row.
-  const bool inCell = font_->info.noOverlap;
+  inCell_ = font_->info.noOverlap;
   BeginRow(row);
-  MeasureWidths(inCell);
+  MeasureWidths(inCell_);
   LayOutCells();
   return Assemble();
 }
 
-void PutCharInfo(uint8_t* at, const xCharInfo& m) {
+bool FontResourceBuilder::RepeatsLastRow(int row) const {
+  return bool(font_->info.noOverlap) == inCell_ && HoldsDefault(row) == HoldsDefault(row_) &&
+         FaceName(row).size() == face_.size() &&
+         memcmp(RowGlyphs(row), RowGlyphs(row_), 256 * sizeof(CharInfoPtr)) == 0;
+}
+
+Bytes FontResourceBuilder::Renamed(const Bytes& last, int row) const {
+  Bytes out = last;
+  const std::string face = FaceName(row);
+  memcpy(out.data() + headerSize_ + entrySize_ * uint32_t(count_ + 1), face.data(), face.size());
+  return out;
+}
+
+// The record is xCharInfo itself in little-endian order, so a host of that
+// order copies it whole; the font has up to 2 x 65536 of them.
+constexpr bool kCharInfoIsRecord =
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && sizeof(xCharInfo) == fon::charinfo::kSize &&
+    offsetof(xCharInfo, leftSideBearing) == fon::charinfo::kLeftSideBearing.offset &&
+    offsetof(xCharInfo, rightSideBearing) == fon::charinfo::kRightSideBearing.offset &&
+    offsetof(xCharInfo, characterWidth) == fon::charinfo::kCharacterWidth.offset &&
+    offsetof(xCharInfo, ascent) == fon::charinfo::kAscent.offset &&
+    offsetof(xCharInfo, descent) == fon::charinfo::kDescent.offset &&
+    offsetof(xCharInfo, attributes) == fon::charinfo::kAttributes.offset;
+
+inline void PutCharInfo(uint8_t* at, const xCharInfo& m) {
   using namespace fon::charinfo;
+  if constexpr (kCharInfoIsRecord) {
+    memcpy(at, &m, kSize);
+    return;
+  }
   fon::Put(at, kLeftSideBearing, uint16_t(m.leftSideBearing));
   fon::Put(at, kRightSideBearing, uint16_t(m.rightSideBearing));
   fon::Put(at, kCharacterWidth, uint16_t(m.characterWidth));
@@ -727,7 +767,10 @@ int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
   std::vector<Bytes> fonts;
   uint64_t total = 0;
   for (int row = fi.firstRow; row <= fi.lastRow; ++row) {
-    fonts.push_back(builder.Build(row));
+    if (row > fi.firstRow && builder.RepeatsLastRow(row))
+      fonts.push_back(builder.Renamed(fonts.back(), row));
+    else
+      fonts.push_back(builder.Build(row));
     total += fonts.back().size();
     if (total > kMaxFileBytes) throw TooLarge{};
   }

@@ -210,6 +210,29 @@ TEST(FonWriter, RowsWithoutTheDefaultShowItOnceInTheirExtraCell) {
   }
 }
 
+// Rows 8 to 11 all show the default glyph at every code, so their glyphs
+// are alike; each still gets its own face name, whose length can move its
+// bitmaps, and row 8, which holds the default character, no extra code.
+TEST(FonWriter, AlikeRowsKeepTheirOwnFaceAndDefaultSlot) {
+  FakeFont font(8, 11, 0x40, 0x42);
+  font.AddGlyph(0x0841, Box(6, 7, 1));
+  font.SetDefault(0x0841);
+  font.Finish();
+  WrittenFon fon = Write(font, "abc.fon");
+  ASSERT_EQ(fon.status, Successful);
+  ASSERT_EQ(fon.fonts.size(), 4u);
+  const char* faces[] = {"abc_8", "abc_9", "abc_10", "abc_11"};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(faces[i]);
+    EXPECT_EQ(fon.FaceName(i), faces[i]);
+    EXPECT_EQ(fon.FontField(i, fon::fnt::kFirstChar), i == 0 ? 0x40u : 0x3Fu);
+  }
+  EXPECT_EQ(fon.FontField(2, fon::fnt::kBitsOffset), fon.FontField(1, fon::fnt::kBitsOffset) + 4);
+  std::vector<uint8_t> row11 = fon.fonts[3];
+  memcpy(row11.data() + fon.FontField(3, fon::fnt::kFace), "abc_10", 6);
+  EXPECT_EQ(row11, fon.fonts[2]);
+}
+
 TEST(FonWriter, OnlyRowsTooLargeForSixteenBitOffsetsUseVersion3) {
   FakeFont font(0, 1, 0, 255);
   FillRow(font, 0, 0, 255, Box(64, 40, 24));  // 256 cells of 8 x 64 bytes
@@ -225,18 +248,22 @@ TEST(FonWriter, OnlyRowsTooLargeForSixteenBitOffsetsUseVersion3) {
 }
 
 TEST(FonWriter, LowFontsGetFourScanLines) {
-  FakeFont font(0, 0, 65, 66);
-  FillRow(font, 0, 65, 66, Box(3, 2, 0, 1, 5));
-  font.SetDefault(65);
+  // Rows 0 and 1 show the default glyph of row 2 at every code.
+  FakeFont font(0, 2, 65, 66);
+  font.AddGlyph(0x0241, Box(3, 2, 0, 1, 5));
+  font.SetDefault(0x0241);
   font.Finish();
   WrittenFon fon = Write(font);
   ASSERT_EQ(fon.status, Successful);
   EXPECT_EQ(fon.FontField(0, fon::fnt::kPixHeight), 4u);
-  // Widths still follow the in-cell decision taken before the row, but the
-  // ink is no longer shifted into place, and the stored flag is cleared.
+  // The first row's widths still follow the in-cell decision taken before
+  // it, but the ink is no longer shifted into place, and the stored flag is
+  // cleared; the next row, alike in its glyphs, takes its widths from the
+  // cleared flag.
   EXPECT_EQ(fon.Entry(0, 0).first, 5u);
   const uint8_t* cell = fon.Font(0) + fon.Entry(0, 0).second;
   EXPECT_EQ(cell[0], 0xE0);
+  EXPECT_EQ(fon.Entry(1, 0).first, 3u);
   std::vector<uint8_t> info;
   ScratchDir dir;
   testing_support::WriteFile(dir / "x.fon", std::string(fon.bytes.begin(), fon.bytes.end()));
