@@ -84,13 +84,13 @@ class GlyphLookup {
   void Row(Lookup<Result> lookup, int row, int first, int last, Result* out) const {
     unsigned char codes[2 * 256];
     const int count = last - first + 1;
-    for (int i = 0; i < count; ++i) {
-      if (two_byte_) {
+    if (two_byte_) {
+      for (int i = 0; i < count; ++i) {
         codes[2 * i] = uint8_t(row);
         codes[2 * i + 1] = uint8_t(first + i);
-      } else {
-        codes[i] = uint8_t(first + i);
       }
+    } else {
+      for (int i = 0; i < count; ++i) codes[i] = uint8_t(first + i);
     }
     const Encoding encoding = two_byte_ ? TwoD16Bit : Linear8Bit;
     const int width = two_byte_ ? 2 : 1;
@@ -177,10 +177,13 @@ bool InkInsideCells(const FontRec& font, const GlyphTable& glyphs) {
   const FontInfoRec& fi = font.info;
   if (fi.minbounds.leftSideBearing < 0) return false;
   if (fi.maxbounds.rightSideBearing > fi.maxbounds.characterWidth) return false;
+  CharInfoPtr checked = nullptr;  // runs of one glyph, the default mostly, are checked once
   for (int row = fi.firstRow; row <= fi.lastRow; ++row)
     for (int col = fi.firstCol; col <= fi.lastCol; ++col) {
       CharInfoPtr g = glyphs[size_t(row - fi.firstRow) * 256 + col];
-      if (g && g->metrics.rightSideBearing > g->metrics.characterWidth) return false;
+      if (!g || g == checked) continue;
+      if (g->metrics.rightSideBearing > g->metrics.characterWidth) return false;
+      checked = g;
     }
   return true;
 }
@@ -218,8 +221,13 @@ void CopyInk(const CharInfoRec& glyph, int cellAscent, int cols, int height, uin
   const int firstRow = std::max(0, -top);
   const int endRow = std::min(m.ascent + m.descent, height - top);
   const int copied = std::min(stride, cols);
+  uint8_t* const at = cell + top;
+  if (stride == 1 && copied == 1) {  // most glyphs: one column, stored as it is
+    if (endRow > firstRow) memcpy(at + firstRow, bits + firstRow, size_t(endRow - firstRow));
+    return;
+  }
   for (int c = 0; c < copied; ++c) {
-    uint8_t* column = cell + c * height + top;
+    uint8_t* column = at + c * height;
     const uint8_t* source = bits + c;
     for (int y = firstRow; y < endRow; ++y) column[y] = source[y * stride];
   }
@@ -693,15 +701,21 @@ void PutNeHeader(uint8_t* h, const HeadTables& head, uint32_t shift, uint32_t n)
   fon::Put(h, kWindowsVersion, 0x0300);
 }
 
-// Writes to the stream in file order, remembering the first failure.
+// Writes to the stream in file order, remembering the first failure. Small
+// pieces (a row's resource, padding) are gathered into large writes.
 class StreamSink {
  public:
   explicit StreamSink(FILE* stream) : stream_(stream) {
     ok_ = fseek(stream_, 0, SEEK_SET) == 0;
+    pending_.reserve(kGather);
   }
   void Write(const uint8_t* data, size_t size) {
-    if (ok_ && size) ok_ = fwrite(data, 1, size, stream_) == size;
     position_ += size;
+    if (pending_.size() + size > kGather) Flush();
+    if (size >= kGather)
+      Put(data, size);
+    else
+      pending_.insert(pending_.end(), data, data + size);
   }
   void Write(const Bytes& bytes) { Write(bytes.data(), bytes.size()); }
   void ZerosTo(uint64_t offset) {
@@ -709,12 +723,24 @@ class StreamSink {
     while (position_ < offset) Write(kZeros, size_t(std::min<uint64_t>(offset - position_, sizeof kZeros)));
   }
   int Finish() {
+    Flush();
     if (ok_) ok_ = fflush(stream_) == 0;
     return ok_ ? Successful : FonWriteError;
   }
 
  private:
+  static constexpr size_t kGather = 256 * 1024;
+
+  void Put(const uint8_t* data, size_t size) {
+    if (ok_ && size) ok_ = fwrite(data, 1, size, stream_) == size;
+  }
+  void Flush() {
+    Put(pending_.data(), pending_.size());
+    pending_.clear();
+  }
+
   FILE* stream_;
+  Bytes pending_;
   uint64_t position_ = 0;
   bool ok_ = true;
 };
