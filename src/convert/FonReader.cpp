@@ -7,8 +7,6 @@
 #include "convert/FonLayout.h"
 #include "platform/posix/Files.h"
 
-namespace {
-
 // A .FON file opened for reading; every read is checked against its size,
 // so that offsets from the file can never reach outside it.
 class FonFile {
@@ -39,6 +37,8 @@ class FonFile {
   FILE* file_;
   uint64_t size_ = 0;
 };
+
+namespace {
 
 // Alignment shifts beyond this would make units larger than any file this
 // program can write or read.
@@ -87,24 +87,42 @@ int FindInfoResource(FonFile& file, uint64_t& offset, uint64_t& length) {
 
 }  // namespace
 
+FonInfoResource::FonInfoResource() = default;
+FonInfoResource::~FonInfoResource() = default;
+
+int FonInfoResource::Open(const std::string& path) {
+  file_ = std::make_unique<FonFile>(path);
+  offset_ = length_ = 0;
+  if (!file_->is_open()) return BadFontName;
+  uint64_t offset = 0, length = 0;
+  int status = FindInfoResource(*file_, offset, length);
+  if (status != Successful) return status;
+  if (offset > file_->size() || length > file_->size() - offset) return BadFontFormat;
+  offset_ = offset;
+  length_ = length;
+  return Successful;
+}
+
+bool FonInfoResource::Read(uint64_t offset, uint64_t length, std::vector<uint8_t>& part) {
+  part.clear();
+  if (!file_ || offset > length_ || length > length_ - offset) return false;
+  part.resize(size_t(length));
+  if (file_->Read(offset_ + offset, part.data(), length)) return true;
+  part.clear();
+  return false;
+}
+
 int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block) {
   block.clear();
-  FonFile file(path);
-  if (!file.is_open()) return BadFontName;
-  uint64_t offset = 0, length = 0;
-  int status = FindInfoResource(file, offset, length);
+  FonInfoResource resource;
+  int status = resource.Open(path);
   if (status != Successful) return status;
-  if (offset > file.size() || length > file.size() - offset) return BadFontFormat;
   try {
-    block.resize(size_t(length));
+    return resource.Read(0, resource.size(), block) ? Successful : BadFontFormat;
   } catch (const std::bad_alloc&) {
+    block.clear();
     return AllocError;
   }
-  if (!file.Read(offset, block.data(), length)) {
-    block.clear();
-    return BadFontFormat;
-  }
-  return Successful;
 }
 
 int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& fonts) {

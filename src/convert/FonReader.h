@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,31 @@
 // it, or the resource lies outside the file; AllocError. block is empty on
 // failure.
 int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block);
+
+class FonFile;
+
+// The same resource read in parts, for callers that need only some of it:
+// the properties at its end need not cost reading the metrics before them.
+class FonInfoResource {
+ public:
+  FonInfoResource();
+  ~FonInfoResource();
+  FonInfoResource(const FonInfoResource&) = delete;
+  FonInfoResource& operator=(const FonInfoResource&) = delete;
+
+  // Finds the resource; the statuses of ReadFonInfo.
+  int Open(const std::string& path);
+  // Its length, as ReadFonInfo's block would have it.
+  uint64_t size() const { return length_; }
+  // Reads length bytes at offset of the resource into part; false, and
+  // part empty, when they are not all inside it or cannot be read.
+  // Throws std::bad_alloc.
+  bool Read(uint64_t offset, uint64_t length, std::vector<uint8_t>& part);
+
+ private:
+  std::unique_ptr<FonFile> file_;
+  uint64_t offset_ = 0, length_ = 0;
+};
 
 // One FONT resource of a .FON file, as its bytes.
 struct FonFontResource {

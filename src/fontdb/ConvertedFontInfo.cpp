@@ -59,26 +59,32 @@ bool PoolString(const uint8_t* pool, size_t poolSize, uint32_t offset, std::stri
   return true;
 }
 
-int ParseInfoBlock(const std::vector<uint8_t>& block, ConvertedFontInfo& out) {
+// Reads the information block and, past the metrics, the properties with
+// their string pool.
+int ReadInfoAndProperties(FonInfoResource& resource, ConvertedFontInfo& out) {
   using namespace fon::info;
-  if (block.size() < kSize) return BadFontFormat;
+  std::vector<uint8_t> head, tail;
+  if (!resource.Read(0, kSize, head)) return BadFontFormat;
   FontInfoRec& fi = out.info;
-  GetInfoBlock(block.data(), fi);
+  GetInfoBlock(head.data(), fi);
   if (fi.lastCol < fi.firstCol || fi.lastRow < fi.firstRow || fi.nprops < 0) return BadFontFormat;
 
   const uint64_t codes = uint64_t(fi.lastRow - fi.firstRow + 1) * uint64_t(fi.lastCol - fi.firstCol + 1);
   const uint64_t props = uint64_t(fi.nprops);
   const uint64_t recordsAt = kSize + codes * fon::charinfo::kSize * (fi.inkMetrics ? 2 : 1);
-  const uint64_t flagsAt = recordsAt + props * kPropertySize;
+  if (recordsAt > resource.size() || !resource.Read(recordsAt, resource.size() - recordsAt, tail))
+    return BadFontFormat;
+  // From here on offsets are from the first property record.
+  const uint64_t flagsAt = props * kPropertySize;
   const uint64_t poolAt = flagsAt + props + kPoolLengthSize;
-  if (poolAt > block.size()) return BadFontFormat;
+  if (poolAt > tail.size()) return BadFontFormat;
 
-  const uint8_t* pool = block.data() + poolAt;
-  const size_t poolSize = block.size() - size_t(poolAt);
+  const uint8_t* pool = tail.data() + poolAt;
+  const size_t poolSize = tail.size() - size_t(poolAt);
   out.props.assign(size_t(props), FontPropRec{});
-  out.isStringProp.assign(block.begin() + long(flagsAt), block.begin() + long(flagsAt + props));
+  out.isStringProp.assign(tail.begin() + long(flagsAt), tail.begin() + long(flagsAt + props));
   for (size_t i = 0; i < props; ++i) {
-    const uint8_t* record = block.data() + recordsAt + i * kPropertySize;
+    const uint8_t* record = tail.data() + i * kPropertySize;
     std::string name, value;
     if (!PoolString(pool, poolSize, fon::Get(record, {0, 4}), name)) return BadFontFormat;
     out.props[i].name = long(xfont::MakeAtom(name));
@@ -101,11 +107,11 @@ int ReadConvertedFontInfo(ConvertedFontInfo& out, const std::string& path) {
   out.props.clear();
   out.isStringProp.clear();
   out.info = FontInfoRec{};
-  std::vector<uint8_t> block;
-  int status = ReadFonInfo(path, block);
+  FonInfoResource resource;
+  int status = resource.Open(path);
   if (status != Successful) return status;
   try {
-    status = ParseInfoBlock(block, out);
+    status = ReadInfoAndProperties(resource, out);
   } catch (const std::bad_alloc&) {
     status = AllocError;
   }
@@ -137,10 +143,12 @@ int ConvertedFontSummary(std::string& directory, const std::string& fileName, st
   int status = ConvertedFontName(directory, fileName, name);
   if (status != Successful) return status;
   name = xfont::Lowered(name);
-  std::vector<uint8_t> block;
-  status = ReadFonInfo(directory + fileName, block);
+  // Only the information block at the start of the resource is wanted.
+  FonInfoResource resource;
+  status = resource.Open(directory + fileName);
   if (status != Successful) return status;
-  if (block.size() < fon::info::kSize) return BadFontFormat;
+  std::vector<uint8_t> block;
+  if (!resource.Read(0, fon::info::kSize, block)) return BadFontFormat;
   firstColumn = int(fon::Get(block.data(), fon::info::kFirstCol));
   lastColumn = int(fon::Get(block.data(), fon::info::kLastCol));
   firstRow = int(fon::Get(block.data(), fon::info::kFirstRow));
