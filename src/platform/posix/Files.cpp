@@ -59,14 +59,25 @@ void RemoveTree(const std::string& path) {
 // The program's letter case rule, the one its names are lowered by before
 // they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
 // are one with their lower-case letters.
+unsigned char FoldedByte(unsigned char u) {
+  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
+}
+
 std::string CaseFolded(const std::string& name) {
   std::string folded = name;
-  for (char& c : folded) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
-      c = static_cast<char>(u + 0x20);
-  }
+  for (char& c : folded) c = static_cast<char>(FoldedByte(static_cast<unsigned char>(c)));
   return folded;
+}
+
+// Whether name folds to folded, without building its folded copy: a
+// directory scan compares every entry.
+bool FoldsTo(const char* name, const std::string& folded) {
+  size_t i = 0;
+  for (; name[i]; ++i)
+    if (i == folded.size() || FoldedByte(static_cast<unsigned char>(name[i])) !=
+                                  static_cast<unsigned char>(folded[i]))
+      return false;
+  return i == folded.size();
 }
 
 // Gives the file open as fd the owner and group of old, as far as this user
@@ -98,7 +109,7 @@ std::string ResolveCase(const std::string& path) {
   if (!dir) return path;
   std::string found;
   while (dirent* entry = readdir(dir)) {
-    if (CaseFolded(entry->d_name) == lowered) {
+    if (FoldsTo(entry->d_name, lowered)) {
       found = entry->d_name;
       break;
     }
