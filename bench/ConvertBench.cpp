@@ -6,6 +6,7 @@
 //                                         100dpi X font directories)
 #include <dirent.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,18 @@ void ConvertAll(const std::vector<std::string>& files) {
   if (failed) fprintf(stderr, "%d fonts failed to convert\n", failed);
 }
 
+// The bytes and number of the files in a directory.
+std::pair<unsigned long long, size_t> DirectoryContents(const std::string& directory) {
+  std::vector<std::string> names;
+  platform::ListFiles(directory, names);
+  unsigned long long bytes = 0;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (stat((directory + name).c_str(), &st) == 0) bytes += static_cast<unsigned long long>(st.st_size);
+  }
+  return {bytes, names.size()};
+}
+
 struct Run {
   double seconds;
   double cpuSeconds;  // user and system time of the phase's process
@@ -112,12 +125,14 @@ int main(int argc, char** argv) {
   constexpr int kRounds = 3;
   const auto fastest = [](const Run& a, const Run& b) { return b.seconds < a.seconds ? b : a; };
   Run load{1e9, 1e9, 0}, write = load, convert = load;
+  std::pair<unsigned long long, size_t> written;
   for (int round = 0; round < kRounds; ++round) {
     load = fastest(load, Measure(LoadOnly, files));
     write = fastest(write, Measure(LoadAndWrite, files));
     platform::PrivateTempDir destination;
     g_destination = destination.path();
     convert = fastest(convert, Measure(ConvertAll, files));
+    written = DirectoryContents(g_destination);
   }
   printf("fonts:            %zu\n", files.size());
   for (const auto& [label, run] : {std::pair<const char*, const Run&>{"load only:     ", load},
@@ -125,6 +140,8 @@ int main(int argc, char** argv) {
                                    {"convert:       ", convert}})
     printf("%s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
            run.peakKiB);
+  printf("converted:        %.1f MB in %zu files (fonts of the same name replace one another)\n",
+         double(written.first) / 1e6, written.second);
   printf("ratio write/load:   %.2f (cpu %.2f; target at most 1.3)\n", write.seconds / load.seconds,
          write.cpuSeconds / load.cpuSeconds);
   printf("ratio convert/load: %.2f (cpu %.2f; adds temporary file, rename and fonts.dir per font)\n",
