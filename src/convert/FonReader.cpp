@@ -7,21 +7,23 @@
 #include "convert/FonLayout.h"
 #include "platform/posix/Files.h"
 
+namespace fon {
+
 // A .FON file opened for reading; every read is checked against its size,
 // so that offsets from the file can never reach outside it.
-class FonFile {
+class File {
  public:
-  explicit FonFile(const std::string& path) : file_(platform::OpenFile(path, "rb")) {
+  explicit File(const std::string& path) : file_(platform::OpenFile(path, "rb")) {
     if (file_ && fseek(file_, 0, SEEK_END) == 0) {
       long size = ftell(file_);
       size_ = size > 0 ? uint64_t(size) : 0;
     }
   }
-  ~FonFile() {
+  ~File() {
     if (file_) fclose(file_);
   }
-  FonFile(const FonFile&) = delete;
-  FonFile& operator=(const FonFile&) = delete;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
 
   bool is_open() const { return file_ != nullptr; }
   uint64_t size() const { return size_; }
@@ -38,14 +40,18 @@ class FonFile {
   uint64_t size_ = 0;
 };
 
+}  // namespace fon
+
 namespace {
+
+using fon::File;
 
 // Alignment shifts beyond this would make units larger than any file this
 // program can write or read.
 constexpr uint32_t kMaxShift = 16;
 
 // Where the resource table starts, after checking both executable headers.
-bool FindResourceTable(FonFile& file, uint64_t& table) {
+bool FindResourceTable(File& file, uint64_t& table) {
   uint8_t mz[fon::mz::kSize], ne[fon::ne::kSize];
   if (!file.Read(0, mz, sizeof mz) || memcmp(mz, "MZ", 2) != 0) return false;
   uint32_t neOffset = fon::Get(mz, fon::mz::kNewHeader);
@@ -54,7 +60,7 @@ bool FindResourceTable(FonFile& file, uint64_t& table) {
   return true;
 }
 
-int FindInfoResource(FonFile& file, uint64_t& offset, uint64_t& length) {
+int FindInfoResource(File& file, uint64_t& offset, uint64_t& length) {
   using namespace fon::restab;
   uint64_t table;
   if (!FindResourceTable(file, table)) return BadFontFormat;
@@ -91,7 +97,7 @@ FonInfoResource::FonInfoResource() = default;
 FonInfoResource::~FonInfoResource() = default;
 
 int FonInfoResource::Open(const std::string& path) {
-  file_ = std::make_unique<FonFile>(path);
+  file_ = std::make_unique<File>(path);
   offset_ = length_ = 0;
   if (!file_->is_open()) return BadFontName;
   uint64_t offset = 0, length = 0;
@@ -115,9 +121,9 @@ bool FonInfoResource::Read(uint64_t offset, uint64_t length, std::vector<uint8_t
 int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block) {
   block.clear();
   FonInfoResource resource;
-  int status = resource.Open(path);
-  if (status != Successful) return status;
   try {
+    const int status = resource.Open(path);
+    if (status != Successful) return status;
     return resource.Read(0, resource.size(), block) ? Successful : BadFontFormat;
   } catch (const std::bad_alloc&) {
     block.clear();
@@ -128,7 +134,7 @@ int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block) {
 int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& fonts) {
   using namespace fon::restab;
   fonts.clear();
-  FonFile file(path);
+  File file(path);
   if (!file.is_open()) return BadFontName;
   uint64_t at;
   if (!FindResourceTable(file, at)) return BadFontFormat;

@@ -21,7 +21,9 @@
 // failure.
 int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block);
 
-class FonFile;
+namespace fon {
+class File;
+}
 
 // The same resource read in parts, for callers that need only some of it:
 // the properties at its end need not cost reading the metrics before them.
@@ -32,7 +34,7 @@ class FonInfoResource {
   FonInfoResource(const FonInfoResource&) = delete;
   FonInfoResource& operator=(const FonInfoResource&) = delete;
 
-  // Finds the resource; the statuses of ReadFonInfo.
+  // Finds the resource; the statuses of ReadFonInfo. Throws std::bad_alloc.
   int Open(const std::string& path);
   // Its length, as ReadFonInfo's block would have it.
   uint64_t size() const { return length_; }
@@ -42,7 +44,7 @@ class FonInfoResource {
   bool Read(uint64_t offset, uint64_t length, std::vector<uint8_t>& part);
 
  private:
-  std::unique_ptr<FonFile> file_;
+  std::unique_ptr<fon::File> file_;
   uint64_t offset_ = 0, length_ = 0;
 };
 

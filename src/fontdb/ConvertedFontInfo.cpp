@@ -108,10 +108,10 @@ int ReadConvertedFontInfo(ConvertedFontInfo& out, const std::string& path) {
   out.isStringProp.clear();
   out.info = FontInfoRec{};
   FonInfoResource resource;
-  int status = resource.Open(path);
-  if (status != Successful) return status;
+  int status;
   try {
-    status = ReadInfoAndProperties(resource, out);
+    status = resource.Open(path);
+    if (status == Successful) status = ReadInfoAndProperties(resource, out);
   } catch (const std::bad_alloc&) {
     status = AllocError;
   }
@@ -145,10 +145,14 @@ int ConvertedFontSummary(std::string& directory, const std::string& fileName, st
   name = xfont::Lowered(name);
   // Only the information block at the start of the resource is wanted.
   FonInfoResource resource;
-  status = resource.Open(directory + fileName);
-  if (status != Successful) return status;
   std::vector<uint8_t> block;
-  if (!resource.Read(0, fon::info::kSize, block)) return BadFontFormat;
+  try {
+    status = resource.Open(directory + fileName);
+    if (status != Successful) return status;
+    if (!resource.Read(0, fon::info::kSize, block)) return BadFontFormat;
+  } catch (const std::bad_alloc&) {
+    return AllocError;
+  }
   firstColumn = int(fon::Get(block.data(), fon::info::kFirstCol));
   lastColumn = int(fon::Get(block.data(), fon::info::kLastCol));
   firstRow = int(fon::Get(block.data(), fon::info::kFirstRow));

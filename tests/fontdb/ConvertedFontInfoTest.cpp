@@ -110,6 +110,7 @@ TEST(ConvertedFontInfo, RefusesInconsistentBlocks) {
       {"name offset outside the pool", records, 0x7FFFFFF0u, 4},
       {"value offset outside the pool", records + 4, 4000, 4},
       {"last column before the first", info + fon::info::kLastCol.offset, 10, 2},
+      {"metrics reaching past the block", info + fon::info::kLastRow.offset, 0xFFFF, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
