@@ -183,11 +183,16 @@ void CMainDlg::OnDelete() {
         if (answer == IDCANCEL) break;
         if (answer == IDNO) continue;
       }
-      if (!platform::RemoveFile(path) || RemoveFontsDirEntry(destination, name) == 0) {
+      if (!platform::RemoveFile(path)) {
         diskError = true;
         break;
       }
+      // The file is gone, so its item goes too, even when its line stays.
       fonts->Delete(*it);
+      if (RemoveFontsDirEntry(destination, name) == 0) {
+        diskError = true;
+        break;
+      }
       ++deleted;
       RepaintDuringBatch();
     }

@@ -90,6 +90,9 @@ TEST_F(DiskFailureTest, DeleteCutShortKeepsTheIndexAndTheOtherFonts) {
                      ExpectDialog<CConfirmDlg>(IDYES),
                      ExpectMessage(StringText(ids::kDeleteDiskError), wxICON_INFORMATION));
   ExpectUnchanged({"fonts.dir", "fonts.ali", "two.fon"});
+  // The font itself went before its line could: the list no longer shows it.
+  EXPECT_FALSE(Exists(destination / "one.fon"));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"two.fon"}));
 }
 
 TEST_F(DiskFailureTest, BuildCutShortKeepsTheOldIndex) {
