@@ -416,9 +416,7 @@ AliasResult WriteAliasFile(const FontsDatabase& db, const std::string& directory
     std::string data;
     if (!db.keywordPresent) data = std::string(kKeyword) + "\r\n";
     data += db.aliasText;
-    std::string target = platform::ResolveCase(path);
-    if (platform::PathExists(target)) target = platform::ResolveLinks(target);
-    return platform::ReplaceFile(target, data) ? AliasResult::kDone : AliasResult::kSaveFailed;
+    return platform::ReplaceFile(path, data) ? AliasResult::kDone : AliasResult::kSaveFailed;
   } catch (const std::bad_alloc&) {
     return AliasResult::kSaveFailed;
   }

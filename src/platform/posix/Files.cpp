@@ -196,6 +196,9 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string target = ResolveCase(path);
+  // A link is written through, as an update in place would be: the file it
+  // leads to is replaced, and the link stays.
+  if (EntryAt(target) == EntryKind::kLink) target = ResolveLinks(target);
   struct stat st;
   const bool exists = stat(target.c_str(), &st) == 0;
   // The rename needs only the directory's permission; a file this user may

@@ -66,9 +66,10 @@ bool ReadWholeFile(const std::string& path, std::string& data);
 // over the target only when every write and the close succeeded. An
 // existing target keeps its permission bits, and its owner and group as far
 // as this user may give them; a new one gets 0666 less the umask. A target
-// this user may not write is refused, as writing it in place would be. On
-// failure the temporary file is removed and the target is as it was; errno
-// tells why.
+// this user may not write is refused, as writing it in place would be. A
+// symbolic link stays: the file it leads to is replaced, in that file's
+// directory. On failure the temporary file is removed and the target is as
+// it was; errno tells why.
 bool ReplaceFile(const std::string& path, const std::string& data);
 
 // A file being written under a temporary name in a directory, renamed to its

@@ -113,6 +113,17 @@ TEST(FilesTest, ReplaceFileKeepsNameAndPermissionsOfTheOldFile) {
   EXPECT_EQ(ModeOf(dir / "FONTS.DIR"), 0640u);
 }
 
+TEST(FilesTest, ReplaceFileWritesThroughALink) {
+  ScratchDir dir;
+  mkdir((dir / "shared").c_str(), 0755);
+  WriteFile(dir / "shared/fonts.dir", "old");
+  ASSERT_EQ(symlink("shared/fonts.dir", (dir / "fonts.dir").c_str()), 0);
+  ASSERT_TRUE(platform::ReplaceFile(dir / "fonts.dir", "new"));
+  EXPECT_EQ(platform::EntryAt(dir / "fonts.dir"), platform::EntryKind::kLink);
+  EXPECT_EQ(ReadFile(dir / "shared/fonts.dir"), "new");
+  EXPECT_EQ(DirectoryNames(dir / "shared"), std::vector<std::string>{"fonts.dir"});
+}
+
 TEST(FilesTest, ReplaceFileLeavesTheOldFileWholeWhenItCannotWrite) {
   if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
   ScratchDir dir;
