@@ -26,9 +26,23 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Time spent loading and writing within one run of a phase: measured font
+// by font, so that a machine that slows down part way slows both alike.
+struct Split {
+  double load = 0, write = 0;
+};
+Split g_split;
+
+double Since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Loads every font and hands it to write, when given, before unloading it.
 void LoadEach(const std::vector<std::string>& files, void (*write)(FontRec*)) {
   for (const std::string& path : files) {
+    const Clock::time_point start = Clock::now();
     FontRec* font = static_cast<FontRec*>(calloc(1, sizeof(FontRec)));
     font->refcnt = 1;
     font->maxPrivate = -1;
@@ -40,8 +54,11 @@ void LoadEach(const std::vector<std::string>& files, void (*write)(FontRec*)) {
       free(font);
       continue;
     }
+    const Clock::time_point loaded = Clock::now();
     if (write) write(font);
+    g_split.write += Since(loaded);
     font->unload_font(font);
+    g_split.load += Since(start) - Since(loaded);
   }
 }
 
@@ -88,22 +105,37 @@ struct Run {
   double seconds;
   double cpuSeconds;  // user and system time of the phase's process
   long peakKiB;
+  Split split;
 };
 
-// Runs work in a child process, so that each phase has its own peak memory.
+// Runs work in a child process, so that each phase has its own peak memory;
+// the child sends its split back through a pipe.
 Run Measure(void (*work)(const std::vector<std::string>&), const std::vector<std::string>& files) {
-  auto start = std::chrono::steady_clock::now();
+  int channel[2];
+  if (pipe(channel) != 0) {
+    perror("pipe");
+    exit(1);
+  }
+  const Clock::time_point start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    close(channel[0]);
+    g_split = Split{};
     work(files);
-    _exit(0);
+    _exit(write(channel[1], &g_split, sizeof g_split) == ssize_t(sizeof g_split) ? 0 : 1);
   }
+  close(channel[1]);
+  Run run{};
+  if (read(channel[0], &run.split, sizeof run.split) != ssize_t(sizeof run.split)) run.split = Split{};
+  close(channel[0]);
   int status = 0;
   struct rusage usage {};
   wait4(pid, &status, 0, &usage);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.seconds = Since(start);
   const auto cpu = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return {seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime), usage.ru_maxrss};
+  run.cpuSeconds = cpu(usage.ru_utime) + cpu(usage.ru_stime);
+  run.peakKiB = usage.ru_maxrss;
+  return run;
 }
 
 }  // namespace
@@ -122,9 +154,9 @@ int main(int argc, char** argv) {
   LoadOnly(files);
   // Each phase's fastest of a few rounds, the phases taking turns, so that
   // a passing load on the machine does not fall on one of them alone.
-  constexpr int kRounds = 3;
+  constexpr int kRounds = 5;
   const auto fastest = [](const Run& a, const Run& b) { return b.seconds < a.seconds ? b : a; };
-  Run load{1e9, 1e9, 0}, write = load, convert = load;
+  Run load{1e9, 1e9, 0, {}}, write = load, convert = load;
   std::pair<unsigned long long, size_t> written;
   for (int round = 0; round < kRounds; ++round) {
     load = fastest(load, Measure(LoadOnly, files));
@@ -144,6 +176,11 @@ int main(int argc, char** argv) {
          double(written.first) / 1e6, written.second);
   printf("ratio write/load:   %.2f (cpu %.2f; target at most 1.3)\n", write.seconds / load.seconds,
          write.cpuSeconds / load.cpuSeconds);
+  // The same within one run, loading and writing timed font by font: a
+  // machine whose speed drifts between the phases does not sway this one.
+  const Split& split = write.split;
+  printf("  font by font:     %.2f (load %.3f s, write %.3f s in that run)\n",
+         (split.load + split.write) / split.load, split.load, split.write);
   printf("ratio convert/load: %.2f (cpu %.2f; adds temporary file, rename and fonts.dir per font)\n",
          convert.seconds / load.seconds, convert.cpuSeconds / load.cpuSeconds);
   return 0;
