@@ -1,7 +1,6 @@
 #include "alias/FontsDatabase.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@ using testing_support::ModeOf;
 
 using testing_support::DirectoryNames;
 using testing_support::Exists;
+using testing_support::FileSizeLimit;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
@@ -655,26 +655,6 @@ TEST_F(FontsDatabaseWriteTest, WriteRefusesAReadOnlyOrUnreadFile) {
   EXPECT_EQ(ReadFile(dir_ / "fonts.ali"), before);
 }
 
-// Lowers the file size limit for one scope; a write beyond it fails (also
-// for root) instead of killing the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct rlimit lowered = old_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  struct rlimit old_;
-  sighandler_t old_handler_;
-};
 
 TEST_F(FontsDatabaseWriteTest, FailedWriteLeavesTheOldFileWhole) {
   const std::string before = "FILE_NAMES_ALIASES\r\na\t-x-\r\n";

@@ -1,8 +1,6 @@
 #include "fontdb/FontsDir.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@ using testing_support::ModeOf;
 
 using testing_support::DirectoryNames;
 using testing_support::Exists;
+using testing_support::FileSizeLimit;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
@@ -265,29 +264,10 @@ TEST_F(FontsDirAddTest, AddOfAFontWithoutNameLeavesTheIndexAlone) {
   EXPECT_EQ(Index(), before);
 }
 
-// Makes every write beyond limit bytes fail, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    struct rlimit lowered = old_;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  struct rlimit old_;
-  sighandler_t old_handler_;
-};
 
 TEST_F(FontsDirAddTest, AddThatCannotWritePutsTheIndexBack) {
   const std::string before = "1     \r\na.fon\tA";
-  for (rlim_t extra : {rlim_t(0), rlim_t(3)}) {
+  for (size_t extra : {size_t(0), size_t(3)}) {
     SetIndex(before);
     int status;
     {

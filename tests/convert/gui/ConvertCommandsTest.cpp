@@ -15,10 +15,6 @@ const std::string kConverted = "Total Number of BDF/PCF Files Converted : ";
 const std::string kDeleted = "Total Number of FON Files Deleted : ";
 const std::string kEmptyIndex = "0     \r\n";
 
-std::string Xlfd(const std::string& family) {
-  return "-test-" + family + "-medium-r-normal--10-100-75-75-c-80-iso8859-1";
-}
-
 // The XLFD a .FON file carries; empty when it is no converted font.
 std::string FontName(const std::string& directory, const std::string& file) {
   std::string dir = directory, name;

@@ -9,10 +9,6 @@ namespace {
 using namespace main_ids;
 using namespace testing_support;
 
-std::string Xlfd(const std::string& family) {
-  return "-test-" + family + "-medium-r-normal--10-100-75-75-c-80-iso8859-1";
-}
-
 class BuildTest : public CommandWindowTest {
  protected:
   // A converted font name.fon in the destination.

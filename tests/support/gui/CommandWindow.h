@@ -18,6 +18,12 @@
 
 namespace testing_support {
 
+// The XLFD of a test font of the given family, as the command tests' BDF
+// sources carry it.
+inline std::string Xlfd(const std::string& family) {
+  return "-test-" + family + "-medium-r-normal--10-100-75-75-c-80-iso8859-1";
+}
+
 // The window keeps its directories without a trailing '/'.
 inline std::string NoSlash(const std::string& dir) { return dir.substr(0, dir.size() - 1); }
 
