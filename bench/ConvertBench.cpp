@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "convert/FonWriter.h"
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"

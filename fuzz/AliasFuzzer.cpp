@@ -13,7 +13,7 @@
 
 #include "FuzzFiles.h"
 #include "alias/FontsDatabase.h"
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "FuzzFiles.h"
 #include "convert/FonReader.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string directory = fuzzing::ScratchDirectory();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzFiles.h"
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 
 int RunCheck(const Arguments& args) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "convert/UncompressedSource.h"
 #include "convert/FontFileType.h"
 #include "fontdb/BuildFontsDir.h"

@@ -4,7 +4,7 @@
 #include "cli/Commands.h"
 #include "convert/FonLayout.h"
 #include "convert/FonReader.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "platform/posix/Files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "cli/Commands.h"
 #include "convert/FonLayout.h"
 #include "convert/FonReader.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 #include "viewer/FontGrid.h"

@@ -5,7 +5,7 @@
 
 #include "convert/FonLayout.h"
 #include "convert/FonReader.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <new>
 
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"

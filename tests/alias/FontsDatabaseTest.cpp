@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 #include "res/StringTable.h"
 #include "support/TestFiles.h"
 

@@ -9,8 +9,8 @@
 
 #include <thread>
 
-#include "convert/CConfirmDlg.h"
-#include "convert/ConvertFont.h"
+#include "convert/gui/CConfirmDlg.h"
+#include "operations/ConvertFont.h"
 #include "support/gui/CommandWindow.h"
 
 namespace {

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "convert/Decompress.h"
 #include "convert/FonReader.h"
 #include "convert/XFontLib.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "support/LoadedXFont.h"
 #include "support/TestFiles.h"
 

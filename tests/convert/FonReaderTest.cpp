@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/FonLayout.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "support/FakeFont.h"
 #include "support/TestFiles.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "convert/FonWriter.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "platform/posix/Files.h"
 #include "support/FakeFont.h"
 #include "support/TestFiles.h"

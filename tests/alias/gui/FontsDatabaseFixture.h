@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "alias/CAliasDlg.h"
-#include "alias/CFontsDatabaseDlg.h"
+#include "alias/gui/CAliasDlg.h"
+#include "alias/gui/CFontsDatabaseDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
 

@@ -1,8 +1,8 @@
 // Convert and Delete in the main window, on real directories and fonts.
 #include <sys/stat.h>
 
-#include "convert/CConfirmDlg.h"
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/gui/CConfirmDlg.h"
+#include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "support/gui/CommandWindow.h"
 

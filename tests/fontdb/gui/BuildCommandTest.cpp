@@ -1,7 +1,7 @@
 // Build FONTS.DIR in the main window, on real directories and fonts.
 #include <sys/stat.h>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "support/gui/CommandWindow.h"
 
 namespace {

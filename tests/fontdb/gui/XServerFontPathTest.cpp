@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "fontdb/DirectoryCheck.h"
-#include "fontdb/DirectoryCheckCases.h"
+#include "operations/DirectoryCheck.h"
+#include "operations/DirectoryCheckCases.h"
 #include "support/TestFiles.h"
 
 namespace {

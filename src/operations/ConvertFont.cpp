@@ -1,4 +1,4 @@
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "viewer/CFontView.h"
+#include "viewer/gui/CFontView.h"
 
 #include <wx/dcclient.h>
 #include <wx/pen.h>

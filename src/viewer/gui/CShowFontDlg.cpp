@@ -1,6 +1,6 @@
-#include "viewer/CShowFontDlg.h"
+#include "viewer/gui/CShowFontDlg.h"
 
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 #include "viewer/FontGrid.h"

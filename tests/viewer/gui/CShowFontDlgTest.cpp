@@ -1,7 +1,7 @@
 // The Show Font dialog and its glyph grid on fonts converted from the
 // system's X fonts, under a real X server. FreeType, opened here on its
 // own, is the independent reader the drawn glyphs are compared with.
-#include "viewer/CShowFontDlg.h"
+#include "viewer/gui/CShowFontDlg.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -17,7 +17,7 @@
 
 #include <cstdio>
 
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "platform/posix/Files.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"

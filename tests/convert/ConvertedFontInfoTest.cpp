@@ -1,4 +1,4 @@
-#include "fontdb/ConvertedFontInfo.h"
+#include "convert/ConvertedFontInfo.h"
 
 #include <gtest/gtest.h>
 

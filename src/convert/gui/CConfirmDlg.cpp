@@ -1,4 +1,4 @@
-#include "convert/CConfirmDlg.h"
+#include "convert/gui/CConfirmDlg.h"
 
 using namespace confirm_ids;
 

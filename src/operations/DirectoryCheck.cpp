@@ -1,4 +1,4 @@
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 
 #include <cerrno>
 #include <climits>

@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/CMainDlg.h"
-#include "convert/ConvertFont.h"
+#include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
-#include "viewer/CShowFontDlg.h"
+#include "viewer/gui/CShowFontDlg.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/MainContext.h"
 #include "platform/wx/FonFaces.h"
 #include "platform/wx/Framework.h"
-#include "viewer/CFontView.h"
+#include "viewer/gui/CFontView.h"
 
 // Control ids of the Show Font dialog.
 namespace show_font_ids {

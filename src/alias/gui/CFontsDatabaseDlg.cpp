@@ -1,13 +1,13 @@
-#include "alias/CFontsDatabaseDlg.h"
+#include "alias/gui/CFontsDatabaseDlg.h"
 
 #include <wx/clntdata.h>
 
-#include "alias/CAliasDlg.h"
-#include "alias/ReconfigureServer.h"
-#include "fontdb/DirectoryCheck.h"
+#include "alias/gui/CAliasDlg.h"
+#include "alias/gui/ReconfigureServer.h"
+#include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
-#include "viewer/CShowFontDlg.h"
+#include "viewer/gui/CShowFontDlg.h"
 
 using namespace fontsdb_ids;
 

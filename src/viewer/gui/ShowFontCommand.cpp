@@ -2,7 +2,7 @@
 // last selection started from, which a double click has just made.
 #include "app/CMainDlg.h"
 #include "platform/posix/Files.h"
-#include "viewer/CShowFontDlg.h"
+#include "viewer/gui/CShowFontDlg.h"
 
 using namespace main_ids;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "convert/CConfirmDlg.h"
-#include "convert/ConvertFont.h"
+#include "convert/gui/CConfirmDlg.h"
+#include "operations/ConvertFont.h"
 #include "convert/FontFileType.h"
 #include "convert/UncompressedSource.h"
 #include "fontdb/FontsDir.h"

@@ -1,4 +1,4 @@
-#include "alias/ReconfigureServer.h"
+#include "alias/gui/ReconfigureServer.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>

@@ -1,4 +1,4 @@
-#include "alias/CAliasDlg.h"
+#include "alias/gui/CAliasDlg.h"
 
 #include <wx/textctrl.h>
 

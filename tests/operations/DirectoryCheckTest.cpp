@@ -1,7 +1,7 @@
 // The directory check: alias files and fonts.dir files as the X server
 // reads them, the warnings of what it ignores, the alias dialog's name
 // check and glyphdesk-cli check.
-#include "fontdb/DirectoryCheck.h"
+#include "operations/DirectoryCheck.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fontdb/DirectoryCheckCases.h"
+#include "operations/DirectoryCheckCases.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The main window's Edit Fonts Database command.
-#include "alias/CFontsDatabaseDlg.h"
+#include "alias/gui/CFontsDatabaseDlg.h"
 #include "app/CMainDlg.h"
 
 // The working path is set here as well as when the Actions menu opens, so

@@ -1,0 +1,198 @@
+// The layers of src/, checked over the sources themselves: the engine
+// folders include no toolkit, X11 or window header, an engine folder
+// includes only folders below it, and no two folders include each other
+// through any chain of includes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The engine folders by layer: a folder may include its own headers and
+// those of folders of a lower layer, never of its own layer or above.
+// Everything else under src/ (app, browse, every gui/ folder, the platform
+// layer outside posix/) is window code, above all of these.
+const std::map<std::string, int> kEngineLayers = {
+    {"res", 0},    {"platform/posix", 0},  // data, file services
+    {"convert", 1},                        // records, readers, writers, decoders
+    {"fontdb", 2}, {"viewer", 2},          // index, converted fonts, the grid's rules
+    {"alias", 3},                          // alias model over the index
+    {"operations", 4},                     // what both front ends do
+    {"cli", 5},
+};
+
+struct Include {
+  std::string file;    // relative to src/
+  std::string header;  // as written between the quotes or brackets
+  bool quoted = false;
+};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool IsEngine(const std::string& folder) { return kEngineLayers.count(folder) != 0; }
+
+std::vector<Include> ReadIncludes(const fs::path& src) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    const std::string file = fs::relative(entry.path(), src).generic_string();
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, kInclude)) out.push_back({file, m[2], m[1] == "\""});
+  }
+  return out;
+}
+
+// A header only the window code may include: the toolkit's, X11's (but the
+// font library's X11/fonts/ types), or one of a window folder of ours.
+bool IsWindowHeader(const Include& inc) {
+  if (!inc.quoted)
+    return inc.header.rfind("wx/", 0) == 0 ||
+           (inc.header.rfind("X11/", 0) == 0 && inc.header.rfind("X11/fonts/", 0) != 0);
+  return !IsEngine(FolderOf(inc.header));
+}
+
+// One cycle of the folder graph, as the folders along it, or empty.
+std::vector<std::string> FindCycle(const std::map<std::string, std::set<std::string>>& edges) {
+  std::map<std::string, int> state;  // 1 on the current path, 2 done
+  std::vector<std::string> path;
+  std::vector<std::string> cycle;
+  std::function<bool(const std::string&)> visit = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    auto it = edges.find(folder);
+    if (it != edges.end())
+      for (const std::string& next : it->second) {
+        if (state[next] == 1) {
+          cycle.assign(std::find(path.begin(), path.end(), next), path.end());
+          cycle.push_back(next);
+          return true;
+        }
+        if (state[next] == 0 && visit(next)) return true;
+      }
+    path.pop_back();
+    state[folder] = 2;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges)
+    if (state[folder] == 0 && visit(folder)) break;
+  return cycle;
+}
+
+// Every breach of the layers in the tree at src, one line each.
+std::vector<std::string> CheckLayers(const fs::path& src) {
+  std::vector<std::string> faults;
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& inc : ReadIncludes(src)) {
+    const std::string from = FolderOf(inc.file);
+    if (IsEngine(from) && IsWindowHeader(inc))
+      faults.push_back(inc.file + " includes window header " + inc.header);
+    if (!inc.quoted || !fs::exists(src / inc.header)) continue;
+    const std::string to = FolderOf(inc.header);
+    if (to == from) continue;
+    edges[from].insert(to);
+    if (IsEngine(from) && IsEngine(to) && kEngineLayers.at(to) >= kEngineLayers.at(from))
+      faults.push_back(inc.file + " includes " + inc.header + " of a layer not below its own");
+  }
+  const std::vector<std::string> cycle = FindCycle(edges);
+  if (!cycle.empty()) {
+    std::string text = "folders include each other:";
+    for (const std::string& folder : cycle) text += " " + folder;
+    faults.push_back(text);
+  }
+  return faults;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+TEST(LayeringTest, SourceTreeKeepsItsLayers) {
+  const fs::path src = fs::path(GLYPHDESK_SOURCE_DIR) / "src";
+  ASSERT_TRUE(fs::is_directory(src / "convert")) << src;
+  const std::vector<std::string> faults = CheckLayers(src);
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// The check itself, on small trees with one planted breach each.
+TEST(LayeringTest, FindsEveryKindOfBreach) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> files;  // path, text
+    const char* expected;  // a part of the one fault reported
+  };
+  const std::vector<Case> cases = {
+      {"toolkit header in the engine",
+       {{"fontdb/FontsDir.cpp", "#include <wx/string.h>\n"}},
+       "fontdb/FontsDir.cpp includes window header wx/string.h"},
+      {"X11 header in the engine",
+       {{"convert/Font.cpp", "#include <X11/Xlib.h>\n"}},
+       "includes window header X11/Xlib.h"},
+      {"window header of ours in the engine",
+       {{"convert/gui/CConfirmDlg.h", ""},
+        {"convert/FonWriter.cpp", "  #  include \"convert/gui/CConfirmDlg.h\"\n"}},
+       "convert/FonWriter.cpp includes window header convert/gui/CConfirmDlg.h"},
+      {"engine folder including one above it",
+       {{"fontdb/FontsDir.h", ""}, {"convert/ConvertFont.cpp", "#include \"fontdb/FontsDir.h\"\n"}},
+       "of a layer not below its own"},
+      {"engine folders of one layer",
+       {{"viewer/FontGrid.h", ""}, {"fontdb/FontsDir.cpp", "#include \"viewer/FontGrid.h\"\n"}},
+       "of a layer not below its own"},
+      {"window folders including each other",
+       {{"app/CMainDlg.h", "#include \"browse/Trees.h\"\n"},
+        {"browse/Trees.h", "#include \"app/CMainDlg.h\"\n"}},
+       "folders include each other: app browse app"},
+  };
+  for (const Case& c : cases) {
+    testing_support::ScratchDir dir;
+    for (const auto& [path, text] : c.files) {
+      fs::create_directories((fs::path(dir.path()) / path).parent_path());
+      std::ofstream(fs::path(dir.path()) / path) << text;
+    }
+    const std::vector<std::string> faults = CheckLayers(dir.path());
+    ASSERT_EQ(faults.size(), 1u) << c.label << "\n" << Joined(faults);
+    EXPECT_NE(faults[0].find(c.expected), std::string::npos) << c.label << ": " << faults[0];
+  }
+}
+
+// Including downward, a font library header, and a header of one's own
+// folder are all fine.
+TEST(LayeringTest, AcceptsIncludesThatFollowTheLayers) {
+  testing_support::ScratchDir dir;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"res/StringTable.h", ""},
+      {"convert/FonWriter.h", "#include <X11/fonts/fontstruct.h>\n#include <vector>\n"},
+      {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"},
+      {"convert/gui/CConfirmDlg.cpp", "#include <wx/dialog.h>\n#include \"convert/FonWriter.h\"\n"},
+      {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\n"},
+  };
+  for (const auto& [path, text] : files) {
+    fs::create_directories((fs::path(dir.path()) / path).parent_path());
+    std::ofstream(fs::path(dir.path()) / path) << text;
+  }
+  const std::vector<std::string> faults = CheckLayers(dir.path());
+  EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+}  // namespace
