@@ -66,6 +66,12 @@ class CMainDlg : public CDialog {
   // leaves its FONTS.DIR name in the result name. first: the command's first
   // file; several: more than one file is selected. 1 converted, 0 skipped
   // at the user's answer, -1 cancelled by an earlier answer, -2 failed.
+  enum ConvertOneResult {
+    kConvertDone = 1,
+    kConvertSkipped = 0,
+    kConvertCancelled = -1,
+    kConvertFailed = -2,
+  };
   int ConvertOne(bool first, bool several);
   // Shows the confirmation dialog modally over parent; returns IDYES, IDNO,
   // IDOK (Yes to All) or IDCANCEL.

@@ -2,19 +2,14 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "operations/ConvertFont.h"
-#include "convert/UncompressedSource.h"
 #include "convert/FontFileType.h"
+#include "convert/FontStatus.h"
 #include "fontdb/BuildFontsDir.h"
-#include "fontdb/FontsDir.h"
+#include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
 namespace {
-
-std::string FontsDirPath(const std::string& directory) {
-  return FormatString(ids::kFontsDirFormat, platform::WithSlash(directory).c_str());
-}
 
 bool CheckDirectory(const std::string& directory) {
   if (platform::IsDirectory(directory)) return true;
@@ -24,51 +19,43 @@ bool CheckDirectory(const std::string& directory) {
 
 // Builds directory's fonts.dir from its .fon files; false after telling why
 // it could not be written.
-bool BuildIndex(const std::string& directory) {
-  std::vector<std::string> unusable;
-  if (BuildFontsDirFile(directory, ListFonFiles(directory), unusable) != BuildResult::kBuilt) {
-    Complain(FormatString(ids::kBuildNoPermission, FontsDirPath(directory).c_str()));
+bool BuildIndexOf(const std::string& directory) {
+  const BuildOutcome outcome = BuildIndex(directory, ListFonFiles(directory));
+  if (!outcome.built) {
+    Complain(FormatString(ids::kBuildNoPermission, IndexPath(directory).c_str()));
     return false;
   }
-  if (!unusable.empty()) {
-    std::string text = StringText(ids::kUnusableFonts);
-    for (const std::string& name : unusable) text += name + " ";
-    Say(text);
-  }
+  if (!outcome.unusableText.empty()) Say(outcome.unusableText);
   return true;
 }
 
-enum class Outcome { kConverted, kKept, kFailed };
-
-// Converts one source; a compressed one through a private temporary copy.
-Outcome ConvertSource(const std::string& destination, const std::string& source, bool replace) {
-  const std::string output =
-      platform::WithSlash(destination) + ConvertedFileName(UncompressedName(source));
-  // A replaced file is not deleted beforehand: ConvertFont puts the new one
-  // in its place only once it is complete, so a source that fails leaves
-  // the font that was there.
-  if (platform::PathExists(output) && !replace) {
-    Say(output + " exists; kept (--replace converts again)");
-    return Outcome::kKept;
+// Converts one source; false after telling why it failed.
+bool ConvertOneSource(const std::string& destination, const std::string& source, bool replace,
+                      int& converted) {
+  const ConvertedSource done =
+      ConvertSourceFile(destination, source, FontFileType(platform::BaseName(source)),
+                        [replace](const std::string&) { return replace; });
+  switch (done.result) {
+    case SourceResult::kConverted:
+      ++converted;
+      return true;
+    case SourceResult::kKept:
+      Say(ConvertedPath(destination, source) + " exists; kept (--replace converts again)");
+      return true;
+    case SourceResult::kNoSuchSource:
+      Complain(source + ": no such font file");
+      return false;
+    case SourceResult::kBadCompressed:
+      Complain(source + ": not a valid compressed font file");
+      return false;
+    case SourceResult::kFailed:
+      break;
   }
-  if (!platform::PathExists(source) || platform::IsDirectory(source)) {
-    Complain(source + ": no such font file");
-    return Outcome::kFailed;
-  }
-  const UncompressedSource input(source, FontFileType(platform::BaseName(source)));
-  if (!input.ok()) {
-    Complain(source + ": not a valid compressed font file");
-    return Outcome::kFailed;
-  }
-  std::string resultName;
-  // The output is named after the source itself (fixed.pcf.gz gives fixed.fon).
-  int status = ConvertFont(destination, input.path(), resultName, input.type());
-  if (status == Successful) return Outcome::kConverted;
-  if (status == FonTooLarge)
+  if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else
-    Complain(source + ": conversion failed (status " + std::to_string(status) + ")");
-  return Outcome::kFailed;
+    Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
+  return false;
 }
 
 }  // namespace
@@ -86,28 +73,27 @@ int RunConvert(const Arguments& args) {
   }
   const std::string destination = platform::WithSlash(rest.front());
   if (!CheckDirectory(destination)) return kExitUsage;
-  if (platform::IsReadOnlyFile(destination) == 1) {
-    Complain(FormatString(ids::kConvertReadOnlyDir, destination.c_str()));
-    return kExitFailed;
-  }
-  const std::string fontsDir = FontsDirPath(destination);
-  if (platform::PathExists(fontsDir)) {
-    if (platform::IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
-      Complain(FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()));
+  switch (CheckConvertDestination(destination)) {
+    case ConvertDestination::kReadOnlyDirectory:
+      Complain(FormatString(ids::kConvertReadOnlyDir, destination.c_str()));
       return kExitFailed;
-    }
-  } else {
-    Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
-    if (!BuildIndex(destination)) return kExitFailed;
+    case ConvertDestination::kReadOnlyIndex:
+      Complain(FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
+                            IndexPath(destination).c_str()));
+      return kExitFailed;
+    case ConvertDestination::kNeedsIndex:
+      Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
+      if (!BuildIndexOf(destination)) return kExitFailed;
+      break;
+    case ConvertDestination::kReady:
+      break;
   }
   int converted = 0;
   for (size_t i = 1; i < rest.size(); ++i) {
-    Outcome outcome = ConvertSource(destination, rest[i], replace);
-    if (outcome == Outcome::kFailed) {
+    if (!ConvertOneSource(destination, rest[i], replace, converted)) {
       Complain(StringText(ids::kConvertDiskError));
       return kExitFailed;
     }
-    if (outcome == Outcome::kConverted) ++converted;
   }
   Say(FormatString(ids::kConvertedCount, converted));
   return kExitOk;
@@ -120,9 +106,9 @@ int RunDelete(const Arguments& args) {
   }
   const std::string destination = platform::WithSlash(args.front());
   if (!CheckDirectory(destination)) return kExitUsage;
-  const std::string fontsDir = FontsDirPath(destination);
-  if (platform::IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
-    Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()));
+  if (IndexRefusesWrites(destination)) {
+    Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
+                          IndexPath(destination).c_str()));
     return kExitFailed;
   }
   // Only what the FON Files list could offer: a .fon file of DEST itself.
@@ -138,7 +124,7 @@ int RunDelete(const Arguments& args) {
   int deleted = 0;
   for (size_t i = args.size() - 1; i >= 1; --i) {
     const std::string& name = args[i];
-    if (!platform::RemoveFile(destination + name) || RemoveFontsDirEntry(destination, name) == 0) {
+    if (DeleteFontFile(destination, name) != DeleteResult::kDeleted) {
       Complain(StringText(ids::kDeleteDiskError));
       return kExitFailed;
     }
@@ -154,5 +140,5 @@ int RunBuild(const Arguments& args) {
     return kExitUsage;
   }
   if (!CheckDirectory(args.front())) return kExitUsage;
-  return BuildIndex(args.front()) ? kExitOk : kExitFailed;
+  return BuildIndexOf(args.front()) ? kExitOk : kExitFailed;
 }

@@ -1,16 +1,13 @@
 // The Convert and Delete commands of the main window.
 #include <wx/utils.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "convert/gui/CConfirmDlg.h"
-#include "operations/ConvertFont.h"
 #include "convert/FontFileType.h"
-#include "convert/UncompressedSource.h"
-#include "fontdb/FontsDir.h"
+#include "convert/gui/CConfirmDlg.h"
+#include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -51,7 +48,8 @@ void CMainDlg::OnConvert() {
   FileListBox* fonts = List(kFonList);
   if (!sources || !fonts) return;
   const std::vector<int> selected = sources->SelectedIndexes();
-  if (IsReadOnlyFile(destination_directory_) == 1) {
+  const ConvertDestination state = CheckConvertDestination(destination_directory_);
+  if (state == ConvertDestination::kReadOnlyDirectory) {
     ShowMessage(this, FormatString(ids::kConvertReadOnlyDir, destination_directory_.c_str()),
                 MB_ICONINFORMATION);
     return;
@@ -60,13 +58,10 @@ void CMainDlg::OnConvert() {
   const bool several = selected.size() > 1;
   const std::string source = platform::WithSlash(source_directory_);
   const std::string destination = platform::WithSlash(destination_directory_);
-
-  const std::string fontsDir = FormatString(ids::kFontsDirFormat, destination.c_str());
-  const bool indexed = platform::PathExists(fontsDir);
-  // Another user's index refuses the writes as a read-only one does.
-  if (indexed && (IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir))) {
+  if (state == ConvertDestination::kReadOnlyIndex) {
     ShowMessage(this,
-                FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()),
+                FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
+                             IndexPath(destination).c_str()),
                 MB_ICONWARNING);
     return;
   }
@@ -75,10 +70,10 @@ void CMainDlg::OnConvert() {
   std::vector<std::string> names;
   for (int index : selected) names.push_back(sources->Name(index));
   int converted = 0;
-  int result = 0;
+  int result = kConvertSkipped;
   {
     wxWindowDisabler batch;
-    if (!indexed) {
+    if (state == ConvertDestination::kNeedsIndex) {
       // Every conversion adds its line to the index, so it must exist first.
       ShowMessage(this, FormatString(ids::kFontsDirCreated, destination.c_str()),
                   MB_ICONINFORMATION);
@@ -91,8 +86,8 @@ void CMainDlg::OnConvert() {
       job.sourcePath = source + names[i];
       job.fontFileType = FontFileType(names[i]);
       result = ConvertOne(i == 0, several);
-      if (result < 0) break;
-      if (result == 1) {
+      if (result == kConvertCancelled || result == kConvertFailed) break;
+      if (result == kConvertDone) {
         ++converted;
         if (fonts->FindNoCase(job.resultName) < 0)
           fonts->SetSelected(fonts->InsertSorted(job.resultName));
@@ -101,7 +96,7 @@ void CMainDlg::OnConvert() {
     }
   }
   RepaintDuringBatch();
-  if (result == -2)
+  if (result == kConvertFailed)
     ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   else
     ShowMessage(this, FormatString(ids::kConvertedCount, converted), MB_ICONINFORMATION);
@@ -110,44 +105,29 @@ void CMainDlg::OnConvert() {
 
 int CMainDlg::ConvertOne(bool first, bool several) {
   if (first) g_convertAnswer = IDYES;
-  if (g_convertAnswer == IDCANCEL) return -1;
+  if (g_convertAnswer == IDCANCEL) return kConvertCancelled;
 
   MainContext& job = *context_;
-  const std::string givenPath = job.sourcePath;
-  const int givenType = job.fontFileType;
-  // A compressed source is converted from its decompressed copy, which also
-  // gives the output its name (fixed.pcf.Z makes fixed.fon).
-  std::optional<UncompressedSource> copy;
-  if (IsCompressedType(givenType)) {
-    copy.emplace(givenPath, givenType);
-    job.sourcePath = copy->path();
-    job.fontFileType = copy->type();
+  // Asked once the source is ready, so that a damaged compressed file is
+  // reported without a question first.
+  const ReplacePolicy ask = [&](const std::string& output) {
+    if (g_convertAnswer == IDOK) return true;
+    g_convertAnswer =
+        AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
+    RepaintDuringBatch();
+    return g_convertAnswer == IDYES || g_convertAnswer == IDOK;
+  };
+  const ConvertedSource done =
+      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask);
+  switch (done.result) {
+    case SourceResult::kConverted:
+      job.resultName = done.resultName;
+      return kConvertDone;
+    case SourceResult::kKept:
+      return kConvertSkipped;
+    default:
+      return kConvertFailed;
   }
-
-  int result = -2;
-  if (!copy || copy->ok()) {
-    const std::string output = job.workingPath + ConvertedFileName(job.sourcePath);
-    bool go = true;
-    if (platform::PathExists(output) && g_convertAnswer != IDOK) {
-      g_convertAnswer =
-          AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
-      RepaintDuringBatch();
-      go = g_convertAnswer == IDYES || g_convertAnswer == IDOK;
-      if (!go) result = 0;
-    }
-    // The old file is not deleted beforehand: ConvertFont puts the new one
-    // in its place only once it is complete, so a conversion that fails
-    // leaves the user the font they had.
-    if (go)
-      result = ConvertFont(job.workingPath, job.sourcePath, job.resultName, job.fontFileType) ==
-                       Successful
-                   ? 1
-                   : -2;
-  }
-
-  job.sourcePath = givenPath;
-  job.fontFileType = givenType;
-  return result;
 }
 
 void CMainDlg::OnDelete() {
@@ -157,10 +137,10 @@ void CMainDlg::OnDelete() {
   if (selected.empty()) return;
   int answer = IDYES;
   const std::string destination = platform::WithSlash(destination_directory_);
-  const std::string fontsDir = FormatString(ids::kFontsDirFormat, destination.c_str());
-  if (IsReadOnlyFile(fontsDir) == 1 || platform::IsUnwritableFile(fontsDir)) {
+  if (IndexRefusesWrites(destination)) {
     ShowMessage(this,
-                FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(), fontsDir.c_str()),
+                FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
+                             IndexPath(destination).c_str()),
                 MB_ICONWARNING);
     return;
   }
@@ -175,21 +155,17 @@ void CMainDlg::OnDelete() {
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
       CWaitCursor wait;
       const std::string name = fonts->Name(*it);
-      const std::string path = destination + name;
       context_->resultName = name;
       if (answer != IDOK) {
-        answer = AskConfirmation(StringText(ids::kDeletePrompt), path, several, this);
+        answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, this);
         RepaintDuringBatch();
         if (answer == IDCANCEL) break;
         if (answer == IDNO) continue;
       }
-      if (!platform::RemoveFile(path)) {
-        diskError = true;
-        break;
-      }
+      const DeleteResult result = DeleteFontFile(destination, name);
       // The file is gone, so its item goes too, even when its line stays.
-      fonts->Delete(*it);
-      if (RemoveFontsDirEntry(destination, name) == 0) {
+      if (result != DeleteResult::kFileKept) fonts->Delete(*it);
+      if (result != DeleteResult::kDeleted) {
         diskError = true;
         break;
       }

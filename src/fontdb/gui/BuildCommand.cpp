@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
-#include "fontdb/BuildFontsDir.h"
+#include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -18,7 +18,6 @@ void CMainDlg::BuildFontsDir() {
   if (!fonts) return;
   context_->workingPath = platform::WithSlash(context_->workingPath);
   const std::string& directory = context_->workingPath;
-  const std::string path = FormatString(ids::kFontsDirFormat, directory.c_str());
 
   // Every item, not only the selected ones: the index is rebuilt whole.
   std::vector<std::string> names;
@@ -26,14 +25,12 @@ void CMainDlg::BuildFontsDir() {
   std::optional<CWaitCursor> wait;
   if (!names.empty()) wait.emplace();
 
-  std::vector<std::string> unusable;
-  if (BuildFontsDirFile(directory, names, unusable) != BuildResult::kBuilt) {
-    AppMessageBox(this, FormatString(ids::kBuildNoPermission, path.c_str()),
+  const BuildOutcome outcome = BuildIndex(directory, names);
+  if (!outcome.built) {
+    AppMessageBox(this, FormatString(ids::kBuildNoPermission, IndexPath(directory).c_str()),
                   StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (unusable.empty()) return;
-  std::string text = StringText(ids::kUnusableFonts);
-  for (const std::string& name : unusable) text += name + " ";
-  AppMessageBox(this, text, StringText(ids::kTitle), MB_OK | MB_ICONINFORMATION);
+  if (outcome.unusableText.empty()) return;
+  AppMessageBox(this, outcome.unusableText, StringText(ids::kTitle), MB_OK | MB_ICONINFORMATION);
 }

@@ -1,0 +1,80 @@
+// The rules of Convert, Delete and Build FONTS.DIR that the main window and
+// the command-line tool share. Each front end only shows or prints what
+// these return, with the string table's texts.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Whether fonts may be converted into a destination directory.
+enum class ConvertDestination {
+  kReady,              // the directory and its index may be written
+  kNeedsIndex,         // no index yet: it is built before the first font
+  kReadOnlyDirectory,  // the directory carries the read-only attribute
+  kReadOnlyIndex,      // the index is read-only, or this user may not write it
+};
+
+// The state of destination (a directory, with or without its final '/').
+ConvertDestination CheckConvertDestination(const std::string& destination);
+
+// Whether destination's index exists and refuses writes: it carries the
+// read-only attribute, or it is another user's that this user may not write.
+// Deletion and conversion both stop before touching anything then.
+bool IndexRefusesWrites(const std::string& destination);
+
+// How the conversion of one source file ended.
+enum class SourceResult {
+  kConverted,      // the .FON file is written and listed in the index
+  kKept,           // its output exists and was not to be replaced
+  kNoSuchSource,   // the source is missing or a directory
+  kBadCompressed,  // the compressed source could not be decompressed
+  kFailed,         // loading, writing or the index failed: see status
+};
+
+struct ConvertedSource {
+  SourceResult result = SourceResult::kFailed;
+  int status = 0;          // ConvertFont's status when kConverted or kFailed
+  std::string resultName;  // the index name of the new file when kConverted
+};
+
+// Called with the output's path when it exists already; true replaces it.
+using ReplacePolicy = std::function<bool(const std::string& output)>;
+
+// The .FON file that source becomes in destination: its name without the
+// ".Z" or ".gz" of a compressed source, made an output name by
+// ConvertedFileName (fixed.pcf.gz gives fixed.fon).
+std::string ConvertedPath(const std::string& destination, const std::string& source);
+
+// Converts source, of font file type type, into destination, whose index
+// must exist. A compressed source is converted from its decompressed copy
+// in a private temporary directory, removed afterwards. When the output
+// exists, mayReplace decides, once the source is ready; the old file stays
+// until the new one is complete, so a failure leaves the font that was there.
+ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
+                                  int type, const ReplacePolicy& mayReplace);
+
+// How the deletion of one .FON file ended.
+enum class DeleteResult {
+  kDeleted,        // the file and its index line are gone
+  kFileKept,       // the file could not be removed; nothing changed
+  kIndexNotFixed,  // the file is gone, but its index line could not be removed
+};
+
+// Deletes name, a .FON file of destination, and its line of the index.
+DeleteResult DeleteFontFile(const std::string& destination, const std::string& name);
+
+// How a rebuild of the index from the FON Files list ended.
+struct BuildOutcome {
+  bool built = false;  // false: the index could not be written; it is as it was
+  // The string table's report of the names that gave no XLFD; empty when
+  // every name gave one.
+  std::string unusableText;
+};
+
+// Rebuilds destination's index from names (every name of the FON Files
+// list, in its order).
+BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::string>& names);
+
+// The path of destination's index, as the messages name it.
+std::string IndexPath(const std::string& destination);

@@ -1,0 +1,129 @@
+// The rules of Convert, Delete and Build that both front ends apply.
+#include "operations/FontOperations.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "convert/FontFileType.h"
+#include "convert/FontStatus.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+using testing_support::Exists;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::SimpleBdf;
+using testing_support::WriteFile;
+
+const char kXlfd[] = "-misc-test-medium-r-normal--10-100-75-75-c-80-iso8859-1";
+
+TEST(ConvertDestinationTest, StateOfTheDirectoryAndItsIndex) {
+  ScratchDir dir;
+  EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kNeedsIndex);
+  WriteFile(dir / "FONTS.DIR", "0     \r\n");  // found whatever its letter case
+  EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kReady);
+  EXPECT_FALSE(IndexRefusesWrites(dir.path()));
+  EXPECT_EQ(IndexPath(dir.path().substr(0, dir.path().size() - 1)), dir / "fonts.dir");
+
+  chmod((dir / "FONTS.DIR").c_str(), 0444);
+  EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kReadOnlyIndex);
+  EXPECT_TRUE(IndexRefusesWrites(dir.path()));
+  // The directory's own attribute is looked at first.
+  chmod(dir.path().c_str(), 0555);
+  EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kReadOnlyDirectory);
+  chmod(dir.path().c_str(), 0755);
+}
+
+struct SourceCase {
+  const char* label;
+  const char* name;      // the source file, in the source directory
+  std::string contents;  // empty: no such file
+  bool outputExists;
+  bool replace;  // what the policy answers
+  SourceResult expected;
+};
+
+TEST(ConvertSourceFileTest, OutcomesOfOneSource) {
+  const std::string bdf = SimpleBdf(kXlfd, 0x41, 0x43);
+  const std::vector<SourceCase> cases = {
+      {"new font", "Test Font.bdf", bdf, false, false, SourceResult::kConverted},
+      {"existing output kept", "t.bdf", bdf, true, false, SourceResult::kKept},
+      {"existing output replaced", "t.bdf", bdf, true, true, SourceResult::kConverted},
+      {"missing source", "gone.bdf", "", false, true, SourceResult::kNoSuchSource},
+      {"damaged gzip", "t.pcf.gz", "\x1f\x8b not really", true, true,
+       SourceResult::kBadCompressed},
+      {"not a font", "t.pcf", "random bytes", false, true, SourceResult::kFailed},
+  };
+  for (const SourceCase& c : cases) {
+    ScratchDir source, destination;
+    WriteFile(destination / "fonts.dir", "0     \r\n");
+    const std::string path = source / c.name;
+    if (!c.contents.empty()) WriteFile(path, c.contents);
+    const std::string output = ConvertedPath(destination.path(), path);
+    if (c.outputExists) WriteFile(output, "old font");
+
+    std::vector<std::string> asked;
+    const ConvertedSource done = ConvertSourceFile(
+        destination.path(), path, FontFileType(c.name), [&](const std::string& out) {
+          asked.push_back(out);
+          return c.replace;
+        });
+    EXPECT_EQ(done.result, c.expected) << c.label;
+    // Asked about the output exactly when it exists and the source is ready.
+    const bool ready = c.expected != SourceResult::kNoSuchSource &&
+                       c.expected != SourceResult::kBadCompressed;
+    EXPECT_EQ(asked, c.outputExists && ready ? std::vector<std::string>{output}
+                                              : std::vector<std::string>{})
+        << c.label;
+    if (c.expected == SourceResult::kConverted) {
+      EXPECT_EQ(done.status, Successful) << c.label;
+      EXPECT_NE(ReadFile(output).substr(0, 2), "ol") << c.label;
+      EXPECT_NE(ReadFile(destination / "fonts.dir").find(done.resultName + "\t"),
+                std::string::npos)
+          << c.label;
+    } else {
+      EXPECT_TRUE(done.resultName.empty()) << c.label;
+      // A font that was there stays as it was.
+      if (c.outputExists) EXPECT_EQ(ReadFile(output), "old font") << c.label;
+    }
+    if (c.expected == SourceResult::kFailed) EXPECT_NE(done.status, Successful) << c.label;
+  }
+}
+
+TEST(ConvertSourceFileTest, OutputNamedAfterTheSourceWithoutItsCompression) {
+  EXPECT_EQ(ConvertedPath("/d", "/s/fixed.pcf.gz"), "/d/fixed.fon");
+  EXPECT_EQ(ConvertedPath("/d/", "/s/my font.old.bdf.Z"), "/d/my_font~old.fon");
+}
+
+TEST(DeleteFontFileTest, FileAndIndexLine) {
+  ScratchDir dir;
+  WriteFile(dir / "fonts.dir", "0     \r\n");
+  ScratchDir source;
+  WriteFile(source / "a.bdf", SimpleBdf(kXlfd, 0x41, 0x42));
+  ASSERT_EQ(ConvertSourceFile(dir.path(), source / "a.bdf", kTypeBdfFile,
+                              [](const std::string&) { return true; })
+                .result,
+            SourceResult::kConverted);
+  EXPECT_EQ(DeleteFontFile(dir.path(), "a.fon"), DeleteResult::kDeleted);
+  EXPECT_FALSE(Exists(dir / "a.fon"));
+  EXPECT_EQ(ReadFile(dir / "fonts.dir"), "0     \r\n");
+  EXPECT_EQ(DeleteFontFile(dir.path(), "a.fon"), DeleteResult::kFileKept);
+}
+
+TEST(BuildIndexTest, NamesTheUnusableFilesInOneText) {
+  ScratchDir dir;
+  WriteFile(dir / "junk.fon", "not a font");
+  WriteFile(dir / "Other.FON", "");
+  const BuildOutcome outcome = BuildIndex(dir.path(), {"junk.fon", "Other.FON"});
+  EXPECT_TRUE(outcome.built);
+  EXPECT_NE(outcome.unusableText.find("junk.fon other.fon "), std::string::npos)
+      << outcome.unusableText;
+  EXPECT_EQ(ReadFile(dir / "fonts.dir"), "0     \r\n");
+  EXPECT_TRUE(BuildIndex(dir.path(), {}).unusableText.empty());
+}
+
+}  // namespace
