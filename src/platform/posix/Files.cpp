@@ -194,39 +194,59 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   return ok;
 }
 
+namespace {
+
+// The steps every replacement of a file takes once its new bytes are
+// written to a temporary file fd in the target's directory. A target this
+// user may not write is refused (the rename needs only the directory's
+// permission, an update in place would need the file's). An existing
+// target's owner, group and permission bits go to the new file; a new one
+// gets 0666 less the umask. The bytes reach the disk before the rename, so
+// that a crash leaves the old file or the new one, never an empty one.
+// False, with errno telling why, when a step failed.
+bool PrepareReplacement(int fd, const std::string& target) {
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && IsUnwritableFile(target)) {
+    errno = EACCES;
+    return false;
+  }
+  if (exists) KeepOwner(fd, st);
+  const mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
+  return fchmod(fd, mode) == 0 && fsync(fd) == 0;
+}
+
+// Renames the closed temporary file over target when ok, and removes it
+// when not (or when the rename fails). errno is that of the first failure.
+bool FinishReplacement(bool ok, int error, const std::string& temp, const std::string& target) {
+  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temp.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+}  // namespace
+
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string target = ResolveCase(path);
   // A link is written through, as an update in place would be: the file it
   // leads to is replaced, and the link stays.
   if (EntryAt(target) == EntryKind::kLink) target = ResolveLinks(target);
-  struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
-  // The rename needs only the directory's permission; a file this user may
-  // not write is not replaced either.
-  if (exists && IsUnwritableFile(target)) {
-    errno = EACCES;
-    return false;
-  }
   std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
-  int fd = mkstemp(&temp[0]);
+  const int fd = mkstemp(&temp[0]);
   if (fd < 0) return false;
-  if (exists) KeepOwner(fd, st);
-  mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.data(), data.size()) && fsync(fd) == 0;
-  int saved = errno;
+  bool ok = WriteAll(fd, data.data(), data.size()) && PrepareReplacement(fd, target);
+  int error = errno;
   if (close(fd) != 0 && ok) {
     ok = false;
-    saved = errno;
+    error = errno;
   }
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    errno = saved;
-  }
-  return ok;
+  return FinishReplacement(ok, error, temp, target);
 }
 
 PendingFile::PendingFile(const std::string& directory) {
@@ -248,18 +268,18 @@ PendingFile::~PendingFile() { Discard(); }
 
 bool PendingFile::Commit(const std::string& path) {
   if (!stream_) return false;
+  const std::string target = ResolveCase(path);
   bool ok = fflush(stream_) == 0 && !ferror(stream_) &&
-            fchmod(fileno(stream_), DefaultFileMode()) == 0;
-  ok = (fclose(stream_) == 0) && ok;
-  stream_ = nullptr;
-  ok = ok && rename(temp_path_.c_str(), ResolveCase(path).c_str()) == 0;
-  if (!ok) {
-    int saved = errno;
-    unlink(temp_path_.c_str());
-    errno = saved;
+            PrepareReplacement(fileno(stream_), target);
+  int error = errno;
+  if (fclose(stream_) != 0 && ok) {
+    ok = false;
+    error = errno;
   }
+  stream_ = nullptr;
+  const std::string temp = temp_path_;
   temp_path_.clear();
-  return ok;
+  return FinishReplacement(ok, error, temp, target);
 }
 
 void PendingFile::Discard() {

@@ -84,9 +84,11 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
 
   FILE* stream() const { return stream_; }
-  // Flushes, closes and renames the file to path (case resolved), with
-  // permissions 0666 less the umask. False, with the temporary removed,
-  // when any step failed.
+  // Puts the file in path's place (case resolved) as ReplaceFile does:
+  // refused when this user may not write an existing file there, which
+  // otherwise lends the new one its owner and permission bits (a new one
+  // gets 0666 less the umask), flushed to disk, closed and renamed. False,
+  // with the temporary removed and errno telling why, when any step failed.
   bool Commit(const std::string& path);
   // Closes and removes the temporary file.
   void Discard();

@@ -1,6 +1,8 @@
 #include "platform/posix/Files.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,6 +213,35 @@ TEST(FilesTest, PendingFileCommitReplacesAnExistingFileInAnyCase) {
   ASSERT_TRUE(pending.Commit(dir / "a.fon"));
   EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"A.FON"});
   EXPECT_EQ(ReadFile(dir / "A.FON"), "new");
+}
+
+// A converted font replaced by a new conversion goes the way every other
+// replaced file goes: with the old file's permissions, and never over a
+// file this user may not write.
+TEST(FilesTest, PendingFileCommitKeepsThePermissionsOfTheOldFile) {
+  ScratchDir dir;
+  WriteFile(dir / "a.fon", "old");
+  chmod((dir / "a.fon").c_str(), 0640);
+  platform::PendingFile pending(dir.path());
+  ASSERT_NE(pending.stream(), nullptr);
+  fputs("new", pending.stream());
+  ASSERT_TRUE(pending.Commit(dir / "a.fon"));
+  EXPECT_EQ(ReadFile(dir / "a.fon"), "new");
+  EXPECT_EQ(ModeOf(dir / "a.fon"), 0640u);
+}
+
+TEST(FilesTest, PendingFileCommitOverAFileThisUserCannotWriteIsRefused) {
+  if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
+  ScratchDir dir;
+  WriteFile(dir / "a.fon", "old");
+  chmod((dir / "a.fon").c_str(), 0444);
+  platform::PendingFile pending(dir.path());
+  ASSERT_NE(pending.stream(), nullptr);
+  fputs("new", pending.stream());
+  EXPECT_FALSE(pending.Commit(dir / "a.fon"));
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(ReadFile(dir / "a.fon"), "old");
+  EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"a.fon"});
 }
 
 TEST(FilesTest, PendingFileLeavesNothingWhenNotCommitted) {
