@@ -4,8 +4,11 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 #include <cstring>
+#include <string>
 
 #include "support/gui/GuiTest.h"
 
@@ -20,6 +23,26 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg) {
   ADD_FAILURE() << file << ":" << line << " " << func << ": " << cond << " " << msg;
 }
+
+// Answers with Cancel, and fails the test, every modal dialog that nothing
+// in the test answers (outside any wxTEST_DIALOG, or one its expectations
+// do not match): shown for real it would wait for a user, and the test would
+// hang until ctest's time ran out. Hooks registered later, as each
+// wxTEST_DIALOG's is, are asked first.
+class UnansweredDialogHook : public wxModalDialogHook {
+ public:
+  UnansweredDialogHook() { Register(); }
+
+ protected:
+  int Enter(wxDialog* dialog) override {
+    std::string what = "\"" + dialog->GetTitle().ToStdString(wxConvUTF8) + "\"";
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+      what += " saying \"" + box->GetMessage().ToStdString(wxConvUTF8) + "\"";
+    ADD_FAILURE() << "a modal dialog " << what
+                  << " opened that the test does not answer; answered Cancel";
+    return wxID_CANCEL;
+  }
+};
 
 bool ListingOnly(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
@@ -51,7 +74,11 @@ int main(int argc, char** argv) {
   }
   wxTheApp->CallOnInit();
   wxSetAssertHandler(ReportAssert);
-  int status = RUN_ALL_TESTS();
+  int status;
+  {
+    UnansweredDialogHook unanswered;
+    status = RUN_ALL_TESTS();
+  }
   wxTheApp->OnExit();
   wxEntryCleanup();
   return status;

@@ -116,11 +116,16 @@ class ShowFontTest : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(fonts_->ok) << "the test fonts cannot be converted"; }
 
+  // The dialog shown on path; null, after a failure is reported, when it
+  // refused the file (its message box is answered by the test main's hook).
   std::unique_ptr<CShowFontDlg> Open(const std::string& path) {
     context_.workingPath = path;
     auto dialog = std::make_unique<CShowFontDlg>(&context_, nullptr);
     EXPECT_TRUE(dialog->CreateFromTemplate());
-    EXPECT_FALSE(dialog->ended()) << path << " was refused";
+    if (dialog->ended()) {
+      ADD_FAILURE() << path << " was refused";
+      return nullptr;
+    }
     dialog->Show();
     PumpEvents();
     return dialog;
@@ -214,6 +219,7 @@ Fonts* ShowFontTest::fonts_ = nullptr;
 
 TEST_F(ShowFontTest, OneByteFontFitsOnOnePage) {
   std::unique_ptr<CShowFontDlg> dialog = Open(fonts_->ascii);
+  ASSERT_TRUE(dialog);
   CFontView& view = dialog->grid();
   EXPECT_EQ(dialog->GetTitle(), "Tarnwick Show Font");
   EXPECT_EQ(dialog->GetDlgItemText(kName),
@@ -266,7 +272,10 @@ TEST_F(ShowFontTest, OneByteFontFitsOnOnePage) {
 }
 
 TEST_F(ShowFontTest, LatinFontDrawsWhatFreeTypeReads) {
+  // The viewer finds a row's face by this name; without it there is no page.
+  ASSERT_EQ(FreeTypeFace(fonts_->latin, 0).family(), "6x13-iso_0");
   std::unique_ptr<CShowFontDlg> dialog = Open(fonts_->latin);
+  ASSERT_TRUE(dialog);
   CFontView& view = dialog->grid();
   // The face of "6x13-ISO8859-1.fon" is found by its first 8 characters.
   ASSERT_NE(dialog->pageFont(), nullptr);
@@ -279,6 +288,7 @@ TEST_F(ShowFontTest, LatinFontDrawsWhatFreeTypeReads) {
 
 TEST_F(ShowFontTest, TwoByteFontPagesThroughItsRows) {
   std::unique_ptr<CShowFontDlg> dialog = Open(fonts_->kanji);
+  ASSERT_TRUE(dialog);
   CFontView& view = dialog->grid();
   EXPECT_EQ(view.firstRow, 33);
   EXPECT_EQ(view.lastRow, 116);
@@ -340,7 +350,8 @@ TEST_F(ShowFontTest, TwoByteFontPagesThroughItsRows) {
   EXPECT_EQ(view.verticalPosition(), 0);
   EXPECT_GT(ExpectGlyphs(view, fonts_->kanji, {0x21, 0x41, 0x7E}), 0);
 
-  while (view.currentRow < 116) dialog->NextPage();
+  // Bounded: a page that cannot be made leaves the row where it was.
+  for (int row = view.currentRow; row < 116; ++row) dialog->NextPage();
   EXPECT_EQ(dialog->GetDlgItemText(kPage), "116 of 116");
   EXPECT_FALSE(dialog->IsDlgItemEnabled(kNextPage));
   EXPECT_TRUE(dialog->IsDlgItemEnabled(kPreviousPage));
@@ -400,6 +411,7 @@ TEST_F(ShowFontTest, ColumnsThatDivideSixteenEndInAnEmptyBand) {
 
 TEST_F(ShowFontTest, ClosingRemovesTheResourceItInstalled) {
   std::unique_ptr<CShowFontDlg> dialog = Open(fonts_->ascii);
+  ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->fontsAdded(), 1);
   EXPECT_EQ(platform::InstalledFontResources(), std::vector<std::string>{fonts_->ascii});
   // The caller has moved on to another file meanwhile.
