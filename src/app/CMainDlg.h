@@ -77,6 +77,9 @@ class CMainDlg : public CDialog {
   void BuildFontsDir();
 
   // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
+  // Each drive and directory item keeps its path and name in the bytes the
+  // file system gave; its label shows them as DisplayText does. Every path
+  // below comes from those bytes, never from a label.
   int InsertDrives();
   bool InsertDrive(const std::string& root, int tree);
   void AddPlaceholder(const wxTreeItemId& item, int tree);
@@ -87,8 +90,12 @@ class CMainDlg : public CDialog {
   int RemoveChildren(const wxTreeItemId& item, int tree);
   bool IsRoot(const wxTreeItemId& item, int tree) const;
   wxTreeItemId RootOf(const wxTreeItemId& item, int tree) const;
+  // The full path of item: a drive's root with its '/', a directory
+  // without one; empty for a placeholder.
   std::string ItemPath(const wxTreeItemId& item, int tree) const;
   bool DirectoryExists(const std::string& path) const;
+  // The first item from first along its siblings whose name (a drive's
+  // root, a directory's name) is text, byte for byte; not ok when none is.
   wxTreeItemId FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const;
   bool SelectPath(const std::string& path, int tree, bool select);
   uint32_t VolumeSerial(const std::string& root);
