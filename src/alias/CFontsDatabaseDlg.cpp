@@ -55,11 +55,9 @@ std::string FirstAliasRejection(const std::string& aliasText, const std::string&
   const AliasFileReading reading = ReadAliasText(aliasText, path);
   const DirectoryProblem* first = FirstRejection(reading.problems);
   if (!first) return std::string();
-  const std::string where = first->line > 0 ? "Line " + std::to_string(first->line) + " of " + path
-                                            : path;
-  return where + " " + first->explanation +
-         ".\n\nThe X server refuses the whole directory while the alias file holds this line: "
-         "none of its fonts can be used.";
+  const std::string where =
+      first->line > 0 ? FormatString(ids::kLineOfFile, first->line, path.c_str()) : path;
+  return FormatString(ids::kAliasFileRejected, where.c_str(), first->explanation.c_str());
 }
 
 }  // namespace
@@ -174,10 +172,10 @@ void CFontsDatabaseDlg::ShowProblem(AliasResult result, const std::string& name)
   if (int id = AliasMessageId(result)) {
     text = StringText(id);
   } else if (result == AliasResult::kNotFound) {
-    text = "No line of the alias file defines " + name + ".";
+    text = FormatString(ids::kNoAliasDefinition, name.c_str());
     icon = MB_ICONWARNING;
   } else {
-    text = "The alias name " + name + " " + AliasProblemText(result) + ".";
+    text = FormatString(ids::kAliasNameProblem, name.c_str(), AliasProblemText(result));
     icon = MB_ICONWARNING;
   }
   AppMessageBox(this, text, Title(), MB_OK | icon);
