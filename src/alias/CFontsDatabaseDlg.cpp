@@ -75,7 +75,7 @@ bool CFontsDatabaseDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(kDirectory, directory_);
   const std::string aliasPath = AliasFilePath(directory_);
-  if (platform::IsReadOnlyFile(aliasPath) == 1)
+  if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly)
     AppMessageBox(this, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), Title(),
                   MB_OK | MB_ICONWARNING);
   for (const AliasMessage& message : LoadFontsDatabase(db_, directory_)) {
@@ -256,7 +256,7 @@ bool CFontsDatabaseDlg::Save() {
 void CFontsDatabaseDlg::OnOK() {
   if (closing_) return;
   closing_ = true;
-  if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != 1) {
+  if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != platform::kReadOnly) {
     if (db_.modified) {
       if (AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNO | MB_ICONQUESTION) ==
               IDYES &&

@@ -30,6 +30,13 @@ constexpr int kFirstSupportCommand = 2000;
 constexpr int kLastSupportCommand = 2006;
 }  // namespace main_ids
 
+// What CheckDisk finds, in the numbers the tree's click handling takes.
+namespace disk_check {
+constexpr int kNotReady = 0;     // no volume can be read in the drive
+constexpr int kNothingToDo = 1;  // no removable or CD-ROM drive, or the disk seen last time
+constexpr int kChanged = 4;      // another disk than the one seen last time
+}  // namespace disk_check
+
 class CMainDlg : public CDialog {
  public:
   // drives: the volumes the trees show (the machine's by default).
@@ -44,7 +51,8 @@ class CMainDlg : public CDialog {
   int bdfAllSelected() const { return bdf_all_selected_; }
   int fonAllSelected() const { return fon_all_selected_; }
 
-  // 1 when path exists and carries the read-only attribute, else -1.
+  // platform::kReadOnly when path exists and carries the read-only
+  // attribute, else platform::kNotReadOnly.
   static int IsReadOnlyFile(const std::string& path);
 
   // Font file lists (browse/FileLists.cpp).
@@ -99,6 +107,9 @@ class CMainDlg : public CDialog {
   wxTreeItemId FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const;
   bool SelectPath(const std::string& path, int tree, bool select);
   uint32_t VolumeSerial(const std::string& root);
+  // The disk check of a clicked item's text (a drive root, or a directory's
+  // name, which is no root): a disk_check code. Records the serial number
+  // read, or kNoSerial when none could be.
   int CheckDisk(const std::string& text);
   void RefreshDrive(const std::string& root, int tree);
   void SyncSubtree(const wxTreeItemId& item, const std::string& path, int tree);

@@ -261,15 +261,17 @@ uint32_t CMainDlg::StoredSerial(const std::string& root) const {
 
 int CMainDlg::CheckDisk(const std::string& text) {
   const platform::DriveType type = drives_->TypeOf(text);
-  if (type != platform::kDriveRemovable && type != platform::kDriveCdRom) return 1;
+  if (type != platform::kDriveRemovable && type != platform::kDriveCdRom)
+    return disk_check::kNothingToDo;
   uint32_t serial = 0;
   if (!drives_->VolumeSerial(text, serial)) {
     serials_[text] = platform::kNoSerial;
-    return 0;
+    return disk_check::kNotReady;
   }
   const uint32_t stored = StoredSerial(text);
   serials_[text] = serial;
-  return stored != serial && stored != platform::kNoSerial ? 4 : 1;
+  return stored != serial && stored != platform::kNoSerial ? disk_check::kChanged
+                                                           : disk_check::kNothingToDo;
 }
 
 void CMainDlg::RefreshDrive(const std::string& root, int tree) {
@@ -388,11 +390,11 @@ void CMainDlg::OnTreeClick(int tree, const wxPoint& point) {
     return;
   const std::string text = Name(t, item);
   int result = CheckDisk(text);
-  if (result == 1) return;
-  while (result == 0) {
+  if (result == disk_check::kNothingToDo) return;
+  while (result == disk_check::kNotReady) {
     const std::string message = FormatString(ids::kNotReady, text.c_str());
     if (AppMessageBox(this, message, StringText(ids::kTitle), MB_RETRYCANCEL) != IDRETRY) break;
-    if (CheckDisk(text) != 0) {
+    if (CheckDisk(text) != disk_check::kNotReady) {
       RefreshDrive(text, tree);
       return;
     }

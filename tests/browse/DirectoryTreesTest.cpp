@@ -242,10 +242,10 @@ TEST_F(TreeTest, ClickOnAChangedDiskRereadsTheDrive) {
   EXPECT_EQ(dialog.StoredSerial(usb), 8u);
   EXPECT_EQ(Children(kSourceTree, Drive(kSourceTree, usb)), (std::vector<std::string>{""}));
   // The table is shared: the other tree sees no change any more.
-  EXPECT_EQ(dialog.CheckDisk(usb), 1);
+  EXPECT_EQ(dialog.CheckDisk(usb), disk_check::kNothingToDo);
 
   // Clicking a directory item never checks a disk.
-  EXPECT_EQ(dialog.CheckDisk("fonts"), 1);
+  EXPECT_EQ(dialog.CheckDisk("fonts"), disk_check::kNothingToDo);
 }
 
 TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
@@ -263,7 +263,7 @@ TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
   // Retry after the disk went in: the drive is read again, no change counted.
   drives[cd].ready = true;
   drives[cd].serial = 99;
-  EXPECT_EQ(dialog.CheckDisk(cd), 1);
+  EXPECT_EQ(dialog.CheckDisk(cd), disk_check::kNothingToDo);
   EXPECT_EQ(dialog.StoredSerial(cd), 99u);
 }
 

@@ -93,7 +93,7 @@ void FileListBox::Delete(int index) {
 int FileListBox::FindNoCase(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i)
     if (strcasecmp(names_[i].c_str(), name.c_str()) == 0) return int(i);
-  return -1;
+  return kNoItem;
 }
 
 std::vector<int> FileListBox::SelectedIndexes() const {
@@ -117,7 +117,7 @@ int FileListBox::Anchor() const {
   if (anchor_ >= 0 && anchor_ < int(names_.size())) return anchor_;
   // Without a click or key seen, a lone selection is its own anchor.
   std::vector<int> selected = SelectedIndexes();
-  return selected.empty() ? -1 : selected.front();
+  return selected.empty() ? kNoItem : selected.front();
 }
 
 void FileListBox::OnLeftDown(wxMouseEvent& event) {

@@ -30,8 +30,11 @@ class FileListBox : public wxVListBox {
   int InsertSorted(const std::string& name);
   // Deletes the name at index, keeping the selection of the others.
   void Delete(int index);
+  // What Anchor and FindNoCase return when there is no such item.
+  static constexpr int kNoItem = -1;
+
   // The index of the name that equals name without regard to ASCII case;
-  // -1 when there is none.
+  // kNoItem when there is none.
   int FindNoCase(const std::string& name) const;
 
   unsigned GetCount() const { return unsigned(names_.size()); }
@@ -42,7 +45,7 @@ class FileListBox : public wxVListBox {
   void SetSelected(int index, bool select = true) { Select(size_t(index), select); }
   // Selects or deselects every name.
   void SelectAll(bool select);
-  // The anchor item; -1 when there is none.
+  // The anchor item; kNoItem when there is none.
   int Anchor() const;
   void SetAnchor(int index) { anchor_ = index; }
 
