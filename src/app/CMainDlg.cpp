@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "platform/Desktop.h"
 #include "platform/posix/Files.h"
@@ -68,6 +69,9 @@ bool CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   CentreOnScreen();
   SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
+  // The lists show their names in the order Build FONTS.DIR writes them.
+  for (int id : {kBdfList, kFonList})
+    if (FileListBox* list = List(id)) list->SetOrder(FileListLess);
   InitTrees();
   FillList(kFonList);
   FillList(kBdfList);

@@ -30,6 +30,13 @@ constexpr int kFirstSupportCommand = 2000;
 constexpr int kLastSupportCommand = 2006;
 }  // namespace main_ids
 
+// What CheckDisk finds, in the numbers the tree's click handling takes.
+namespace disk_check {
+constexpr int kNotReady = 0;     // no volume can be read in the drive
+constexpr int kNothingToDo = 1;  // no removable or CD-ROM drive, or the disk seen last time
+constexpr int kChanged = 4;      // another disk than the one seen last time
+}  // namespace disk_check
+
 class CMainDlg : public CDialog {
  public:
   // drives: the volumes the trees show (the machine's by default).
@@ -44,7 +51,8 @@ class CMainDlg : public CDialog {
   int bdfAllSelected() const { return bdf_all_selected_; }
   int fonAllSelected() const { return fon_all_selected_; }
 
-  // 1 when path exists and carries the read-only attribute, else -1.
+  // platform::kReadOnly when path exists and carries the read-only
+  // attribute, else platform::kNotReadOnly.
   static int IsReadOnlyFile(const std::string& path);
 
   // Font file lists (browse/FileLists.cpp).
@@ -83,6 +91,9 @@ class CMainDlg : public CDialog {
   void BuildFontsDir();
 
   // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
+  // Each drive and directory item keeps its path and name in the bytes the
+  // file system gave; its label shows them as DisplayText does. Every path
+  // below comes from those bytes, never from a label.
   int InsertDrives();
   bool InsertDrive(const std::string& root, int tree);
   void AddPlaceholder(const wxTreeItemId& item, int tree);
@@ -93,11 +104,18 @@ class CMainDlg : public CDialog {
   int RemoveChildren(const wxTreeItemId& item, int tree);
   bool IsRoot(const wxTreeItemId& item, int tree) const;
   wxTreeItemId RootOf(const wxTreeItemId& item, int tree) const;
+  // The full path of item: a drive's root with its '/', a directory
+  // without one; empty for a placeholder.
   std::string ItemPath(const wxTreeItemId& item, int tree) const;
   bool DirectoryExists(const std::string& path) const;
+  // The first item from first along its siblings whose name (a drive's
+  // root, a directory's name) is text, byte for byte; not ok when none is.
   wxTreeItemId FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const;
   bool SelectPath(const std::string& path, int tree, bool select);
   uint32_t VolumeSerial(const std::string& root);
+  // The disk check of a clicked item's text (a drive root, or a directory's
+  // name, which is no root): a disk_check code. Records the serial number
+  // read, or kNoSerial when none could be.
   int CheckDisk(const std::string& text);
   void RefreshDrive(const std::string& root, int tree);
   void SyncSubtree(const wxTreeItemId& item, const std::string& path, int tree);

@@ -42,8 +42,33 @@ wxImageList* MakeTreeImages() {
   return images;
 }
 
-std::string Text(const wxTreeCtrl* tree, const wxTreeItemId& item) {
-  return tree->GetItemText(item).ToStdString(wxConvUTF8);
+// What a drive or directory item stands for, in the bytes the file system
+// gave: the label shows a name that is no UTF-8 as Latin-1, which does not
+// lead back to the directory. A placeholder has none.
+class DirectoryData : public wxTreeItemData {
+ public:
+  DirectoryData(std::string path, std::string name) : path_(std::move(path)), name_(std::move(name)) {}
+  // The full path: a drive's root with its '/', a directory without one.
+  const std::string& path() const { return path_; }
+  // The drive's root, or the directory's name as the directory listing gave it.
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string path_;
+  std::string name_;
+};
+
+// The item's data; null for a placeholder and the hidden root item.
+const DirectoryData* DataOf(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+  return item.IsOk() ? static_cast<const DirectoryData*>(tree->GetItemData(item)) : nullptr;
+}
+
+bool IsPlaceholder(const wxTreeCtrl* tree, const wxTreeItemId& item) { return !DataOf(tree, item); }
+
+// The drive root or directory name of an item; empty for a placeholder.
+std::string Name(const wxTreeCtrl* tree, const wxTreeItemId& item) {
+  const DirectoryData* data = DataOf(tree, item);
+  return data ? data->name() : std::string();
 }
 
 std::string Join(const std::string& path, const std::string& name) {
@@ -92,7 +117,8 @@ bool CMainDlg::InsertDrive(const std::string& root, int tree) {
     case platform::kDriveRemote: image = res::kImageNetwork; break;
     default: return false;
   }
-  wxTreeItemId item = t->AppendItem(t->GetRootItem(), wxString::FromUTF8(root), image, image);
+  wxTreeItemId item =
+      t->AppendItem(t->GetRootItem(), DisplayText(root), image, image, new DirectoryData(root, root));
   if (type == platform::kDriveRemovable || type == platform::kDriveCdRom)
     serials_[root] = VolumeSerial(root);
   else
@@ -111,14 +137,16 @@ wxTreeItemId CMainDlg::InsertSubdirectory(const wxTreeItemId& parent, const std:
   wxTreeItemId previous;
   wxTreeItemIdValue cookie;
   for (wxTreeItemId c = t->GetFirstChild(parent, cookie); c.IsOk(); c = t->GetNextChild(parent, cookie)) {
-    if (FileListLess(name, Text(t, c))) break;
+    if (FileListLess(name, Name(t, c))) break;
     previous = c;
   }
-  const wxString text = wxString::FromUTF8(name);
-  wxTreeItemId child = previous.IsOk()
-                           ? t->InsertItem(parent, previous, text, res::kImageClosedFolder, res::kImageOpenFolder)
-                           : t->PrependItem(parent, text, res::kImageClosedFolder, res::kImageOpenFolder);
-  AddPlaceholderIfSubdirs(child, Join(path, name), tree);
+  const wxString text = DisplayText(name);
+  auto* data = new DirectoryData(Join(path, name), name);
+  wxTreeItemId child =
+      previous.IsOk()
+          ? t->InsertItem(parent, previous, text, res::kImageClosedFolder, res::kImageOpenFolder, data)
+          : t->PrependItem(parent, text, res::kImageClosedFolder, res::kImageOpenFolder, data);
+  AddPlaceholderIfSubdirs(child, data->path(), tree);
   return child;
 }
 
@@ -133,9 +161,10 @@ int CMainDlg::ExpandItem(const wxTreeItemId& item, const std::string& path, int 
   wxTreeCtrl* t = Tree(tree);
   t->Freeze();
   for (const std::string& name : names) {
-    wxTreeItemId child = t->AppendItem(item, wxString::FromUTF8(name), res::kImageClosedFolder,
-                                       res::kImageOpenFolder);
-    AddPlaceholderIfSubdirs(child, Join(path, name), tree);
+    auto* data = new DirectoryData(Join(path, name), name);
+    wxTreeItemId child =
+        t->AppendItem(item, DisplayText(name), res::kImageClosedFolder, res::kImageOpenFolder, data);
+    AddPlaceholderIfSubdirs(child, data->path(), tree);
   }
   t->Thaw();
   return int(names.size());
@@ -178,15 +207,8 @@ wxTreeItemId CMainDlg::RootOf(const wxTreeItemId& item, int tree) const {
 }
 
 std::string CMainDlg::ItemPath(const wxTreeItemId& item, int tree) const {
-  const wxTreeCtrl* t = Tree(tree);
-  std::string result;
-  for (wxTreeItemId current = item; current.IsOk() && current != t->GetRootItem();
-       current = t->GetItemParent(current)) {
-    std::string text = Text(t, current);
-    if (!result.empty() && (text.empty() || text.back() != '/')) text += '/';
-    result = text + result;
-  }
-  return result;
+  const DirectoryData* data = DataOf(Tree(tree), item);
+  return data ? data->path() : std::string();
 }
 
 bool CMainDlg::DirectoryExists(const std::string& path) const {
@@ -199,7 +221,7 @@ bool CMainDlg::DirectoryExists(const std::string& path) const {
 wxTreeItemId CMainDlg::FindSibling(const wxTreeItemId& first, const std::string& text, int tree) const {
   const wxTreeCtrl* t = Tree(tree);
   for (wxTreeItemId item = first; item.IsOk(); item = t->GetNextSibling(item))
-    if (Text(t, item) == text) return item;
+    if (Name(t, item) == text) return item;
   return wxTreeItemId();
 }
 
@@ -239,15 +261,17 @@ uint32_t CMainDlg::StoredSerial(const std::string& root) const {
 
 int CMainDlg::CheckDisk(const std::string& text) {
   const platform::DriveType type = drives_->TypeOf(text);
-  if (type != platform::kDriveRemovable && type != platform::kDriveCdRom) return 1;
+  if (type != platform::kDriveRemovable && type != platform::kDriveCdRom)
+    return disk_check::kNothingToDo;
   uint32_t serial = 0;
   if (!drives_->VolumeSerial(text, serial)) {
     serials_[text] = platform::kNoSerial;
-    return 0;
+    return disk_check::kNotReady;
   }
   const uint32_t stored = StoredSerial(text);
   serials_[text] = serial;
-  return stored != serial && stored != platform::kNoSerial ? 4 : 1;
+  return stored != serial && stored != platform::kNoSerial ? disk_check::kChanged
+                                                           : disk_check::kNothingToDo;
 }
 
 void CMainDlg::RefreshDrive(const std::string& root, int tree) {
@@ -272,11 +296,10 @@ void CMainDlg::SyncSubtree(const wxTreeItemId& item, const std::string& path, in
   wxTreeItemIdValue cookie;
   for (wxTreeItemId c = t->GetFirstChild(item, cookie); c.IsOk();) {
     wxTreeItemId next = t->GetNextSibling(c);
-    const std::string name = Text(t, c);
-    if (name.empty() || !platform::IsDirectory(Join(path, name)))
+    if (IsPlaceholder(t, c) || !platform::IsDirectory(ItemPath(c, tree)))
       t->Delete(c);
     else
-      kept.push_back(name);
+      kept.push_back(Name(t, c));
     c = next;
   }
   std::vector<std::string> names;
@@ -287,7 +310,7 @@ void CMainDlg::SyncSubtree(const wxTreeItemId& item, const std::string& path, in
       kept.push_back(name);
     }
   for (wxTreeItemId c = t->GetFirstChild(item, cookie); c.IsOk(); c = t->GetNextChild(item, cookie))
-    SyncSubtree(c, Join(path, Text(t, c)), tree);
+    SyncSubtree(c, ItemPath(c, tree), tree);
 }
 
 bool CMainDlg::DropVanished(wxTreeEvent& event, const std::string& path) {
@@ -365,13 +388,13 @@ void CMainDlg::OnTreeClick(int tree, const wxPoint& point) {
   if (!item.IsOk() ||
       !(flags & (wxTREE_HITTEST_ONITEMICON | wxTREE_HITTEST_ONITEMLABEL | wxTREE_HITTEST_ONITEMBUTTON)))
     return;
-  const std::string text = Text(t, item);
+  const std::string text = Name(t, item);
   int result = CheckDisk(text);
-  if (result == 1) return;
-  while (result == 0) {
+  if (result == disk_check::kNothingToDo) return;
+  while (result == disk_check::kNotReady) {
     const std::string message = FormatString(ids::kNotReady, text.c_str());
     if (AppMessageBox(this, message, StringText(ids::kTitle), MB_RETRYCANCEL) != IDRETRY) break;
-    if (CheckDisk(text) != 0) {
+    if (CheckDisk(text) != disk_check::kNotReady) {
       RefreshDrive(text, tree);
       return;
     }

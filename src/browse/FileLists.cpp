@@ -15,7 +15,8 @@ std::vector<std::string> ListedNames(const std::string& directory, bool fonList)
   std::vector<std::string> files, names;
   if (!platform::ListFiles(directory, files)) return names;
   for (std::string& name : files)
-    if (fonList ? HasFonExtension(name) : ::FontFileType(name) != 0) names.push_back(std::move(name));
+    if (fonList ? HasFonExtension(name) : ::FontFileType(name) != kTypeOther)
+      names.push_back(std::move(name));
   return names;
 }
 

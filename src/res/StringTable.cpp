@@ -74,10 +74,22 @@ constexpr StringEntry kStrings[] = {
     {159, "Unable to map shared file."},
 };
 
+// The program's own texts, from ids::kFirstExtension on.
+constexpr StringEntry kExtensionStrings[] = {
+    {1000, "Line %d of %s"},
+    {1001, "%s %s.\n\nThe X server refuses the whole directory while the alias file holds this "
+           "line: none of its fonts can be used."},
+    {1002, "No line of the alias file defines %s."},
+    {1003, "The alias name %s %s."},
+    {1004, "The alias name you just entered %s.  Please give another name."},
+};
+
 }  // namespace
 
 const char* StringText(int id) {
   for (const StringEntry& entry : kStrings)
+    if (entry.id == id) return entry.text;
+  for (const StringEntry& entry : kExtensionStrings)
     if (entry.id == id) return entry.text;
   return "";
 }

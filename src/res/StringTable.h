@@ -59,3 +59,15 @@ constexpr int kBuildNoPermission = 157;
 constexpr int kCannotCreateShared = 158;
 constexpr int kCannotMapShared = 159;
 }  // namespace ids
+
+// The program's own texts beyond that table: messages of the alias checks
+// the fonts database and alias dialogs add. Their ids start at 1000, clear
+// of the table's numbers; StringText and FormatString read them alike.
+namespace ids {
+constexpr int kFirstExtension = 1000;
+constexpr int kLineOfFile = 1000;             // %d line number, %s file
+constexpr int kAliasFileRejected = 1001;      // %s where, %s what the line holds
+constexpr int kNoAliasDefinition = 1002;      // %s alias name
+constexpr int kAliasNameProblem = 1003;       // %s alias name, %s what it holds
+constexpr int kEnteredAliasProblem = 1004;    // %s what the name holds
+}  // namespace ids

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <wx/stattext.h>
+
 #include "support/gui/GuiTest.h"
 #include "support/TestFiles.h"
 
@@ -187,6 +189,17 @@ TEST_F(MainWindowTest, SupportLibraryGetsItsCommands) {
   EXPECT_NE(calls.find("KRSuppDetach"), std::string::npos) << calls;
 }
 
+// The version the build was configured with, as CMake recorded it.
+std::string ProjectVersion() {
+  const std::string cache =
+      testing_support::ReadFile(std::string(GLYPHDESK_TEST_BINARY_DIR) + "/CMakeCache.txt");
+  const std::string key = "CMAKE_PROJECT_VERSION:STATIC=";
+  const size_t at = cache.find(key);
+  if (at == std::string::npos) return std::string();
+  const size_t start = at + key.size();
+  return cache.substr(start, cache.find('\n', start) - start);
+}
+
 TEST_F(MainWindowTest, HelpOpensTheInstalledGuideAndAboutShowsItsBox) {
   setenv("GLYPHDESK_HELP_VIEWER", (kTestPrograms + "help_viewer_test").c_str(), 1);
   setenv("GLYPHDESK_TEST_VIEWER_LOG", (work / "viewer.log").c_str(), 1);
@@ -196,7 +209,17 @@ TEST_F(MainWindowTest, HelpOpensTheInstalledGuideAndAboutShowsItsBox) {
   unsetenv("GLYPHDESK_HELP_VIEWER");
   unsetenv("GLYPHDESK_TEST_VIEWER_LOG");
 
-  wxTEST_DIALOG(Command(res::kCmdAbout), wxExpectAny(wxID_OK));
+  std::string title;
+  std::vector<std::string> texts;
+  wxTEST_DIALOG(Command(res::kCmdAbout), ExpectDialog<wxDialog>(wxID_OK, [&](wxDialog* box) {
+                  title = box->GetTitle().ToStdString(wxConvUTF8);
+                  for (wxWindow* child : box->GetChildren())
+                    if (auto* text = dynamic_cast<wxStaticText*>(child))
+                      texts.push_back(text->GetLabel().ToStdString(wxConvUTF8));
+                }));
+  EXPECT_EQ(title, "About Tarnwick Font Manager");
+  EXPECT_EQ(texts, (std::vector<std::string>{"Tarnwick Font Manager", "Version " + ProjectVersion(),
+                                             "Part of the Tarnwick X server suite"}));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ class TreeTest : public ::testing::Test {
     wxTreeItemIdValue cookie;
     for (wxTreeItemId c = Tree(tree)->GetFirstChild(item, cookie); c.IsOk();
          c = Tree(tree)->GetNextChild(item, cookie))
-      names.push_back(Tree(tree)->GetItemText(c).ToStdString());
+      names.push_back(Tree(tree)->GetItemText(c).ToStdString(wxConvUTF8));
     return names;
   }
   void Click(int tree, const wxTreeItemId& item) {
@@ -175,6 +175,59 @@ TEST_F(TreeTest, ExpansionReadsTheDiskEachTime) {
   EXPECT_EQ(Children(tree, fixed), (std::vector<std::string>{"fonts"}));
 }
 
+// A directory name that is no UTF-8 (here Latin-1, byte 0xE9) shows as
+// Latin-1, and the tree still reaches the directory by its bytes: at
+// start-up, when it is expanded, in the file list and when the drive is
+// read again (where an item whose label the toolkit cannot hold must not
+// pass for a placeholder).
+TEST_F(TreeTest, NamesThatAreNoUtf8KeepTheirBytes) {
+  const std::string latin1 = space / "fixed/\xE9";        // "é" in Latin-1
+  const std::string utf8 = space / "fixed/caf\xC3\xA9";  // "café" in UTF-8
+  MakeDir(latin1);
+  MakeDir(latin1 + "/\xE9t\xE9");
+  MakeDir(utf8);
+  testing_support::WriteFile(latin1 + "/a.pcf", "");
+  CMainDlg& dialog = Open(latin1);
+  for (int tree : {kSourceTree, kDestinationTree}) {
+    SCOPED_TRACE(tree);
+    const wxTreeItemId selected = Tree(tree)->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_EQ(dialog.ItemPath(selected, tree), latin1);
+    EXPECT_EQ(Children(tree, Drive(tree, space / "fixed/")),
+              (std::vector<std::string>{"caf\xC3\xA9", "fonts", "\xC3\xA9"}));
+    // Expanded at start-up: its own subdirectory, also no UTF-8.
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId child = Tree(tree)->GetFirstChild(selected, cookie);
+    ASSERT_TRUE(child.IsOk());
+    EXPECT_EQ(Tree(tree)->GetItemText(child).ToStdString(wxConvUTF8), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(dialog.ItemPath(child, tree), latin1 + "/\xE9t\xE9");
+  }
+  EXPECT_EQ(dialog.sourceDirectory(), latin1);
+  EXPECT_EQ(dialog.destinationDirectory(), latin1);
+  FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
+  ASSERT_EQ(bdf->GetCount(), 1u);
+  EXPECT_EQ(bdf->Name(0), "a.pcf");
+
+  // Read again: the items stay as they were (the expanded one expanded), a
+  // new Latin-1 name ("ÿ") comes in sorted.
+  MakeDir(space / "fixed/\xFF");
+  const int tree = kSourceTree;
+  dialog.RefreshDrive(space / "fixed/", tree);
+  const wxTreeItemId fixed = Drive(tree, space / "fixed/");
+  EXPECT_EQ(Children(tree, fixed),
+            (std::vector<std::string>{"caf\xC3\xA9", "fonts", "\xC3\xA9", "\xC3\xBF"}));
+  wxTreeItemIdValue cookie;
+  const wxTreeItemId first = Tree(tree)->GetFirstChild(fixed, cookie);
+  EXPECT_EQ(dialog.ItemPath(dialog.FindSibling(first, "\xFF", tree), tree), space / "fixed/\xFF");
+  EXPECT_EQ(dialog.ItemPath(dialog.FindSibling(first, "caf\xC3\xA9", tree), tree), utf8);
+  const wxTreeItemId kept = dialog.FindSibling(first, "\xE9", tree);
+  ASSERT_TRUE(kept.IsOk());
+  EXPECT_TRUE(Tree(tree)->IsExpanded(kept));
+  EXPECT_EQ(dialog.ItemPath(Tree(tree)->GetFirstChild(kept, cookie), tree), latin1 + "/\xE9t\xE9");
+  ASSERT_TRUE(dialog.SelectPath(latin1 + "/\xE9t\xE9", tree, true));
+  EXPECT_EQ(dialog.sourceDirectory(), latin1 + "/\xE9t\xE9");
+}
+
 TEST_F(TreeTest, ClickOnAChangedDiskRereadsTheDrive) {
   CMainDlg& dialog = Open(space.path());
   const std::string usb = space / "usb/";
@@ -189,10 +242,10 @@ TEST_F(TreeTest, ClickOnAChangedDiskRereadsTheDrive) {
   EXPECT_EQ(dialog.StoredSerial(usb), 8u);
   EXPECT_EQ(Children(kSourceTree, Drive(kSourceTree, usb)), (std::vector<std::string>{""}));
   // The table is shared: the other tree sees no change any more.
-  EXPECT_EQ(dialog.CheckDisk(usb), 1);
+  EXPECT_EQ(dialog.CheckDisk(usb), disk_check::kNothingToDo);
 
   // Clicking a directory item never checks a disk.
-  EXPECT_EQ(dialog.CheckDisk("fonts"), 1);
+  EXPECT_EQ(dialog.CheckDisk("fonts"), disk_check::kNothingToDo);
 }
 
 TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
@@ -210,7 +263,7 @@ TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
   // Retry after the disk went in: the drive is read again, no change counted.
   drives[cd].ready = true;
   drives[cd].serial = 99;
-  EXPECT_EQ(dialog.CheckDisk(cd), 1);
+  EXPECT_EQ(dialog.CheckDisk(cd), disk_check::kNothingToDo);
   EXPECT_EQ(dialog.StoredSerial(cd), 99u);
 }
 

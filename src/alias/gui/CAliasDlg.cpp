@@ -48,8 +48,7 @@ void CAliasDlg::OnOK() {
     if (int id = AliasMessageId(result))
       Refuse(StringText(id));
     else
-      Refuse(std::string("The alias name you just entered ") + AliasProblemText(result) +
-             ".  Please give another name.");
+      Refuse(FormatString(ids::kEnteredAliasProblem, AliasProblemText(result)));
     return;
   }
   exchange_->accepted = 1;

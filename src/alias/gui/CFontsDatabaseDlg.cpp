@@ -55,11 +55,9 @@ std::string FirstAliasRejection(const std::string& aliasText, const std::string&
   const AliasFileReading reading = ReadAliasText(aliasText, path);
   const DirectoryProblem* first = FirstRejection(reading.problems);
   if (!first) return std::string();
-  const std::string where = first->line > 0 ? "Line " + std::to_string(first->line) + " of " + path
-                                            : path;
-  return where + " " + first->explanation +
-         ".\n\nThe X server refuses the whole directory while the alias file holds this line: "
-         "none of its fonts can be used.";
+  const std::string where =
+      first->line > 0 ? FormatString(ids::kLineOfFile, first->line, path.c_str()) : path;
+  return FormatString(ids::kAliasFileRejected, where.c_str(), first->explanation.c_str());
 }
 
 }  // namespace
@@ -77,7 +75,7 @@ bool CFontsDatabaseDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(kDirectory, directory_);
   const std::string aliasPath = AliasFilePath(directory_);
-  if (platform::IsReadOnlyFile(aliasPath) == 1)
+  if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly)
     AppMessageBox(this, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), Title(),
                   MB_OK | MB_ICONWARNING);
   for (const AliasMessage& message : LoadFontsDatabase(db_, directory_)) {
@@ -174,10 +172,10 @@ void CFontsDatabaseDlg::ShowProblem(AliasResult result, const std::string& name)
   if (int id = AliasMessageId(result)) {
     text = StringText(id);
   } else if (result == AliasResult::kNotFound) {
-    text = "No line of the alias file defines " + name + ".";
+    text = FormatString(ids::kNoAliasDefinition, name.c_str());
     icon = MB_ICONWARNING;
   } else {
-    text = "The alias name " + name + " " + AliasProblemText(result) + ".";
+    text = FormatString(ids::kAliasNameProblem, name.c_str(), AliasProblemText(result));
     icon = MB_ICONWARNING;
   }
   AppMessageBox(this, text, Title(), MB_OK | icon);
@@ -258,7 +256,7 @@ bool CFontsDatabaseDlg::Save() {
 void CFontsDatabaseDlg::OnOK() {
   if (closing_) return;
   closing_ = true;
-  if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != 1) {
+  if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != platform::kReadOnly) {
     if (db_.modified) {
       if (AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNO | MB_ICONQUESTION) ==
               IDYES &&

@@ -42,9 +42,13 @@ bool WriteAt(FILE* file, const std::string& data, long long offset);
 // Cuts the open file to size bytes.
 bool TruncateFile(FILE* file, long long size);
 
-// 1 when the file or directory exists and its owner has no write permission
-// (the read-only attribute, whoever runs the program); -1 otherwise, a
-// missing file included.
+// IsReadOnlyFile's answers.
+constexpr int kReadOnly = 1;
+constexpr int kNotReadOnly = -1;
+
+// kReadOnly when the file or directory exists and its owner has no write
+// permission (the read-only attribute, whoever runs the program);
+// kNotReadOnly otherwise, a missing file included.
 int IsReadOnlyFile(const std::string& path);
 
 // Whether the file (case resolved) exists and this user may not write it,

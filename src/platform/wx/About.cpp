@@ -36,7 +36,8 @@ class AboutBox : public wxDialog {
 
 }  // namespace
 
-const char* ProgramVersion() { return "1.0"; }
+// The project's version, as the build names it.
+const char* ProgramVersion() { return GLYPHDESK_VERSION; }
 
 void QZVAbout(wxWindow* owner, const wxIcon& icon, int /*number*/) {
   AboutBox box(owner, icon);

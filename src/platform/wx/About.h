@@ -8,5 +8,6 @@ class wxWindow;
 // for the suite's own use.
 void QZVAbout(wxWindow* owner, const wxIcon& icon, int number);
 
-// The program's version, as shown in the About box.
+// The program's version, as shown in the About box: the project version
+// the build was configured with.
 const char* ProgramVersion();

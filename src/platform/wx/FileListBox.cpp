@@ -7,7 +7,6 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
-#include "fontdb/BuildFontsDir.h"
 #include "platform/wx/Framework.h"
 
 namespace {
@@ -17,7 +16,8 @@ constexpr int kTextMargin = 4;
 }  // namespace
 
 FileListBox::FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
-    : wxVListBox(parent, id, pos, size, wxLB_MULTIPLE | wxBORDER_SUNKEN) {
+    : wxVListBox(parent, id, pos, size, wxLB_MULTIPLE | wxBORDER_SUNKEN),
+      less_(std::less<std::string>()) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
   Bind(wxEVT_LEFT_DOWN, &FileListBox::OnLeftDown, this);
   Bind(wxEVT_KEY_DOWN, &FileListBox::OnKeyDown, this);
@@ -35,8 +35,13 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
 
 wxCoord FileListBox::OnMeasureItem(size_t) const { return GetCharHeight() + 6; }
 
+void FileListBox::SetOrder(Order less) {
+  less_ = std::move(less);
+  SetNames(std::move(names_));
+}
+
 void FileListBox::SetNames(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end(), FileListLess);
+  std::sort(names.begin(), names.end(), less_);
   names_ = std::move(names);
   DeselectAll();
   SetItemCount(names_.size());
@@ -63,7 +68,7 @@ void FileListBox::Reselect(const std::vector<std::string>& selected) {
 
 int FileListBox::InsertSorted(const std::string& name) {
   const std::vector<std::string> selected = SelectedNames();
-  auto at = std::lower_bound(names_.begin(), names_.end(), name, FileListLess);
+  auto at = std::lower_bound(names_.begin(), names_.end(), name, less_);
   const int index = int(at - names_.begin());
   names_.insert(at, name);
   SetItemCount(names_.size());
@@ -88,7 +93,7 @@ void FileListBox::Delete(int index) {
 int FileListBox::FindNoCase(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i)
     if (strcasecmp(names_[i].c_str(), name.c_str()) == 0) return int(i);
-  return -1;
+  return kNoItem;
 }
 
 std::vector<int> FileListBox::SelectedIndexes() const {
@@ -112,7 +117,7 @@ int FileListBox::Anchor() const {
   if (anchor_ >= 0 && anchor_ < int(names_.size())) return anchor_;
   // Without a click or key seen, a lone selection is its own anchor.
   std::vector<int> selected = SelectedIndexes();
-  return selected.empty() ? -1 : selected.front();
+  return selected.empty() ? kNoItem : selected.front();
 }
 
 void FileListBox::OnLeftDown(wxMouseEvent& event) {

@@ -1,5 +1,5 @@
 // A multiple-selection list of file names that keeps its names in the
-// program's file-list order and remembers the anchor item (the item a
+// order its owner gives and remembers the anchor item (the item a
 // selection started from), which the toolkit does not expose. It draws
 // only the rows in view, so that a directory of ten thousand fonts fills it
 // at once.
@@ -7,12 +7,21 @@
 
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class FileListBox : public wxVListBox {
  public:
+  // A strict weak order of names: true when a goes before b.
+  using Order = std::function<bool(const std::string& a, const std::string& b)>;
+
+  // The names are kept in byte order until SetOrder gives another.
   FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+
+  // Keeps the names in order from now on; the names held are sorted again
+  // and lose their selection and anchor. less must not be empty.
+  void SetOrder(Order less);
 
   // Replaces every name (sorted here); no name is selected afterwards.
   void SetNames(std::vector<std::string> names);
@@ -21,8 +30,11 @@ class FileListBox : public wxVListBox {
   int InsertSorted(const std::string& name);
   // Deletes the name at index, keeping the selection of the others.
   void Delete(int index);
+  // What Anchor and FindNoCase return when there is no such item.
+  static constexpr int kNoItem = -1;
+
   // The index of the name that equals name without regard to ASCII case;
-  // -1 when there is none.
+  // kNoItem when there is none.
   int FindNoCase(const std::string& name) const;
 
   unsigned GetCount() const { return unsigned(names_.size()); }
@@ -33,7 +45,7 @@ class FileListBox : public wxVListBox {
   void SetSelected(int index, bool select = true) { Select(size_t(index), select); }
   // Selects or deselects every name.
   void SelectAll(bool select);
-  // The anchor item; -1 when there is none.
+  // The anchor item; kNoItem when there is none.
   int Anchor() const;
   void SetAnchor(int index) { anchor_ = index; }
 
@@ -49,6 +61,7 @@ class FileListBox : public wxVListBox {
   void Reselect(const std::vector<std::string>& selected);
   std::vector<std::string> SelectedNames() const;
 
+  Order less_;
   std::vector<std::string> names_;
   int anchor_ = -1;
   bool extend_pending_ = false;  // a shift key or click is extending the selection

@@ -127,7 +127,6 @@ class CDialog : public wxDialog {
 
   // Dialog units to pixels with the dialog's font.
   wxRect DialogUnitsToPixels(int x, int y, int width, int height) const;
-  int templateId() const { return template_id_; }
 
  protected:
   // Whether a key press goes to the dialog's own keyboard handling; the

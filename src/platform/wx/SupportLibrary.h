@@ -26,8 +26,6 @@ class SupportLibrary {
   void Detach();
   void Unload();
 
-  uint32_t attach_value() const { return attach_value_; }
-
  private:
   wxDynamicLibrary library_;
   void* attach_ = nullptr;

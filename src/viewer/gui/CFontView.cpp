@@ -103,10 +103,7 @@ void CFontView::OnPaint(wxPaintEvent&) {
 }
 
 void CFontView::SetBar(int orientation, int rangeMax, int page, int position) {
-  if (PlatformId() != 0)
-    SetScrollbar(orientation, position, page, rangeMax);
-  else
-    SetScrollbar(orientation, position, rangeMax > 0 ? 1 : 0, rangeMax);
+  SetScrollbar(orientation, position, page, rangeMax);
 }
 
 // The toolkit reports sizes of the client area while it settles the layout
@@ -168,14 +165,8 @@ void CFontView::OnScroll(wxScrollWinEvent& event) {
   const int orientation = vertical ? wxVERTICAL : wxHORIZONTAL;
   const int rangeMax = GetScrollRange(orientation);
   int& page = vertical ? vertical_page_ : horizontal_page_;
-  int limit;
-  if (PlatformId() != 0) {
-    page = GetScrollThumb(orientation);
-    limit = font_grid::BandLimit(rangeMax, page);
-  } else {
-    page = rangeMax;
-    limit = font_grid::BandLimit(rangeMax, rangeMax);
-  }
+  page = GetScrollThumb(orientation);
+  const int limit = font_grid::BandLimit(rangeMax, page);
   int& position = vertical ? vertical_position_ : horizontal_position_;
   const int bandPixels = vertical ? rows_shown_ * cellHeight : columns_shown_ * cellWidth;
   const int band = thumb ? font_grid::ThumbBand(event.GetPosition(), rangeMax - page, bandPixels,

@@ -9,8 +9,8 @@ using namespace main_ids;
 void CMainDlg::ShowFont() {
   OnFonSelChange();
   FileListBox* fon = List(kFonList);
-  const int anchor = fon ? fon->Anchor() : -1;
-  if (anchor < 0) return;
+  const int anchor = fon ? fon->Anchor() : FileListBox::kNoItem;
+  if (anchor == FileListBox::kNoItem) return;
   context_->workingPath = platform::WithSlash(destination_directory_) + fon->Name(anchor);
   CShowFontDlg dialog(context_.get(), this);
   dialog.DoModal();

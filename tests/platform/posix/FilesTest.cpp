@@ -85,14 +85,14 @@ TEST(FilesTest, IsReadOnlyFileFollowsTheOwnerWriteBit) {
     std::string path;
     int expected;
   } cases[] = {
-      {dir / "missing", -1},
-      {dir / "writable", -1},
-      {dir / "LOCKED", 1},
-      {dir / "locked", 1},
-      {dir / "groupwritable", 1},
-      {dir / "lockeddir", 1},
-      {dir / "lockeddir/", 1},
-      {dir / "opendir/", -1},
+      {dir / "missing", platform::kNotReadOnly},
+      {dir / "writable", platform::kNotReadOnly},
+      {dir / "LOCKED", platform::kReadOnly},
+      {dir / "locked", platform::kReadOnly},
+      {dir / "groupwritable", platform::kReadOnly},
+      {dir / "lockeddir", platform::kReadOnly},
+      {dir / "lockeddir/", platform::kReadOnly},
+      {dir / "opendir/", platform::kNotReadOnly},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::IsReadOnlyFile(c.path), c.expected) << c.path;
   chmod((dir / "lockeddir").c_str(), 0755);
@@ -153,7 +153,7 @@ TEST(FilesTest, ReplaceFileOfAFileThisUserCannotWriteIsRefused) {
 // does not show it, the write check does.
 TEST(FilesTest, AnotherUsersFileThisUserCannotWriteIsUnwritable) {
   if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
-  ASSERT_EQ(platform::IsReadOnlyFile("/etc/passwd"), -1);
+  ASSERT_EQ(platform::IsReadOnlyFile("/etc/passwd"), platform::kNotReadOnly);
   EXPECT_TRUE(platform::IsUnwritableFile("/etc/passwd"));
   ScratchDir dir;
   WriteFile(dir / "fonts.dir", "x");

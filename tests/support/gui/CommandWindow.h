@@ -84,7 +84,7 @@ class CommandWindowTest : public ::testing::Test {
     List(list)->SelectAll(false);
     for (const std::string& name : names) {
       const int index = List(list)->FindNoCase(name);
-      ASSERT_GE(index, 0) << name;
+      ASSERT_NE(index, FileListBox::kNoItem) << name;
       List(list)->SetSelected(index);
     }
   }
