@@ -1,7 +1,8 @@
 // The layers of src/, checked over the sources themselves: the engine
 // folders include no toolkit, X11 or window header, an engine folder
 // includes only folders below it, and no two folders include each other
-// through any chain of includes.
+// through any chain of includes. The platform layer includes only itself
+// and the resources.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +46,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool IsEngine(const std::string& folder) { return kEngineLayers.count(folder) != 0; }
+
+// The platform layer sits under everything else of the window side too: it
+// knows the toolkit and the system, never the font code above it.
+bool IsPlatform(const std::string& folder) { return folder.rfind("platform", 0) == 0; }
 
 std::vector<Include> ReadIncludes(const fs::path& src) {
   static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
@@ -112,6 +117,8 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
     edges[from].insert(to);
     if (IsEngine(from) && IsEngine(to) && kEngineLayers.at(to) >= kEngineLayers.at(from))
       faults.push_back(inc.file + " includes " + inc.header + " of a layer not below its own");
+    if (IsPlatform(from) && !IsPlatform(to) && to != "res")
+      faults.push_back(inc.file + " includes " + inc.header + " from above the platform layer");
   }
   const std::vector<std::string> cycle = FindCycle(edges);
   if (!cycle.empty()) {
@@ -159,6 +166,10 @@ TEST(LayeringTest, FindsEveryKindOfBreach) {
       {"engine folders of one layer",
        {{"viewer/FontGrid.h", ""}, {"fontdb/FontsDir.cpp", "#include \"viewer/FontGrid.h\"\n"}},
        "of a layer not below its own"},
+      {"platform layer including the font code",
+       {{"fontdb/BuildFontsDir.h", ""},
+        {"platform/wx/FileListBox.cpp", "#include \"fontdb/BuildFontsDir.h\"\n"}},
+       "platform/wx/FileListBox.cpp includes fontdb/BuildFontsDir.h from above the platform layer"},
       {"window folders including each other",
        {{"app/CMainDlg.h", "#include \"browse/Trees.h\"\n"},
         {"browse/Trees.h", "#include \"app/CMainDlg.h\"\n"}},
