@@ -124,7 +124,7 @@ int RunAliases(const Arguments& args) {
   // An alias file that was not read whole is not rewritten from what was.
   if (!messages.empty()) return kExitFailed;
   const std::string aliasPath = AliasFilePath(directory);
-  if (platform::IsReadOnlyFile(aliasPath) == 1) {
+  if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly) {
     Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));
     return kExitFailed;
   }

@@ -16,11 +16,13 @@ std::string IndexPath(const std::string& destination) {
 
 bool IndexRefusesWrites(const std::string& destination) {
   const std::string index = IndexPath(destination);
-  return platform::IsReadOnlyFile(index) == 1 || platform::IsUnwritableFile(index);
+  return platform::IsReadOnlyFile(index) == platform::kReadOnly ||
+         platform::IsUnwritableFile(index);
 }
 
 ConvertDestination CheckConvertDestination(const std::string& destination) {
-  if (platform::IsReadOnlyFile(destination) == 1) return ConvertDestination::kReadOnlyDirectory;
+  if (platform::IsReadOnlyFile(destination) == platform::kReadOnly)
+    return ConvertDestination::kReadOnlyDirectory;
   if (!platform::PathExists(IndexPath(destination))) return ConvertDestination::kNeedsIndex;
   if (IndexRefusesWrites(destination)) return ConvertDestination::kReadOnlyIndex;
   return ConvertDestination::kReady;

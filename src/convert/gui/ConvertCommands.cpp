@@ -89,7 +89,7 @@ void CMainDlg::OnConvert() {
       if (result == kConvertCancelled || result == kConvertFailed) break;
       if (result == kConvertDone) {
         ++converted;
-        if (fonts->FindNoCase(job.resultName) < 0)
+        if (fonts->FindNoCase(job.resultName) == FileListBox::kNoItem)
           fonts->SetSelected(fonts->InsertSorted(job.resultName));
       }
       RepaintDuringBatch();
