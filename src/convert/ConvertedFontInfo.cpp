@@ -9,47 +9,6 @@
 
 namespace {
 
-void GetCharInfo(const uint8_t* at, xCharInfo& m) {
-  using namespace fon::charinfo;
-  m.leftSideBearing = fon::GetSigned16(at, kLeftSideBearing);
-  m.rightSideBearing = fon::GetSigned16(at, kRightSideBearing);
-  m.characterWidth = fon::GetSigned16(at, kCharacterWidth);
-  m.ascent = fon::GetSigned16(at, kAscent);
-  m.descent = fon::GetSigned16(at, kDescent);
-  m.attributes = uint16_t(fon::Get(at, kAttributes));
-}
-
-void GetInfoBlock(const uint8_t* b, FontInfoRec& fi) {
-  using namespace fon::info;
-  fi.firstCol = uint16_t(fon::Get(b, kFirstCol));
-  fi.lastCol = uint16_t(fon::Get(b, kLastCol));
-  fi.firstRow = uint16_t(fon::Get(b, kFirstRow));
-  fi.lastRow = uint16_t(fon::Get(b, kLastRow));
-  fi.defaultCh = uint16_t(fon::Get(b, kDefaultCh));
-  const uint32_t flags = fon::Get(b, kFlags);
-  fi.noOverlap = (flags & kNoOverlap) != 0;
-  fi.terminalFont = (flags & kTerminalFont) != 0;
-  fi.constantMetrics = (flags & kConstantMetrics) != 0;
-  fi.constantWidth = (flags & kConstantWidth) != 0;
-  fi.inkInside = (flags & kInkInside) != 0;
-  fi.inkMetrics = (flags & kInkMetrics) != 0;
-  fi.allExist = (flags & kAllExist) != 0;
-  fi.drawDirection = (flags >> kDrawDirectionShift) & 3;
-  fi.cachable = (flags & kCachable) != 0;
-  fi.anamorphic = (flags & kAnamorphic) != 0;
-  fi.maxOverlap = fon::GetSigned16(b, kMaxOverlap);
-  fi.pad = fon::GetSigned16(b, kPad);
-  GetCharInfo(b + kMaxBounds.offset, fi.maxbounds);
-  GetCharInfo(b + kMinBounds.offset, fi.minbounds);
-  GetCharInfo(b + kInkMaxBounds.offset, fi.ink_maxbounds);
-  GetCharInfo(b + kInkMinBounds.offset, fi.ink_minbounds);
-  fi.fontAscent = fon::GetSigned16(b, kFontAscent);
-  fi.fontDescent = fon::GetSigned16(b, kFontDescent);
-  fi.nprops = int32_t(fon::Get(b, kNProps));
-  fi.props = nullptr;
-  fi.isStringProp = nullptr;
-}
-
 // The string at offset of the pool, which must end inside the pool.
 bool PoolString(const uint8_t* pool, size_t poolSize, uint32_t offset, std::string& text) {
   if (offset >= poolSize) return false;
@@ -66,17 +25,17 @@ int ReadInfoAndProperties(FonInfoResource& resource, ConvertedFontInfo& out) {
   std::vector<uint8_t> head, tail;
   if (!resource.Read(0, kSize, head)) return BadFontFormat;
   FontInfoRec& fi = out.info;
-  GetInfoBlock(head.data(), fi);
+  fon::GetInfoBlock(head.data(), fi);
   if (fi.lastCol < fi.firstCol || fi.lastRow < fi.firstRow || fi.nprops < 0) return BadFontFormat;
 
   const uint64_t codes = uint64_t(fi.lastRow - fi.firstRow + 1) * uint64_t(fi.lastCol - fi.firstCol + 1);
   const uint64_t props = uint64_t(fi.nprops);
-  const uint64_t recordsAt = kSize + codes * fon::charinfo::kSize * (fi.inkMetrics ? 2 : 1);
+  const uint64_t recordsAt = PropertiesAt(codes, fi.inkMetrics);
   if (recordsAt > resource.size() || !resource.Read(recordsAt, resource.size() - recordsAt, tail))
     return BadFontFormat;
   // From here on offsets are from the first property record.
-  const uint64_t flagsAt = props * kPropertySize;
-  const uint64_t poolAt = flagsAt + props + kPoolLengthSize;
+  const uint64_t flagsAt = KindsAt(props);
+  const uint64_t poolAt = PoolAt(props);
   if (poolAt > tail.size()) return BadFontFormat;
 
   const uint8_t* pool = tail.data() + poolAt;
@@ -84,11 +43,11 @@ int ReadInfoAndProperties(FonInfoResource& resource, ConvertedFontInfo& out) {
   out.props.assign(size_t(props), FontPropRec{});
   out.isStringProp.assign(tail.begin() + long(flagsAt), tail.begin() + long(flagsAt + props));
   for (size_t i = 0; i < props; ++i) {
-    const uint8_t* record = tail.data() + i * kPropertySize;
+    const uint8_t* record = tail.data() + PropertyAt(i);
     std::string name, value;
-    if (!PoolString(pool, poolSize, fon::Get(record, {0, 4}), name)) return BadFontFormat;
+    if (!PoolString(pool, poolSize, fon::Get(record, property::kName), name)) return BadFontFormat;
     out.props[i].name = long(xfont::MakeAtom(name));
-    const uint32_t raw = fon::Get(record, {4, 4});
+    const uint32_t raw = fon::Get(record, property::kValue);
     if (out.isStringProp[i]) {
       if (!PoolString(pool, poolSize, raw, value)) return BadFontFormat;
       out.props[i].value = long(xfont::MakeAtom(value));

@@ -9,8 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
-#include <vector>
+#include <string_view>
+
+#include "convert/XFontLib.h"
 
 namespace fon {
 
@@ -19,9 +22,9 @@ struct Field {
   uint32_t width;  // 1, 2 or 4 bytes; wider fields are byte areas
 };
 
-// Whether fields, in order, cover [0, size) with neither gap nor overlap.
-constexpr bool Tiles(std::initializer_list<Field> fields, uint32_t size) {
-  uint32_t next = 0;
+// Whether fields, in order, cover [start, size) with neither gap nor overlap.
+constexpr bool Tiles(std::initializer_list<Field> fields, uint32_t size, uint32_t start = 0) {
+  uint32_t next = start;
   for (const Field& f : fields) {
     if (f.offset != next) return false;
     next = f.offset + f.width;
@@ -33,6 +36,7 @@ constexpr bool Tiles(std::initializer_list<Field> fields, uint32_t size) {
 namespace mz {
 constexpr uint32_t kSize = 64;
 constexpr Field kMagic{0x00, 2};           // "MZ"
+constexpr uint16_t kMagicValue = 'M' | 'Z' << 8;
 constexpr Field kLastPageBytes{0x02, 2};   // file length mod 512
 constexpr Field kPages{0x04, 2};           // 512-byte pages, partial one counted
 constexpr Field kRelocations{0x06, 2};
@@ -55,6 +59,7 @@ namespace ne {
 constexpr uint32_t kFileOffset = 0x40;
 constexpr uint32_t kSize = 64;
 constexpr Field kMagic{0x00, 2};  // "NE"
+constexpr uint16_t kMagicValue = 'N' | 'E' << 8;
 constexpr Field kLinkerVersion{0x02, 1};
 constexpr Field kLinkerRevision{0x03, 1};
 constexpr Field kEntryTable{0x04, 2};
@@ -99,7 +104,11 @@ constexpr uint8_t kWindows = 2;
 // Resource table: the alignment shift, then per type a type header and its
 // entries, then a zero type, then the length-prefixed names.
 namespace restab {
-constexpr uint32_t kShiftSize = 2;
+// Where the writer puts the table: right after the NE header. Readers take
+// its place from the NE header instead.
+constexpr uint32_t kFileOffset = ne::kFileOffset + ne::kSize;
+constexpr Field kShift{0, 2};  // alignment shift: units of 2^shift bytes
+constexpr uint32_t kShiftSize = kShift.width;
 
 namespace type {
 constexpr uint32_t kSize = 8;
@@ -127,6 +136,12 @@ constexpr uint16_t kFontFlags = 0x1C30;
 constexpr uint16_t kInfoFlags = 0x0C20;
 constexpr uint16_t kFirstOrdinal = 0x8001;
 
+// The names after the types, each one length byte and its characters: the
+// FONTDIR resource's own name and the name of the "SNF2" type.
+constexpr std::string_view kFontDirName = "FONTDIR";
+constexpr std::string_view kInfoName = "SNF2";
+constexpr uint32_t NameSize(std::string_view name) { return 1 + uint32_t(name.size()); }
+
 // The table of a converted file with n FONT resources, offsets from its start.
 constexpr uint32_t FontDirTypeAt() { return kShiftSize; }
 constexpr uint32_t FontDirEntryAt() { return FontDirTypeAt() + type::kSize; }
@@ -136,23 +151,34 @@ constexpr uint32_t InfoTypeAt(uint32_t n) { return FontEntryAt(n); }
 constexpr uint32_t InfoEntryAt(uint32_t n) { return InfoTypeAt(n) + type::kSize; }
 constexpr uint32_t EndOfTypesAt(uint32_t n) { return InfoEntryAt(n) + entry::kSize; }
 constexpr uint32_t FontDirNameAt(uint32_t n) { return EndOfTypesAt(n) + type::kSize; }
-constexpr uint32_t InfoNameAt(uint32_t n) { return FontDirNameAt(n) + 8; }  // 7, "FONTDIR"
-constexpr uint32_t EndOfNamesAt(uint32_t n) { return InfoNameAt(n) + 5; }   // 4, "SNF2"
+constexpr uint32_t InfoNameAt(uint32_t n) { return FontDirNameAt(n) + NameSize(kFontDirName); }
+constexpr uint32_t EndOfNamesAt(uint32_t n) { return InfoNameAt(n) + NameSize(kInfoName); }
 constexpr uint32_t Size(uint32_t n) { return EndOfNamesAt(n) + 1; }
 static_assert(Size(0) == 72 && FontDirNameAt(1) == 58 + 12 && InfoNameAt(1) == 66 + 12);
 }  // namespace restab
 
-// Windows raster font header (FNT). Version 0x200 ends after kReserved;
-// version 0x300 adds the fields after it.
+// The module's name tables, which follow the resource table: the resident
+// names (the module name, length-prefixed, and the zero that ends the
+// table), an empty entry table, and the non-resident names (the module's
+// description, length-prefixed, its ordinal 0, and the zero that ends the
+// table).
+namespace names {
+constexpr uint32_t kResidentEnd = 1;
+constexpr uint32_t kEntryTableSize = 2;
+constexpr uint32_t kNonResidentEnd = 3;
+constexpr std::string_view kDescriptionPrefix = "FONTRES : ";
+}  // namespace names
+
+// Windows raster font (FNT), the bytes of one FONT resource: the header,
+// the character table, the face name, the cell bitmaps. Version 0x200 ends
+// its header after kReserved; version 0x300 adds the fields after it.
 namespace fnt {
 constexpr uint16_t kVersion2 = 0x200;
 constexpr uint16_t kVersion3 = 0x300;
 constexpr uint32_t kSize2 = 118;
 constexpr uint32_t kSize3 = 148;
-constexpr uint32_t kEntrySize2 = 4;  // width, 16-bit offset
-constexpr uint32_t kEntrySize3 = 6;  // width, 32-bit offset
 constexpr Field kVersion{0x00, 2};
-constexpr Field kSize{0x02, 4};
+constexpr Field kSize{0x02, 4};  // where the bitmaps end; the rest is alignment
 constexpr Field kCopyright{0x06, 60};
 constexpr Field kType{0x42, 2};
 constexpr Field kPoints{0x44, 2};
@@ -173,11 +199,11 @@ constexpr Field kAvgWidth{0x5B, 2};
 constexpr Field kMaxWidth{0x5D, 2};
 constexpr Field kFirstChar{0x5F, 1};
 constexpr Field kLastChar{0x60, 1};
-constexpr Field kDefaultChar{0x61, 1};
+constexpr Field kDefaultChar{0x61, 1};  // an index into the character table
 constexpr Field kBreakChar{0x62, 1};
 constexpr Field kWidthBytes{0x63, 2};
 constexpr Field kDevice{0x65, 4};
-constexpr Field kFace{0x69, 4};
+constexpr Field kFace{0x69, 4};  // offset of the face name in the resource
 constexpr Field kBitsPointer{0x6D, 4};
 constexpr Field kBitsOffset{0x71, 4};
 constexpr Field kReserved{0x75, 1};
@@ -193,21 +219,59 @@ static_assert(Tiles({kVersion, kSize, kCopyright, kType, kPoints, kVertRes, kHor
                      kFirstChar, kLastChar, kDefaultChar, kBreakChar, kWidthBytes, kDevice, kFace,
                      kBitsPointer, kBitsOffset, kReserved},
                     kSize2));
-static_assert(Tiles({kVersion, kSize, kCopyright, kType, kPoints, kVertRes, kHorizRes, kAscent,
-                     kInternalLeading, kExternalLeading, kItalic, kUnderline, kStrikeOut, kWeight,
-                     kCharSet, kPixWidth, kPixHeight, kPitchAndFamily, kAvgWidth, kMaxWidth,
-                     kFirstChar, kLastChar, kDefaultChar, kBreakChar, kWidthBytes, kDevice, kFace,
-                     kBitsPointer, kBitsOffset, kReserved, kFlags, kASpace, kBSpace, kCSpace,
-                     kColorPointer, kReserved1},
-                    kSize3));
+static_assert(Tiles({kFlags, kASpace, kBSpace, kCSpace, kColorPointer, kReserved1}, kSize3, kSize2));
 constexpr uint32_t kCopyrightMax = 59;   // a longer text is cut to 58 characters
 constexpr uint32_t kCopyrightCut = 58;
-// A FONTDIR entry repeats the header up to and including dfFace, then four
-// zero bytes, then the device and face names.
-constexpr uint32_t kDirectoryHeaderPart = kFace.offset + kFace.width;
-constexpr uint32_t kDirectoryEntrySize = kDirectoryHeaderPart + 4;
-static_assert(kDirectoryEntrySize == 113);
+constexpr uint32_t kVersion3Flags = 2;  // the dfFlags the writer gives a version 0x300 font
+
+// One entry of the character table, which follows the header: the cell's
+// width in pixels, then the offset of its bitmap in the resource. There is
+// one entry per code from dfFirstChar to dfLastChar and one more, for the
+// blank cell.
+constexpr Field kEntryWidth{0, 2};
+constexpr Field kEntryOffset2{2, 2};  // version 0x200
+constexpr Field kEntryOffset3{2, 4};  // version 0x300
+constexpr uint32_t kEntrySize2 = 4;
+constexpr uint32_t kEntrySize3 = 6;
+static_assert(Tiles({kEntryWidth, kEntryOffset2}, kEntrySize2));
+static_assert(Tiles({kEntryWidth, kEntryOffset3}, kEntrySize3));
+
+// What the two versions lay out differently.
+struct Form {
+  uint16_t version;
+  uint32_t headerSize;  // where the character table starts
+  uint32_t entrySize;
+  Field entryWidth;
+  Field entryOffset;
+};
+constexpr Form kForm2{kVersion2, kSize2, kEntrySize2, kEntryWidth, kEntryOffset2};
+constexpr Form kForm3{kVersion3, kSize3, kEntrySize3, kEntryWidth, kEntryOffset3};
+// The form of a version number; null for an unknown version.
+constexpr const Form* FormOf(uint32_t version) {
+  return version == kVersion2 ? &kForm2 : version == kVersion3 ? &kForm3 : nullptr;
+}
 }  // namespace fnt
+
+// The 8-pixel columns a row of width pixels takes, one byte each; 0 for no
+// width. A raster font cell is that many columns of dfPixHeight bytes; a
+// glyph's ink row (glyph padding 1) that many bytes.
+constexpr int Columns(int width) { return width > 0 ? (width + 7) / 8 : 0; }
+
+// The FONTDIR resource: the count of FONT resources, then an entry for each.
+namespace fontdir {
+constexpr Field kCount{0, 2};
+constexpr uint32_t kHeadSize = kCount.width;
+// An entry: the resource's ordinal and a copy of its header up to and
+// including dfFace, four zero bytes, then the device name and the face
+// name, each ending in a zero.
+namespace entry {
+constexpr Field kOrdinal{0, 2};
+constexpr Field kHeader{2, fnt::kFace.offset + fnt::kFace.width};
+constexpr Field kReserved{kHeader.offset + kHeader.width, 4};
+constexpr uint32_t kSize = 115;  // the fixed part, before the names
+static_assert(Tiles({kOrdinal, kHeader, kReserved}, kSize));
+}  // namespace entry
+}  // namespace fontdir
 
 // X metrics of one character (libXfont's xCharInfo).
 namespace charinfo {
@@ -260,9 +324,30 @@ constexpr uint32_t kAllExist = 1u << 6;
 constexpr uint32_t kDrawDirectionShift = 7;  // two bits
 constexpr uint32_t kCachable = 1u << 9;
 constexpr uint32_t kAnamorphic = 1u << 10;
-// After the block: metrics, optional ink metrics, then property records.
-constexpr uint32_t kPropertySize = 8;  // name offset, value
-constexpr uint32_t kPoolLengthSize = 4;
+// After the block: the metrics of every code, rows outermost, then as many
+// ink metrics when kInkMetrics is set, then a property record per property,
+// a kind byte per property (1 for a string), the pool length and the pool.
+namespace property {
+constexpr uint32_t kSize = 8;
+constexpr Field kName{0, 4};   // offset of the name in the pool
+constexpr Field kValue{4, 4};  // a string property's offset in the pool; else the value
+static_assert(Tiles({kName, kValue}, kSize));
+}  // namespace property
+constexpr uint32_t kKindSize = 1;
+constexpr Field kPoolLength{0, 4};  // bytes of the pool, a multiple of 4
+// Where those parts start: the property records from the start of the
+// block, the rest from the first property record.
+constexpr uint64_t PropertiesAt(uint64_t codes, bool inkMetrics) {
+  return kSize + codes * charinfo::kSize * (inkMetrics ? 2 : 1);
+}
+constexpr uint64_t PropertyAt(uint64_t index) { return index * property::kSize; }
+constexpr uint64_t KindsAt(uint64_t properties) { return PropertyAt(properties); }
+constexpr uint64_t PoolLengthAt(uint64_t properties) {
+  return KindsAt(properties) + properties * kKindSize;
+}
+constexpr uint64_t PoolAt(uint64_t properties) {
+  return PoolLengthAt(properties) + kPoolLength.width;
+}
 }  // namespace info
 
 // Little-endian access to fields of a record that starts at base. Fields
@@ -298,5 +383,104 @@ inline uint32_t Get(const uint8_t* base, Field f) {
   }
 }
 inline int16_t GetSigned16(const uint8_t* base, Field f) { return int16_t(Get(base, f)); }
+
+namespace charinfo {
+// The record is xCharInfo itself in little-endian order, so a host of that
+// order copies it whole; a font has up to 2 x 65536 of them.
+constexpr bool kIsHostRecord =
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && sizeof(xCharInfo) == kSize &&
+    offsetof(xCharInfo, leftSideBearing) == kLeftSideBearing.offset &&
+    offsetof(xCharInfo, rightSideBearing) == kRightSideBearing.offset &&
+    offsetof(xCharInfo, characterWidth) == kCharacterWidth.offset &&
+    offsetof(xCharInfo, ascent) == kAscent.offset && offsetof(xCharInfo, descent) == kDescent.offset &&
+    offsetof(xCharInfo, attributes) == kAttributes.offset;
+}  // namespace charinfo
+
+// One character's metrics record at at, written and read.
+inline void PutCharInfo(uint8_t* at, const xCharInfo& m) {
+  using namespace charinfo;
+  if constexpr (kIsHostRecord) {
+    memcpy(at, &m, kSize);
+    return;
+  }
+  Put(at, kLeftSideBearing, uint16_t(m.leftSideBearing));
+  Put(at, kRightSideBearing, uint16_t(m.rightSideBearing));
+  Put(at, kCharacterWidth, uint16_t(m.characterWidth));
+  Put(at, kAscent, uint16_t(m.ascent));
+  Put(at, kDescent, uint16_t(m.descent));
+  Put(at, kAttributes, m.attributes);
+}
+inline xCharInfo GetCharInfo(const uint8_t* at) {
+  using namespace charinfo;
+  xCharInfo m{};
+  m.leftSideBearing = GetSigned16(at, kLeftSideBearing);
+  m.rightSideBearing = GetSigned16(at, kRightSideBearing);
+  m.characterWidth = GetSigned16(at, kCharacterWidth);
+  m.ascent = GetSigned16(at, kAscent);
+  m.descent = GetSigned16(at, kDescent);
+  m.attributes = uint16_t(Get(at, kAttributes));
+  return m;
+}
+
+// The information block at b, written from and read into an X font record.
+// The block keeps no property pointers: GetInfoBlock leaves them null.
+inline uint32_t InfoFlags(const FontInfoRec& fi) {
+  using namespace info;
+  return (fi.noOverlap ? kNoOverlap : 0) | (fi.terminalFont ? kTerminalFont : 0) |
+         (fi.constantMetrics ? kConstantMetrics : 0) | (fi.constantWidth ? kConstantWidth : 0) |
+         (fi.inkInside ? kInkInside : 0) | (fi.inkMetrics ? kInkMetrics : 0) |
+         (fi.allExist ? kAllExist : 0) | (uint32_t(fi.drawDirection) << kDrawDirectionShift) |
+         (fi.cachable ? kCachable : 0) | (fi.anamorphic ? kAnamorphic : 0);
+}
+
+inline void PutInfoBlock(uint8_t* b, const FontInfoRec& fi) {
+  using namespace info;
+  Put(b, kFirstCol, fi.firstCol);
+  Put(b, kLastCol, fi.lastCol);
+  Put(b, kFirstRow, fi.firstRow);
+  Put(b, kLastRow, fi.lastRow);
+  Put(b, kDefaultCh, fi.defaultCh);
+  Put(b, kFlags, InfoFlags(fi));
+  Put(b, kMaxOverlap, uint16_t(fi.maxOverlap));
+  Put(b, kPad, uint16_t(fi.pad));
+  PutCharInfo(b + kMaxBounds.offset, fi.maxbounds);
+  PutCharInfo(b + kMinBounds.offset, fi.minbounds);
+  PutCharInfo(b + kInkMaxBounds.offset, fi.ink_maxbounds);
+  PutCharInfo(b + kInkMinBounds.offset, fi.ink_minbounds);
+  Put(b, kFontAscent, uint16_t(fi.fontAscent));
+  Put(b, kFontDescent, uint16_t(fi.fontDescent));
+  Put(b, kNProps, uint32_t(fi.nprops));
+}
+
+inline void GetInfoBlock(const uint8_t* b, FontInfoRec& fi) {
+  using namespace info;
+  fi.firstCol = uint16_t(Get(b, kFirstCol));
+  fi.lastCol = uint16_t(Get(b, kLastCol));
+  fi.firstRow = uint16_t(Get(b, kFirstRow));
+  fi.lastRow = uint16_t(Get(b, kLastRow));
+  fi.defaultCh = uint16_t(Get(b, kDefaultCh));
+  const uint32_t flags = Get(b, kFlags);
+  fi.noOverlap = (flags & kNoOverlap) != 0;
+  fi.terminalFont = (flags & kTerminalFont) != 0;
+  fi.constantMetrics = (flags & kConstantMetrics) != 0;
+  fi.constantWidth = (flags & kConstantWidth) != 0;
+  fi.inkInside = (flags & kInkInside) != 0;
+  fi.inkMetrics = (flags & kInkMetrics) != 0;
+  fi.allExist = (flags & kAllExist) != 0;
+  fi.drawDirection = (flags >> kDrawDirectionShift) & 3;
+  fi.cachable = (flags & kCachable) != 0;
+  fi.anamorphic = (flags & kAnamorphic) != 0;
+  fi.maxOverlap = GetSigned16(b, kMaxOverlap);
+  fi.pad = GetSigned16(b, kPad);
+  fi.maxbounds = GetCharInfo(b + kMaxBounds.offset);
+  fi.minbounds = GetCharInfo(b + kMinBounds.offset);
+  fi.ink_maxbounds = GetCharInfo(b + kInkMaxBounds.offset);
+  fi.ink_minbounds = GetCharInfo(b + kInkMinBounds.offset);
+  fi.fontAscent = GetSigned16(b, kFontAscent);
+  fi.fontDescent = GetSigned16(b, kFontDescent);
+  fi.nprops = int32_t(Get(b, kNProps));
+  fi.props = nullptr;
+  fi.isStringProp = nullptr;
+}
 
 }  // namespace fon

@@ -53,9 +53,11 @@ constexpr uint32_t kMaxShift = 16;
 // Where the resource table starts, after checking both executable headers.
 bool FindResourceTable(File& file, uint64_t& table) {
   uint8_t mz[fon::mz::kSize], ne[fon::ne::kSize];
-  if (!file.Read(0, mz, sizeof mz) || memcmp(mz, "MZ", 2) != 0) return false;
+  if (!file.Read(0, mz, sizeof mz) || fon::Get(mz, fon::mz::kMagic) != fon::mz::kMagicValue)
+    return false;
   uint32_t neOffset = fon::Get(mz, fon::mz::kNewHeader);
-  if (!file.Read(neOffset, ne, sizeof ne) || memcmp(ne, "NE", 2) != 0) return false;
+  if (!file.Read(neOffset, ne, sizeof ne) || fon::Get(ne, fon::ne::kMagic) != fon::ne::kMagicValue)
+    return false;
   table = uint64_t(neOffset) + fon::Get(ne, fon::ne::kResourceTable);
   return true;
 }
@@ -64,27 +66,29 @@ int FindInfoResource(File& file, uint64_t& offset, uint64_t& length) {
   using namespace fon::restab;
   uint64_t table;
   if (!FindResourceTable(file, table)) return BadFontFormat;
-  uint8_t head[kShiftSize + type::kSize + entry::kSize];
+  uint8_t head[FontTypeAt()];
   if (!file.Read(table, head, sizeof head)) return BadFontFormat;
-  uint32_t shift = fon::Get(head, {0, kShiftSize});
+  uint32_t shift = fon::Get(head, kShift);
   if (shift > kMaxShift || fon::Get(head + FontDirTypeAt(), type::kType) != kFontDirType)
     return BadFontFormat;
   const uint8_t* fontDirEntry = head + FontDirEntryAt();
-  uint8_t count[2];
-  if (!file.Read(uint64_t(fon::Get(fontDirEntry, entry::kOffset)) << shift, count, 2))
+  uint8_t count[fon::fontdir::kHeadSize];
+  if (!file.Read(uint64_t(fon::Get(fontDirEntry, entry::kOffset)) << shift, count, sizeof count))
     return BadFontFormat;
-  const uint32_t n = fon::Get(count, {0, 2});
+  const uint32_t n = fon::Get(count, fon::fontdir::kCount);
 
-  // The "SNF2" entry, the end of types and the two names after it.
-  uint8_t tail[entry::kSize + type::kSize + 1 + 255];
-  uint64_t entryAt = table + InfoEntryAt(n);
-  if (!file.Read(entryAt, tail, entry::kSize + type::kSize + 1)) return BadFontFormat;
+  // The "SNF2" entry, the end of types and the length of the first name
+  // after it, whatever that name is; then the second name, the type's.
+  uint8_t tail[entry::kSize + type::kSize + 1];
+  const uint64_t entryAt = table + InfoEntryAt(n);
+  if (!file.Read(entryAt, tail, sizeof tail)) return BadFontFormat;
   if (fon::Get(tail, entry::kId) != kFirstOrdinal) return BadFontFormat;
-  uint64_t nameAt = entryAt + entry::kSize + type::kSize;
-  uint32_t firstNameLength = tail[entry::kSize + type::kSize];
-  uint8_t second[5];
+  const uint64_t nameAt = entryAt + entry::kSize + type::kSize;
+  const uint32_t firstNameLength = tail[entry::kSize + type::kSize];
+  uint8_t second[NameSize(kInfoName)];
   if (!file.Read(nameAt + 1 + firstNameLength, second, sizeof second)) return BadFontFormat;
-  if (memcmp(second, "\4SNF2", 5) != 0) return BadFontFormat;
+  if (second[0] != kInfoName.size() || memcmp(second + 1, kInfoName.data(), kInfoName.size()) != 0)
+    return BadFontFormat;
 
   offset = uint64_t(fon::Get(tail, entry::kOffset)) << shift;
   length = uint64_t(fon::Get(tail, entry::kLength)) << shift;
@@ -140,7 +144,7 @@ int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& 
   if (!FindResourceTable(file, at)) return BadFontFormat;
   uint8_t shiftBytes[kShiftSize];
   if (!file.Read(at, shiftBytes, kShiftSize)) return BadFontFormat;
-  const uint32_t shift = fon::Get(shiftBytes, {0, kShiftSize});
+  const uint32_t shift = fon::Get(shiftBytes, kShift);
   if (shift > kMaxShift) return BadFontFormat;
   at += kShiftSize;
   // Resources of a sound file do not overlap, so together they are never

@@ -40,18 +40,6 @@ constexpr int GridRows(int firstRow, int lastColumn) {
   return firstRow != 0 ? 16 : lastColumn / kGridColumns + 1;
 }
 
-// The face name the writer gives a row's raster font: the file name without
-// its last four characters, cut to 8 characters, "_" and the row. Lower-cased
-// as the writer lower-cases its module name (A to Z only), so that a name
-// with other letters is still found.
-inline std::string FaceText(const std::string& fileName, int row) {
-  std::string stem = fileName.substr(0, fileName.size() >= 4 ? fileName.size() - 4 : 0);
-  stem = stem.substr(0, 8);
-  for (char& c : stem)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return stem + "_" + std::to_string(row);
-}
-
 // Columns (rows) of the band in view: all that are shown, except in a band
 // past the first, which may hold fewer or none.
 int ColumnsDrawn(const Grid& g);

@@ -116,10 +116,9 @@ TEST_F(ShowCliTest, RefusesWhatItCannotShow) {
   std::string bytes = ReadFile(fon);
   const size_t at = bytes.find(std::string(font.begin(), font.begin() + fon::fnt::kSize2));
   ASSERT_NE(at, std::string::npos);
-  const size_t entry = at + fon::fnt::kSize2 +
-                       (65 - fon::Get(font.data(), fon::fnt::kFirstChar)) * fon::fnt::kEntrySize2;
-  bytes[entry + 2] = '\xFF';
-  bytes[entry + 3] = '\xFF';
+  using namespace fon::fnt;
+  const size_t entry = at + kForm2.headerSize + (65 - fon::Get(font.data(), kFirstChar)) * kForm2.entrySize;
+  fon::Put(reinterpret_cast<uint8_t*>(&bytes[entry]), kForm2.entryOffset, 0xFFFF);
   WriteFile(dest / "damaged.fon", bytes);
   struct Case {
     std::vector<std::string> args;

@@ -14,8 +14,8 @@ using testing_support::ScratchDir;
 
 // File offset of the "SNF2" resource of a converted file with one row.
 size_t InfoOffset(const std::string& bytes) {
-  const uint8_t* table = reinterpret_cast<const uint8_t*>(bytes.data()) + 0x80;
-  uint32_t shift = fon::Get(table, {0, 2});
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(bytes.data()) + fon::restab::kFileOffset;
+  uint32_t shift = fon::Get(table, fon::restab::kShift);
   return size_t(fon::Get(table + fon::restab::InfoEntryAt(1), fon::restab::entry::kOffset)) << shift;
 }
 
@@ -97,8 +97,8 @@ TEST(ConvertedFontInfo, RefusesInconsistentBlocks) {
   testing_support::WriteSimpleFon(dir / "a.fon", "-x-a", 65, 66);
   const std::string good = testing_support::ReadFile(dir / "a.fon");
   const size_t info = InfoOffset(good);
-  const size_t records = info + fon::info::kSize + 2 * fon::charinfo::kSize;
-  const size_t pool = records + 2 * (fon::info::kPropertySize + 1) + fon::info::kPoolLengthSize;
+  const size_t records = info + size_t(fon::info::PropertiesAt(2, false));
+  const size_t pool = records + size_t(fon::info::PoolAt(2));
   struct Case {
     const char* label;
     size_t at;
@@ -107,8 +107,8 @@ TEST(ConvertedFontInfo, RefusesInconsistentBlocks) {
   } cases[] = {
       {"property count larger than the block", info + fon::info::kNProps.offset, 100000, 4},
       {"negative property count", info + fon::info::kNProps.offset, 0x80000000u, 4},
-      {"name offset outside the pool", records, 0x7FFFFFF0u, 4},
-      {"value offset outside the pool", records + 4, 4000, 4},
+      {"name offset outside the pool", records + fon::info::property::kName.offset, 0x7FFFFFF0u, 4},
+      {"value offset outside the pool", records + fon::info::property::kValue.offset, 4000, 4},
       {"last column before the first", info + fon::info::kLastCol.offset, 10, 2},
       {"metrics reaching past the block", info + fon::info::kLastRow.offset, 0xFFFF, 2},
   };

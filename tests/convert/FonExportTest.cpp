@@ -420,7 +420,7 @@ FileLayout Locate(const std::string& file) {
   const uint8_t* b = reinterpret_cast<const uint8_t*>(file.data());
   const size_t table =
       fon::ne::kFileOffset + fon::Get(b + fon::ne::kFileOffset, fon::ne::kResourceTable);
-  const uint32_t shift = fon::Get(b + table, {0, kShiftSize});
+  const uint32_t shift = fon::Get(b + table, kShift);
   const uint32_t n = fon::Get(b + table + FontTypeAt(), type::kCount);
   FileLayout layout;
   for (uint32_t i = 0; i < n; ++i)
@@ -469,8 +469,8 @@ TEST(FonExportHostileTest, DamagedFieldsGiveBadFontFormat) {
   ASSERT_EQ(at.fonts.size(), 2u);
   const size_t firstMetrics = at.info + info::kSize;
   const size_t row1 = at.fonts[0];
-  const size_t firstEntry = row1 + fnt::kSize2;     // the first code of row 1
-  const Field entryWidth{0, 2}, entryOffset{2, 2};  // of a version 0x200 table
+  const size_t firstEntry = row1 + fnt::kForm2.headerSize;  // the first code of row 1
+  const Field entryWidth = fnt::kEntryWidth, entryOffset = fnt::kEntryOffset2;
   ASSERT_EQ(Get(base, row1, fnt::kVersion), fnt::kVersion2);
   const struct {
     const char* what;
@@ -511,7 +511,7 @@ TEST(FonExportHostileTest, DamagedFieldsGiveBadFontFormat) {
       {"FONT: dfAscent 65535", [&](std::string& f) { Put(f, row1, fnt::kAscent, 0xFFFF); }},
       {"FONT: the resources' ordinals swapped",
        [&](std::string& f) {
-         const size_t table = ne::kFileOffset + ne::kSize;
+         const size_t table = restab::kFileOffset;
          Put(f, table + restab::FontEntryAt(0), restab::entry::kId, restab::kFirstOrdinal + 1);
          Put(f, table + restab::FontEntryAt(1), restab::entry::kId, restab::kFirstOrdinal);
        }},

@@ -23,7 +23,7 @@ TEST(FonReader, RefusesWhatIsNoConvertedFont) {
   // other tools.
   testing_support::WriteSimpleFon(dir / "a.fon", "-x-a");
   std::string bytes = testing_support::ReadFile(dir / "a.fon");
-  const size_t name = 0x80 + fon::restab::InfoNameAt(1);
+  const size_t name = fon::restab::kFileOffset + fon::restab::InfoNameAt(1);
   ASSERT_EQ(bytes.substr(name, 5), std::string("\4SNF2"));
   bytes[name + 4] = '3';
   testing_support::WriteFile(dir / "other.fon", bytes);

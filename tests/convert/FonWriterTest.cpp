@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "convert/FntFont.h"
 #include "convert/FonLayout.h"
 #include "convert/FonReader.h"
 #include "support/FakeFont.h"
@@ -26,16 +27,17 @@ struct WrittenFon {
   uint32_t Get(uint32_t at, fon::Field f) const { return fon::Get(bytes.data() + at, f); }
   const uint8_t* Font(size_t i) const { return fonts.at(i).data(); }
   uint32_t FontField(size_t i, fon::Field f) const { return fon::Get(Font(i), f); }
+  fon::FntFont Parsed(size_t font) const {
+    fon::FntFont parsed;
+    EXPECT_TRUE(parsed.Parse(fonts.at(font))) << "FONT resource " << font;
+    return parsed;
+  }
   // Character table entry: width and bitmap offset.
   std::pair<uint32_t, uint32_t> Entry(size_t font, uint32_t index) const {
-    bool v2 = FontField(font, fon::fnt::kVersion) == fon::fnt::kVersion2;
-    uint32_t size = v2 ? fon::fnt::kEntrySize2 : fon::fnt::kEntrySize3;
-    const uint8_t* e = Font(font) + (v2 ? fon::fnt::kSize2 : fon::fnt::kSize3) + size * index;
-    return {fon::Get(e, {0, 2}), fon::Get(e, {2, size - 2})};
+    const fon::FntFont parsed = Parsed(font);
+    return {parsed.Width(index), parsed.Offset(index)};
   }
-  std::string FaceName(size_t font) const {
-    return reinterpret_cast<const char*>(Font(font) + FontField(font, fon::fnt::kFace));
-  }
+  std::string FaceName(size_t font) const { return Parsed(font).faceName(); }
 };
 
 WrittenFon Write(FakeFont& font, const std::string& name = "COUR.fon") {
@@ -48,7 +50,7 @@ WrittenFon Write(FakeFont& font, const std::string& name = "COUR.fon") {
   std::string data = testing_support::ReadFile(path);
   out.bytes.assign(data.begin(), data.end());
   if (out.status == Successful) {
-    out.shift = out.Get(0x80, {0, 2});
+    out.shift = out.Get(fon::restab::kFileOffset, fon::restab::kShift);
     std::vector<FonFontResource> fonts;
     EXPECT_EQ(ReadFonFontResources(path, fonts), Successful);
     for (auto& f : fonts) out.fonts.push_back(f.bytes);
@@ -96,7 +98,7 @@ TEST(FonWriter, OneByteFontHasTheFixedModuleShape) {
   EXPECT_EQ(fon.shift, 2u);
   EXPECT_EQ(length % 4, 0u);
 
-  const uint32_t ne = 0x40;
+  const uint32_t ne = fon::ne::kFileOffset;
   EXPECT_EQ(fon.Get(ne, fon::ne::kMagic), 0x454Eu);
   EXPECT_EQ(fon.Get(ne, fon::ne::kResidentNames), 0x40u + 72 + 12);
   const uint32_t resident = ne + fon.Get(ne, fon::ne::kResidentNames);
@@ -111,7 +113,7 @@ TEST(FonWriter, OneByteFontHasTheFixedModuleShape) {
   EXPECT_EQ(fon.Get(ne, fon::ne::kWindowsVersion), 0x300u);
 
   // Resource table: FONTDIR, one FONT, "SNF2", end of types, the names.
-  const uint32_t table = 0x80;
+  const uint32_t table = fon::restab::kFileOffset;
   EXPECT_EQ(fon.Get(table + fon::restab::FontDirTypeAt(), fon::restab::type::kType), 0x8007u);
   EXPECT_EQ(fon.Get(table + fon::restab::FontDirEntryAt(), fon::restab::entry::kFlags), 0x0C50u);
   EXPECT_EQ(fon.Get(table + fon::restab::FontDirEntryAt(), fon::restab::entry::kId), 70u);
@@ -120,9 +122,9 @@ TEST(FonWriter, OneByteFontHasTheFixedModuleShape) {
   EXPECT_EQ(fon.Get(table + fon::restab::FontEntryAt(0), fon::restab::entry::kId), 0x8001u);
   EXPECT_EQ(fon.Get(table + fon::restab::InfoTypeAt(1), fon::restab::type::kType), 78u);
   EXPECT_EQ(fon.Get(table + fon::restab::InfoEntryAt(1), fon::restab::entry::kFlags), 0x0C20u);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[table + 62]), 14),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[table + fon::restab::EndOfTypesAt(1)]), 14),
             std::string(8, '\0') + "\7FONTD");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[table + 78]), 6),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[table + fon::restab::InfoNameAt(1)]), 6),
             std::string("\4SNF2\0", 6));
 
   ASSERT_EQ(fon.fonts.size(), 1u);
@@ -145,11 +147,15 @@ TEST(FonWriter, OneByteFontHasTheFixedModuleShape) {
   // The FONTDIR entry repeats the header up to the face offset.
   const uint32_t fontDir = fon.Get(table + fon::restab::FontDirEntryAt(), fon::restab::entry::kOffset)
                            << fon.shift;
-  EXPECT_EQ(fon.Get(fontDir, {0, 2}), 1u);
-  EXPECT_EQ(fon.Get(fontDir, {2, 2}), 1u);
-  EXPECT_EQ(memcmp(&fon.bytes[fontDir + 4], fon.Font(0), fon::fnt::kDirectoryHeaderPart), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[fontDir + 4 + 113])), "");
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[fontDir + 4 + 114])), "cour_0");
+  using namespace fon::fontdir;
+  const uint32_t dirEntry = fontDir + kHeadSize;
+  EXPECT_EQ(fon.Get(fontDir, kCount), 1u);
+  EXPECT_EQ(fon.Get(dirEntry, entry::kOrdinal), 1u);
+  EXPECT_EQ(entry::kHeader.width, 0x6Du);
+  EXPECT_EQ(memcmp(&fon.bytes[dirEntry + entry::kHeader.offset], fon.Font(0), entry::kHeader.width), 0);
+  EXPECT_EQ(fon.Get(dirEntry, entry::kReserved), 0u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[dirEntry + entry::kSize])), "");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&fon.bytes[dirEntry + entry::kSize + 1])), "cour_0");
 }
 
 // Where the extra code of a row without the default character goes.
@@ -364,7 +370,7 @@ TEST(FonWriter, GrowsTheShiftWhenTheEstimateCannotHoldTheFile) {
   // 256 cells of 32 columns of 200 bytes: 1.6 MB needs units of 32 bytes.
   EXPECT_EQ(fon.shift, 5u);
   EXPECT_EQ(fon.bytes.size() % 32, 0u);
-  EXPECT_EQ(fon.Get(0x40, fon::ne::kAlignmentShift), 5u);
+  EXPECT_EQ(fon.Get(fon::ne::kFileOffset, fon::ne::kAlignmentShift), 5u);
 }
 
 TEST(FonWriter, RefusesAFontNoUnitCanHold) {

@@ -197,22 +197,4 @@ TEST(FontGrid, PageControlsAndText) {
   }
 }
 
-TEST(FontGrid, FaceTextIsTheWritersFaceName) {
-  struct Case {
-    const char* file;
-    int row;
-    const char* face;
-  } cases[] = {
-      {"cour.fon", 0, "cour_0"},
-      {"COUR.FON", 0, "cour_0"},
-      {"6x13-ISO8859-1.fon", 0, "6x13-iso_0"},  // more than 8 characters
-      {"k14.fon", 116, "k14_116"},
-      // Letters beyond A to Z stay as the writer leaves them in its module
-      // name.
-      {"\xC3\x89t\xC3\xA9.fon", 1, "\xC3\x89t\xC3\xA9_1"},
-      {"ab", 0, "_0"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FaceText(c.file, c.row), c.face) << c.file;
-}
-
 }  // namespace

@@ -1,6 +1,7 @@
 #include "viewer/gui/CShowFontDlg.h"
 
 #include "convert/ConvertedFontInfo.h"
+#include "convert/FonNames.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 #include "viewer/FontGrid.h"
@@ -93,7 +94,7 @@ bool CShowFontDlg::Open() {
 }
 
 std::unique_ptr<platform::FonFace> CShowFontDlg::CreatePageFont(int row) {
-  const std::string text = font_grid::FaceText(file_name_, row);
+  const std::string text = fon::FaceName(fon::ModuleName(file_name_), row);
   for (const platform::FontFaceDescription& face : platform::EnumFontFaces(fontPath())) {
     if (face.familyName.find(text) == std::string::npos) continue;
     std::unique_ptr<platform::FonFace> font = platform::FonFace::Create(face);
