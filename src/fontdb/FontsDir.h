@@ -36,6 +36,15 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 // reading and writing, read, or replaced (it is then as it was).
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName);
 
+// The path of directory's index: directory, a '/' when it does not end with
+// one, then "fonts.dir", the name string 117 ("%sfonts.dir") gives and the
+// X server looks for. An empty directory (the current one) gives the
+// relative "fonts.dir". The program's file services find the file under
+// that path in another letter case too.
+namespace fontdb {
+std::string FontsDirPath(const std::string& directory);
+}  // namespace fontdb
+
 // Whether directory (the current directory when empty) holds FONTS.DIR.
 bool FontsDirExists(const std::string& directory);
 
