@@ -172,6 +172,8 @@ TEST(FontsDatabaseTest, FontFileNamesAreTheFirstFieldsAfterTheCount) {
       {"count with leading blanks", "  2\r\na.fon A\r\nb.fon B\r\n", {"a.fon", "b.fon"}},
       {"no count", "fonts\r\na.fon A\r\n", {}},
       {"count 0", "0     \r\na.fon A\r\n", {}},
+      {"a sign is no count", "+1    \r\na.fon A\r\n", {}},
+      {"count only on the first line", "\r\n1\r\na.fon A\r\n", {}},
   };
   for (const NamesCase& c : cases) {
     FontsDatabase db = WithFontsDir(c.fontsDir);

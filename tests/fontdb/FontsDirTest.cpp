@@ -219,6 +219,9 @@ TEST_F(FontsDirAddTest, AddAppendsAndCounts) {
       {"empty file", "", "1     \r\n@\r\n"},
       {"header without a count", "\r\na.fon\tA\r\n", "1     \r\na.fon\tA\r\n@\r\n"},
       {"count outgrowing six digits", "999999\r\n", "1000000\r\n@\r\n"},
+      {"count with a sign, read as atoi reads it", "+1    \r\na.fon\tA\r\n",
+       "2     \r\na.fon\tA\r\n@\r\n"},
+      {"negative count taken as none", "-5    \r\n", "1     \r\n@\r\n"},
   };
   for (const AddCase& c : cases) {
     SetIndex(Expand(c.before));
