@@ -62,6 +62,16 @@ AliasResult CheckLine(const std::string& name, const std::string& target) {
 // The text scan works with int offsets.
 bool FitsScan(size_t size) { return size < static_cast<size_t>(INT_MAX); }
 
+// Puts the edited text in place of db's alias text and marks the change;
+// kOutOfMemory, with the alias text as it was, when the text scan could not
+// take the edited text.
+AliasResult TakeEditedText(FontsDatabase& db, std::string& text) {
+  if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
+  db.aliasText.swap(text);
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
 // One line of the text, offsets into it.
 struct LineSpan {
   size_t begin;  // first byte of the line
@@ -302,13 +312,10 @@ AliasResult AddAlias(FontsDatabase& db, const std::string& name, const std::stri
     text += name;
     text += '\t';
     text += xlfd;
-    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
-    db.aliasText.swap(text);
+    return TakeEditedText(db, text);
   } catch (const std::bad_alloc&) {
     return AliasResult::kOutOfMemory;
   }
-  db.modified = true;
-  return AliasResult::kDone;
 }
 
 AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std::string& newName) {
@@ -319,13 +326,10 @@ AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std
     if (check != AliasResult::kDone) return check;
     std::string text = db.aliasText;
     text.replace(span.field, oldName.size(), newName);
-    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
-    db.aliasText.swap(text);
+    return TakeEditedText(db, text);
   } catch (const std::bad_alloc&) {
     return AliasResult::kOutOfMemory;
   }
-  db.modified = true;
-  return AliasResult::kDone;
 }
 
 AliasResult DeleteAlias(FontsDatabase& db, const std::string& name) {

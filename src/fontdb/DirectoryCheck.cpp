@@ -490,6 +490,28 @@ int Open(const std::string& path, FILE*& file) {
   return file ? 0 : (errno ? errno : EIO);
 }
 
+// How reading a file that opened went.
+enum class FileRead { kRead, kDirectory, kStoppedEarly };
+
+// Opens path as the server does (no letter case resolved) and, unless it is
+// a directory, hands its bytes to read. Returns the errno of the open, 0
+// when it opened; outcome then says how the reading went.
+template <typename Read>
+int ReadServerFile(const std::string& path, Read read, FileRead& outcome) {
+  FILE* file = nullptr;
+  const int error = Open(path, file);
+  if (error) return error;
+  if (platform::IsDirectory(path)) {
+    outcome = FileRead::kDirectory;
+  } else {
+    ByteSource in(file);
+    read(in);
+    outcome = in.failed() ? FileRead::kStoppedEarly : FileRead::kRead;
+  }
+  fclose(file);
+  return 0;
+}
+
 // Reads the alias file at path, when there is one, and adds its problems.
 // Returns whether there was a file to read.
 bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& problems,
@@ -500,8 +522,9 @@ bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& prob
     problems.push_back(Rejection(path, 0,
                                  "is a symbolic link: the X server opens alias files without "
                                  "following links and refuses the directory"));
-  FILE* file = nullptr;
-  const int error = Open(path, file);
+  FileRead outcome = FileRead::kRead;
+  const int error =
+      ReadServerFile(path, [&](ByteSource& in) { reading = ReadAliases(in, path); }, outcome);
   if (error == ENOENT) return false;
   if (error) {
     problems.push_back(Rejection(path, 0, std::string("cannot be opened (") + strerror(error) +
@@ -509,17 +532,12 @@ bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& prob
                                               "file it cannot open"));
     return false;
   }
-  if (platform::IsDirectory(path)) {
-    fclose(file);
+  if (outcome == FileRead::kDirectory) {
     problems.push_back(Warning(path, 0, "is a directory: the X server reads no aliases from it"));
     return false;
   }
-  ByteSource in(file);
-  reading = ReadAliases(in, path);
-  const bool failed = in.failed();
-  fclose(file);
   problems.insert(problems.end(), reading.problems.begin(), reading.problems.end());
-  if (failed)
+  if (outcome == FileRead::kStoppedEarly)
     problems.push_back(Warning(path, 0, "could not be read to its end; the lines after that are unchecked"));
   return true;
 }
@@ -568,22 +586,15 @@ std::string FindFontsDir(const std::string& dir, std::vector<DirectoryProblem>& 
 // it from being read at all, the reading what its lines hold.
 FontsDirReading ReadFontsDirFile(const std::string& path, std::vector<DirectoryProblem>& problems) {
   FontsDirReading index;
-  FILE* file = nullptr;
-  const int error = Open(path, file);
-  if (error) {
+  FileRead outcome = FileRead::kRead;
+  const int error = ReadServerFile(path, [&](ByteSource& in) { index = ReadFontsDir(in, path); }, outcome);
+  if (error)
     problems.push_back(Rejection(path, 0, std::string("cannot be opened (") + strerror(error) +
                                               "): the X server refuses the directory"));
-  } else if (platform::IsDirectory(path)) {
-    fclose(file);
+  else if (outcome == FileRead::kDirectory)
     problems.push_back(Rejection(path, 0, "is a directory: the X server refuses the directory"));
-  } else {
-    ByteSource in(file);
-    index = ReadFontsDir(in, path);
-    const bool failed = in.failed();
-    fclose(file);
-    if (failed)
-      problems.push_back(Rejection(path, 0, "cannot be read to its end: the X server refuses the directory"));
-  }
+  else if (outcome == FileRead::kStoppedEarly)
+    problems.push_back(Rejection(path, 0, "cannot be read to its end: the X server refuses the directory"));
   return index;
 }
 
