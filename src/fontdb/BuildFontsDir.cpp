@@ -94,13 +94,13 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
       unusable.push_back(lowered);
       continue;
     }
-    entries += lowered + '\t' + xlfd + "\r\n";
+    entries += FontsDirEntryLine(lowered, xlfd);
     ++count;
   }
   for (const std::string& name : FilesAddedSinceListing(directory, names)) {
     std::string xlfd = LoweredFontName(directory, name);
     if (xlfd.empty()) continue;
-    entries += xfont::Lowered(name) + '\t' + xlfd + "\r\n";
+    entries += FontsDirEntryLine(xfont::Lowered(name), xlfd);
     ++count;
   }
   // Written whole or not at all: a build that stops half-way must not cost

@@ -139,6 +139,10 @@ std::string FontsDirHeader(int count) {
   return header + "\r\n";
 }
 
+std::string FontsDirEntryLine(const std::string& fileName, const std::string& xlfd) {
+  return fileName + '\t' + xlfd + "\r\n";
+}
+
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile) {
   // Taken before the open, so that the file read is the one a concurrent
@@ -160,7 +164,7 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
   if (status != Successful) return status;
   if (HasIdenticalEntry(image, name, xlfd)) return Successful;
 
-  const std::string entry = name + '\t' + xlfd + "\r\n";
+  const std::string entry = FontsDirEntryLine(name, xlfd);
   const int count = ParseCount(image) + 1;
   if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
     return AppendInPlace(file.get(), image, entry, count);

@@ -52,3 +52,7 @@ bool FontsDirExists(const std::string& directory);
 // six positions, then CR LF, 8 bytes in all. A count of more than six digits
 // keeps all its digits, so the line is then longer.
 std::string FontsDirHeader(int count);
+
+// The entry line of a font: fileName, TAB, xlfd, CR LF. Both are written as
+// given; the callers lower-case them.
+std::string FontsDirEntryLine(const std::string& fileName, const std::string& xlfd);
