@@ -6,17 +6,14 @@
 #include <unordered_set>
 
 #include "convert/XFontLib.h"
+#include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
 namespace {
 
-// The keyword line's word, as string 142 has it. The core library does not
-// link the string table, so the text is repeated here; a test keeps the two
-// in step.
-constexpr char kKeyword[] = "FILE_NAMES_ALIASES";
-constexpr size_t kKeywordLength = sizeof kKeyword - 1;
+constexpr size_t kKeywordLength = sizeof kFileNamesAliases - 1;
 
 // Alias names pass through the dialogs' 256-byte fields.
 constexpr size_t kMaxNameLength = 255;
@@ -24,36 +21,9 @@ constexpr size_t kMaxNameLength = 255;
 // 1024 bytes or more; a target from FONTS.DIR may be longer than a name.
 constexpr size_t kMaxTargetLength = 1023;
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The length of the line break at offset at: 2 for CR LF, 1 for a lone CR
-// or LF, 0 at the end of the text or elsewhere.
-size_t LineBreakLength(const std::string& text, size_t at) {
-  if (at >= text.size() || !IsLineEnd(text[at])) return 0;
-  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
-}
-
-// The length of the line break that ends at offset end (just before it), or 0.
-size_t LineBreakLengthBefore(const std::string& text, size_t end) {
-  if (end == 0 || !IsLineEnd(text[end - 1])) return 0;
-  return end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n' ? 2 : 1;
-}
-
-std::string TrimBlanks(const std::string& s) {
-  size_t begin = 0, end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
-}
-
 // Blanks that split a field for the text scan. CR and LF are no part of a
 // field at all; the field checks refuse them.
 bool HoldsFieldBlank(const std::string& s) { return s.find_first_of(" \t\v\f") != std::string::npos; }
-
-bool IsQuoted(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
-
-// The field as the X server stores it: without its enclosing quotes.
-std::string Unquoted(const std::string& s) { return IsQuoted(s) ? s.substr(1, s.size() - 2) : s; }
 
 // Whether the field holds nothing but its quotes and blanks.
 bool IsEmptyField(const std::string& s) { return TrimBlanks(Unquoted(TrimBlanks(s))).empty(); }
@@ -67,7 +37,7 @@ AliasResult CheckField(const std::string& field, size_t limit, AliasResult whenE
   // token at the line end: only an enclosing pair leaves the line whole.
   size_t quotes = 0;
   for (char c : field) quotes += c == '"';
-  if (quotes != 0 && !(quotes == 2 && IsQuoted(field))) return AliasResult::kStrayQuote;
+  if (quotes != 0 && !(quotes == 2 && IsQuotedField(field))) return AliasResult::kStrayQuote;
   if (quotes == 0 && HoldsFieldBlank(field)) return AliasResult::kUnquotedBlank;
   if (field.find('\\') != std::string::npos) return AliasResult::kBackslash;
   if (field.front() == '!') return AliasResult::kCommentMark;
@@ -92,6 +62,16 @@ AliasResult CheckLine(const std::string& name, const std::string& target) {
 // The text scan works with int offsets.
 bool FitsScan(size_t size) { return size < static_cast<size_t>(INT_MAX); }
 
+// Puts the edited text in place of db's alias text and marks the change;
+// kOutOfMemory, with the alias text as it was, when the text scan could not
+// take the edited text.
+AliasResult TakeEditedText(FontsDatabase& db, std::string& text) {
+  if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
+  db.aliasText.swap(text);
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
 // One line of the text, offsets into it.
 struct LineSpan {
   size_t begin;  // first byte of the line
@@ -113,8 +93,7 @@ bool FindAliasLine(const std::string& text, const std::string& name, LineSpan& s
     std::string line;
     ExtractLineAt(scan, line, position);
     if (!IsCommentLine(line)) {
-      size_t begin = hit;
-      while (begin > 0 && !IsLineEnd(text[begin - 1])) --begin;
+      const size_t begin = FindLineStart(text, hit);
       size_t field = begin;
       while (field < hit && IsBlank(text[field])) ++field;
       SplitFirstField(line, span.first, span.rest);
@@ -130,30 +109,8 @@ bool FindAliasLine(const std::string& text, const std::string& name, LineSpan& s
   return false;
 }
 
-// The next line of text from position, without its line end; position
-// moves past the line end. The FONTS.DIR reader and the lookups share it.
-std::string NextLine(const std::string& text, size_t& position) {
-  size_t end = text.find_first_of("\r\n", position);
-  if (end == std::string::npos) end = text.size();
-  std::string line = text.substr(position, end - position);
-  position = end + LineBreakLength(text, end);
-  return line;
-}
-
-// The leading decimal number of line, blanks skipped first; 0 for none.
-int LeadingNumber(const std::string& line) {
-  size_t i = 0;
-  while (i < line.size() && IsBlank(line[i])) ++i;
-  long long value = 0;
-  for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    value = value * 10 + (line[i] - '0');
-    if (value > INT_MAX) value = INT_MAX;
-  }
-  return static_cast<int>(value);
-}
-
 bool BeginsWithKeywordLine(const std::string& text) {
-  return text.compare(0, kKeywordLength, kKeyword) == 0 &&
+  return text.compare(0, kKeywordLength, kFileNamesAliases) == 0 &&
          (text.size() == kKeywordLength || IsBlank(text[kKeywordLength]));
 }
 
@@ -202,14 +159,10 @@ std::string AliasFilePath(const std::string& directory) {
   return platform::WithSlash(directory) + "fonts.ali";
 }
 
-std::string FontsDirFilePath(const std::string& directory) {
-  return platform::WithSlash(directory) + "fonts.dir";
-}
-
 std::vector<AliasMessage> LoadFontsDatabase(FontsDatabase& db, const std::string& directory) {
   db = FontsDatabase();
   std::vector<AliasMessage> messages;
-  const std::string fontsDir = FontsDirFilePath(directory);
+  const std::string fontsDir = fontdb::FontsDirPath(directory);
   const std::string alias = AliasFilePath(directory);
 
   switch (ReadText(fontsDir, db.fontsDirText)) {
@@ -232,9 +185,12 @@ std::vector<AliasMessage> LoadFontsDatabase(FontsDatabase& db, const std::string
   }
   db.keywordPresent = BeginsWithKeywordLine(db.aliasText);
 
+  // Digits only: the number of names FontFileNames takes. The index
+  // updates also take a sign, and the X server reads the count by rules of
+  // its own; the readings differ only on headers the program never writes.
   std::string countLine;
   ReadNextFontsDirLine(db, countLine);
-  db.fontCount = LeadingNumber(countLine);
+  db.fontCount = LeadingCount(countLine, CountSign::kDigitsOnly);
   return messages;
 }
 
@@ -273,7 +229,7 @@ std::string LogicalNameOfFile(const FontsDatabase& db, const std::string& fileNa
     std::string xlfd = TrimBlanks(rest);
     // An XLFD that FONTS.DIR already quotes would otherwise get a second
     // pair and no longer match the one the server knows.
-    if (HoldsFieldBlank(xlfd) && !IsQuoted(xlfd)) xlfd = '"' + xlfd + '"';
+    if (HoldsFieldBlank(xlfd) && !IsQuotedField(xlfd)) xlfd = '"' + xlfd + '"';
     return xlfd;
   }
   return std::string();
@@ -352,17 +308,14 @@ AliasResult AddAlias(FontsDatabase& db, const std::string& name, const std::stri
     std::string text;
     text.reserve(old.size() + 2 + name.size() + 1 + xlfd.size());
     text = old;
-    if (!text.empty() && !IsLineEnd(text.back())) text += "\r\n";
+    if (!text.empty() && !EndsWithLineEnd(text)) text += "\r\n";
     text += name;
     text += '\t';
     text += xlfd;
-    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
-    db.aliasText.swap(text);
+    return TakeEditedText(db, text);
   } catch (const std::bad_alloc&) {
     return AliasResult::kOutOfMemory;
   }
-  db.modified = true;
-  return AliasResult::kDone;
 }
 
 AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std::string& newName) {
@@ -373,13 +326,10 @@ AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std
     if (check != AliasResult::kDone) return check;
     std::string text = db.aliasText;
     text.replace(span.field, oldName.size(), newName);
-    if (!FitsScan(text.size())) return AliasResult::kOutOfMemory;
-    db.aliasText.swap(text);
+    return TakeEditedText(db, text);
   } catch (const std::bad_alloc&) {
     return AliasResult::kOutOfMemory;
   }
-  db.modified = true;
-  return AliasResult::kDone;
 }
 
 AliasResult DeleteAlias(FontsDatabase& db, const std::string& name) {
@@ -388,15 +338,14 @@ AliasResult DeleteAlias(FontsDatabase& db, const std::string& name) {
     LineSpan span;
     if (!FindAliasLine(text, name, span)) return AliasResult::kNotFound;
     size_t begin = span.begin;
-    size_t end = span.end + LineBreakLength(text, span.end);
+    size_t end = span.end + LineEndLength(text, span.end);
     if (end == span.end) {
       // The last line has no line break: take the one in front of it, so
       // that the text does not end in a line of nothing. The keyword keeps
       // its line end, without which the server drops the directory.
-      size_t before = LineBreakLengthBefore(text, begin);
-      size_t previous = begin - before;
-      while (previous > 0 && !IsLineEnd(text[previous - 1])) --previous;
-      if (TrimBlanks(text.substr(previous, begin - before - previous)) != kKeyword) begin -= before;
+      size_t before = LineEndLengthBefore(text, begin);
+      const size_t previous = FindLineStart(text, begin - before);
+      if (TrimBlanks(text.substr(previous, begin - before - previous)) != kFileNamesAliases) begin -= before;
     }
     text.erase(begin, end - begin);
   } catch (const std::bad_alloc&) {
@@ -414,7 +363,7 @@ AliasResult WriteAliasFile(const FontsDatabase& db, const std::string& directory
   if (platform::IsReadOnlyFile(path) == 1) return AliasResult::kSaveFailed;
   try {
     std::string data;
-    if (!db.keywordPresent) data = std::string(kKeyword) + "\r\n";
+    if (!db.keywordPresent) data = std::string(kFileNamesAliases) + "\r\n";
     data += db.aliasText;
     return platform::ReplaceFile(path, data) ? AliasResult::kDone : AliasResult::kSaveFailed;
   } catch (const std::bad_alloc&) {

@@ -88,10 +88,9 @@ struct AliasMessage {
   std::string path;
 };
 
-// The path of directory's alias file, "%sfonts.ali", and of its FONTS.DIR,
-// "%sfonts.dir"; directory may or may not end with '/'.
+// The path of directory's alias file, "%sfonts.ali"; directory may or may
+// not end with '/'. Its FONTS.DIR is fontdb::FontsDirPath.
 std::string AliasFilePath(const std::string& directory);
-std::string FontsDirFilePath(const std::string& directory);
 
 // Reads directory's FONTS.DIR and alias file into db (which is reset
 // first), sets keywordPresent and fontCount, and leaves readPosition after

@@ -6,6 +6,7 @@
 #include "alias/FontsDatabase.h"
 #include "convert/XFontLib.h"
 #include "cli/Commands.h"
+#include "fontdb/FontsDir.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -67,7 +68,7 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
     if (LogicalNameOfFile(db, file).empty()) file = xfont::Lowered(file);
     const std::string xlfd = LogicalNameOfFile(db, file);
     if (xlfd.empty()) {
-      Complain("glyphdesk-cli: " + file + ": no such font in " + FontsDirFilePath(args[0]));
+      Complain("glyphdesk-cli: " + file + ": no such font in " + fontdb::FontsDirPath(args[0]));
       return false;
     }
     result = CheckAliasName(db, subject, file, xlfd);

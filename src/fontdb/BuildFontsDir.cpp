@@ -52,19 +52,16 @@ std::vector<std::string> FilesAddedSinceListing(const std::string& directory,
                                                 const std::vector<std::string>& names) {
   std::vector<std::string> added;
   std::string image;
-  if (!platform::ReadWholeFile(platform::WithSlash(directory) + "fonts.dir", image)) return added;
+  if (!platform::ReadWholeFile(fontdb::FontsDirPath(directory), image)) return added;
   std::set<std::string> listed;
   for (const std::string& name : names) listed.insert(xfont::Lowered(name));
   std::set<std::string> indexed;
-  size_t position = image.find_first_of("\r\n");
-  while (position != std::string::npos && position < image.size()) {
-    size_t begin = image.find_first_not_of("\r\n", position);
-    if (begin == std::string::npos) break;
-    position = image.find_first_of("\r\n", begin);
+  // The first line is the count; a blank line has no first field.
+  size_t position = 0;
+  NextLine(image, position);
+  while (position < image.size()) {
     std::string first, rest;
-    SplitFirstField(image.substr(begin, position == std::string::npos ? std::string::npos
-                                                                      : position - begin),
-                    first, rest);
+    SplitFirstField(NextLine(image, position), first, rest);
     if (!first.empty() && listed.count(first) == 0) indexed.insert(first);
   }
   if (indexed.empty()) return added;
@@ -83,7 +80,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   // Held from reading the old index to the rename, so that no entry added
   // meanwhile is written over.
   const fontdb::FontsDirLock lock(directory);
-  const std::string path = platform::WithSlash(directory) + "fonts.dir";
+  const std::string path = fontdb::FontsDirPath(directory);
   if (platform::IsReadOnlyFile(path) == 1) return BuildResult::kNoPermission;
 
   std::string entries;
@@ -97,13 +94,13 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
       unusable.push_back(lowered);
       continue;
     }
-    entries += lowered + '\t' + xlfd + "\r\n";
+    entries += FontsDirEntryLine(lowered, xlfd);
     ++count;
   }
   for (const std::string& name : FilesAddedSinceListing(directory, names)) {
     std::string xlfd = LoweredFontName(directory, name);
     if (xlfd.empty()) continue;
-    entries += xfont::Lowered(name) + '\t' + xlfd + "\r\n";
+    entries += FontsDirEntryLine(xfont::Lowered(name), xlfd);
     ++count;
   }
   // Written whole or not at all: a build that stops half-way must not cost

@@ -19,13 +19,9 @@ constexpr size_t kCountWidth = 6;
 constexpr size_t kHeaderSize = kCountWidth + 2;
 // Above this a count could not be raised by one without overflow; no
 // directory comes near it.
-constexpr long kMaxCount = INT_MAX - 1;
+constexpr int kMaxCount = INT_MAX - 1;
 
 using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-std::string IndexPath(const std::string& directory) {
-  return platform::WithSlash(directory) + "FONTS.DIR";
-}
 
 FileHandle OpenForUpdate(const std::string& path) {
   return FileHandle(platform::OpenFile(path, "r+b"), fclose);
@@ -52,49 +48,24 @@ int ReadImage(FILE* file, std::string& image) {
   return image.size() < static_cast<size_t>(INT_MAX) ? Successful : AllocError;
 }
 
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
-
-// The length of the line end at offset end: 2 for CR LF, 0 at the end of
-// the image, else 1.
-size_t LineEndLength(const std::string& image, size_t end) {
-  if (end >= image.size()) return 0;
-  if (image[end] == '\r' && end + 1 < image.size() && image[end + 1] == '\n') return 2;
-  return 1;
-}
-
-size_t LineEnd(const std::string& image, size_t begin) {
-  size_t end = image.find_first_of("\r\n", begin);
-  return end == std::string::npos ? image.size() : end;
-}
-
 // The offset of the second line, whatever the first line looks like.
 size_t AfterFirstLine(const std::string& image) {
-  size_t end = LineEnd(image, 0);
-  return end + LineEndLength(image, end);
+  size_t position = 0;
+  NextLine(image, position);
+  return position;
 }
 
 bool HasStandardHeader(const std::string& image) {
-  return image.size() >= kHeaderSize && LineEnd(image, 0) == kCountWidth &&
+  return image.size() >= kHeaderSize && FindLineEnd(image, 0) == kCountWidth &&
          image.compare(kCountWidth, 2, "\r\n") == 0;
 }
 
-bool EndsWithLineEnd(const std::string& text) {
-  return !text.empty() && IsLineEnd(text.back());
-}
-
-// The decimal number at the start of the header's 8 bytes, read the way
-// atoi reads it; 0 when there is none, and never negative, so that a
-// damaged header cannot lead to a negative count.
+// The count in the header's 8 bytes, read the way atoi reads it: a sign is
+// taken, so that a header "+3" becomes 4 when an entry is added. The fonts
+// database takes digits only for the number of names it lists, and the X
+// server reads the count by rules of its own (see LeadingCount).
 int ParseCount(const std::string& image) {
-  std::string head = image.substr(0, kHeaderSize);
-  size_t i = 0;
-  while (i < head.size() && IsBlank(head[i])) ++i;
-  bool negative = i < head.size() && head[i] == '-';
-  if (i < head.size() && (head[i] == '-' || head[i] == '+')) ++i;
-  long value = 0;
-  for (; i < head.size() && head[i] >= '0' && head[i] <= '9'; ++i)
-    value = std::min(value * 10 + (head[i] - '0'), kMaxCount);
-  return negative ? 0 : static_cast<int>(value);
+  return std::min(LeadingCount(image.substr(0, kHeaderSize), CountSign::kAllowed), kMaxCount);
 }
 
 // Whether a non-comment line holds xlfd as a whole word and has name as its
@@ -148,16 +119,14 @@ struct LineSpan {
 bool FindEntryLine(const std::string& image, size_t begin, const std::string& name,
                    LineSpan& found) {
   for (size_t position = begin; position < image.size();) {
-    size_t end = LineEnd(image, position);
+    const size_t lineBegin = position;
     std::string first, rest;
-    SplitFirstField(image.substr(position, end - position), first, rest);
-    size_t next = end + LineEndLength(image, end);
+    SplitFirstField(NextLine(image, position), first, rest);
     if (first == name) {
-      found.begin = position;
-      found.next = next;
+      found.begin = lineBegin;
+      found.next = position;
       return true;
     }
-    position = next;
   }
   return false;
 }
@@ -170,12 +139,16 @@ std::string FontsDirHeader(int count) {
   return header + "\r\n";
 }
 
+std::string FontsDirEntryLine(const std::string& fileName, const std::string& xlfd) {
+  return fileName + '\t' + xlfd + "\r\n";
+}
+
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile) {
   // Taken before the open, so that the file read is the one a concurrent
   // rebuild or removal renamed into place, not the inode it replaced.
   const fontdb::FontsDirLock lock(directory);
-  const std::string path = IndexPath(directory);
+  const std::string path = fontdb::FontsDirPath(directory);
   FileHandle file = OpenForUpdate(path);
   if (!file) return BadFontName;
   std::string fontDirectory = directory;
@@ -191,7 +164,7 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
   if (status != Successful) return status;
   if (HasIdenticalEntry(image, name, xlfd)) return Successful;
 
-  const std::string entry = name + '\t' + xlfd + "\r\n";
+  const std::string entry = FontsDirEntryLine(name, xlfd);
   const int count = ParseCount(image) + 1;
   if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
     return AppendInPlace(file.get(), image, entry, count);
@@ -202,7 +175,7 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
   const fontdb::FontsDirLock lock(directory);
-  const std::string path = IndexPath(directory);
+  const std::string path = fontdb::FontsDirPath(directory);
   const std::string name = xfont::Lowered(fileName);
   std::string image;
   {
@@ -221,8 +194,12 @@ int RemoveFontsDirEntry(const std::string& directory, const std::string& fileNam
   return platform::ReplaceFile(path, data) ? 1 : 0;
 }
 
+std::string fontdb::FontsDirPath(const std::string& directory) {
+  return platform::WithSlash(directory) + "fonts.dir";
+}
+
 bool FontsDirExists(const std::string& directory) {
   // An empty directory leaves the path relative: the current directory.
-  const std::string path = platform::WithSlash(directory) + "fonts.dir";
+  const std::string path = fontdb::FontsDirPath(directory);
   return platform::PathExists(path) && !platform::IsDirectory(path);
 }

@@ -36,6 +36,15 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 // reading and writing, read, or replaced (it is then as it was).
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName);
 
+// The path of directory's index: directory, a '/' when it does not end with
+// one, then "fonts.dir", the name string 117 ("%sfonts.dir") gives and the
+// X server looks for. An empty directory (the current one) gives the
+// relative "fonts.dir". The program's file services find the file under
+// that path in another letter case too.
+namespace fontdb {
+std::string FontsDirPath(const std::string& directory);
+}  // namespace fontdb
+
 // Whether directory (the current directory when empty) holds FONTS.DIR.
 bool FontsDirExists(const std::string& directory);
 
@@ -43,3 +52,7 @@ bool FontsDirExists(const std::string& directory);
 // six positions, then CR LF, 8 bytes in all. A count of more than six digits
 // keeps all its digits, so the line is then longer.
 std::string FontsDirHeader(int count);
+
+// The entry line of a font: fileName, TAB, xlfd, CR LF. Both are written as
+// given; the callers lower-case them.
+std::string FontsDirEntryLine(const std::string& fileName, const std::string& xlfd);

@@ -1,10 +1,10 @@
 #include "fontdb/TextScan.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
-
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 // The offset just past the line end at offset end (CR LF counts as one line
 // end) and past every blank after it; end itself when the line ends at NUL.
@@ -14,10 +14,74 @@ int SkipLineEndAndBlanks(const char* text, int end) {
   return position;
 }
 
+// The offset just after the nearest CR or LF before position, or 0.
+size_t LineStartIn(const char* text, size_t position) {
+  while (position > 0 && !IsLineEnd(text[position - 1])) --position;
+  return position;
+}
+
 }  // namespace
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool EndsWithLineEnd(const std::string& text) { return !text.empty() && IsLineEnd(text.back()); }
+
+size_t FindLineStart(const std::string& text, size_t position) {
+  return LineStartIn(text.data(), std::min(position, text.size()));
+}
+
+size_t FindLineEnd(const std::string& text, size_t begin) {
+  const size_t end = text.find_first_of("\r\n", begin);
+  return end == std::string::npos ? text.size() : end;
+}
+
+size_t LineEndLength(const std::string& text, size_t at) {
+  if (at >= text.size() || !IsLineEnd(text[at])) return 0;
+  return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
+size_t LineEndLengthBefore(const std::string& text, size_t end) {
+  if (end == 0 || end > text.size() || !IsLineEnd(text[end - 1])) return 0;
+  return end >= 2 && text[end - 2] == '\r' && text[end - 1] == '\n' ? 2 : 1;
+}
+
+std::string NextLine(const std::string& text, size_t& position) {
+  if (position >= text.size()) return std::string();
+  const size_t end = FindLineEnd(text, position);
+  std::string line = text.substr(position, end - position);
+  position = end + LineEndLength(text, end);
+  return line;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  size_t begin = 0, end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+bool IsQuotedField(const std::string& field) {
+  return field.size() >= 2 && field.front() == '"' && field.back() == '"';
+}
+
+std::string Unquoted(const std::string& field) {
+  return IsQuotedField(field) ? field.substr(1, field.size() - 2) : field;
+}
+
+int LeadingCount(const std::string& text, CountSign sign) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (sign == CountSign::kAllowed && i < text.size() && (text[i] == '+' || text[i] == '-'))
+    negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = std::min<long long>(value * 10 + (text[i] - '0'), INT_MAX);
+  return negative ? 0 : static_cast<int>(value);
 }
 
 int FindWholeWord(const char* text, const std::string& word, int start) {
@@ -78,8 +142,7 @@ void ExtractLineAt(const char* text, std::string& line, int& position) {
   if (position < 0) position = 0;
   int limit = static_cast<int>(strnlen(text, static_cast<size_t>(position)));
   if (limit < position) position = limit;
-  int begin = position;
-  while (begin > 0 && !IsLineEnd(text[begin - 1])) --begin;
+  const int begin = static_cast<int>(LineStartIn(text, static_cast<size_t>(position)));
   int end = position;
   while (text[end] != '\0' && !IsLineEnd(text[end])) ++end;
   line.assign(text + begin, static_cast<size_t>(end - begin));

@@ -12,12 +12,11 @@
 #include "alias/FontsDatabase.h"
 #include "convert/XFontLib.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
 namespace {
-
-constexpr char kKeyword[] = "FILE_NAMES_ALIASES";
 
 // The server refuses an alias name of 1024 bytes or more, and cuts a
 // fonts.dir file or font name after 1023 bytes.
@@ -62,7 +61,8 @@ std::string UpToNul(const std::string& s) { return s.substr(0, s.find('\0')); }
 
 std::string ServerLowered(const std::string& s) { return xfont::Lowered(UpToNul(s)); }
 
-bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+// A byte of a ByteSource (-1 at the end) that ends a line.
+bool IsLineEndByte(int c) { return c != -1 && IsLineEnd(static_cast<char>(c)); }
 
 // The bytes of a text or of an open file, one at a time. A file is read in
 // blocks, so that no file, however large, is held whole; only what a reader
@@ -137,7 +137,7 @@ class AliasLexer {
     lexeme.line = in_.line();
     int c = in_.Peek();
     if (c == -1) return lexeme;
-    if (IsLineEnd(c)) {
+    if (IsLineEndByte(c)) {
       in_.Get();
       lexeme.kind = LexKind::kLineEnd;
       return lexeme;
@@ -145,7 +145,7 @@ class AliasLexer {
     if (c == '!') return Comment(lexeme);
     lexeme.kind = LexKind::kName;
     bool quoted = false;
-    while ((c = in_.Peek()) != -1 && !IsLineEnd(c) && (quoted || (c != ' ' && c != '\t'))) {
+    while ((c = in_.Peek()) != -1 && !IsLineEndByte(c) && (quoted || (c != ' ' && c != '\t'))) {
       in_.Get();
       if (c == '"') {
         quoted = !quoted;
@@ -172,7 +172,7 @@ class AliasLexer {
         if (in_.Get() == -1) return lexeme;
         continue;
       }
-      if (IsLineEnd(c)) {
+      if (IsLineEndByte(c)) {
         lexeme.kind = LexKind::kLineEnd;
         return lexeme;
       }
@@ -217,11 +217,15 @@ std::string TooLongText(const Lexeme& name) {
          "): the X server takes names of at most 1023 bytes";
 }
 
+// Whether the server takes name as the keyword: compared with case, up to a
+// NUL byte.
+bool IsKeyword(const Lexeme& name) { return UpToNul(name.name) == kFileNamesAliases; }
+
 // Why a name that has no partner was refused, with what most likely made it
 // stand alone.
 std::string LoneNameText(const Lexeme& name, bool atEnd) {
   std::string text;
-  if (UpToNul(name.name) == kKeyword)
+  if (IsKeyword(name))
     return "ends with FILE_NAMES_ALIASES without a line end, which the X server requires after it";
   text = "holds the name " + Shown(name.name) + " alone" +
          (atEnd ? std::string(" at the end of the file") : std::string()) +
@@ -273,7 +277,7 @@ AliasFileReading ReadAliases(ByteSource& in, const std::string& file) {
       reading.aliases.push_back({first.name, second.name, first.line});
       continue;
     }
-    if (second.kind == LexKind::kLineEnd && UpToNul(first.name) == kKeyword) {
+    if (second.kind == LexKind::kLineEnd && IsKeyword(first)) {
       reading.fileNamesAliases = true;
       continue;
     }
@@ -292,7 +296,9 @@ void SkipFontsDirBlanks(ByteSource& in) {
 
 // The count as the server holds it: the decimal number saturated at the
 // limits of 64 bits, then kept in 32, where it may wrap. Returns false when
-// there is no number.
+// there is no number. This is not LeadingCount, the program's own reading:
+// the server keeps the sign and the low 32 bits, and refuses a directory
+// whose count is missing or negative, where the program reads 0.
 bool ReadCount(ByteSource& in, long long& count) {
   SkipFontsDirBlanks(in);
   bool negative = false;
@@ -321,24 +327,27 @@ std::string ReadField(ByteSource& in, More more) {
   return field;
 }
 
-FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
-  FontsDirReading reading;
+// Reads the entry count that starts the text into reading, and the line it
+// is on into countLine. False, with the refusal in reading's problems, when
+// the server would refuse the directory for it.
+bool ReadHeaderCount(ByteSource& in, const std::string& file, FontsDirReading& reading,
+                     int& countLine) {
   SkipFontsDirBlanks(in);
   if (in.Peek() == -1) {
     reading.problems.push_back(Rejection(
         file, 0, "holds no entry count: the X server requires the number of entries first"));
-    return reading;
+    return false;
   }
-  const int countLine = in.line();
+  countLine = in.line();
   if (!ReadCount(in, reading.count)) {
     reading.problems.push_back(Rejection(
         file, countLine, "does not begin with the entry count, which the X server requires"));
-    return reading;
+    return false;
   }
   if (reading.count < 0) {
     reading.problems.push_back(
         Rejection(file, countLine, "holds an entry count that the X server reads as negative"));
-    return reading;
+    return false;
   }
   if (reading.count > kMaxEntryCount) {
     reading.problems.push_back(Rejection(
@@ -346,56 +355,86 @@ FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
         "holds the entry count " + std::to_string(reading.count) +
             ", more than the X server can make room for (" + std::to_string(kMaxEntryCount) +
             " at most)"));
-    return reading;
+    return false;
   }
-  // The line whose font name was cut at the limit, so that the rest of it
-  // is explained when it turns up as an entry of its own.
+  return true;
+}
+
+// How an entry read by the server looks beside the line it came from.
+struct EntryShape {
+  bool restOfCut = false;  // it is what the cut of the previous font name left
+  bool fileCut = false;    // its file name was cut at the limit
+  int fontLine = 0;        // the line its font name is on
+};
+
+// The warnings for an entry the server reads otherwise than it looks.
+void AddEntryWarnings(const std::string& file, const FontsDirEntry& entry, const EntryShape& shape,
+                      std::vector<DirectoryProblem>& problems) {
+  if (shape.restOfCut)
+    problems.push_back(Warning(
+        file, entry.line,
+        "holds a font name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
+        "reads the rest as another entry"));
+  if (shape.fileCut)
+    problems.push_back(Warning(
+        file, entry.line,
+        "holds a file name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
+        "reads the rest as the font name"));
+  if (shape.fontLine != entry.line)
+    problems.push_back(Warning(
+        file, entry.line,
+        "holds the file name " + Shown(entry.fileName) +
+            " without a font name: the X server takes line " + std::to_string(shape.fontLine) +
+            " (" + Shown(entry.fontName) + ") for its font name"));
+  else if (entry.fileName[0] == '!')
+    problems.push_back(Warning(
+        file, entry.line,
+        "is no comment: '!' starts none in fonts.dir, and the X server reads the line as the "
+        "entry of a file " + Shown(entry.fileName)));
+}
+
+enum class EntryRead { kEntry, kEnd, kRefused };
+
+// Reads the next entry into reading. cutLine is the line whose font name
+// was cut at the limit, so that the rest of it is explained when it turns
+// up as an entry of its own; it is kept up to date.
+EntryRead ReadEntry(ByteSource& in, const std::string& file, int& cutLine,
+                    FontsDirReading& reading) {
+  SkipFontsDirBlanks(in);
+  if (in.Peek() == -1) return EntryRead::kEnd;
+  FontsDirEntry entry;
+  EntryShape shape;
+  entry.line = in.line();
+  shape.restOfCut = entry.line == cutLine;
+  entry.fileName = ReadField(in, [](int c) { return !IsFontsDirBlank(c); });
+  shape.fileCut = in.Peek() != -1 && !IsFontsDirBlank(in.Peek());
+  SkipFontsDirBlanks(in);
+  if (in.Peek() == -1) {
+    reading.problems.push_back(Rejection(
+        file, entry.line,
+        shape.restOfCut ? "holds a font name of 1024 bytes or more: the X server cuts it after 1023 "
+                          "bytes and reads the rest as a file name without a font name"
+                        : "holds the file name " + Shown(entry.fileName) +
+                              " without a font name, which the X server does not take"));
+    return EntryRead::kRefused;
+  }
+  shape.fontLine = in.line();
+  entry.fontName = ReadField(in, [](int c) { return c != '\n'; });
+  const bool fontCut = in.Peek() != -1 && in.Peek() != '\n';
+  AddEntryWarnings(file, entry, shape, reading.problems);
+  cutLine = fontCut ? shape.fontLine : 0;
+  reading.entries.push_back(std::move(entry));
+  return EntryRead::kEntry;
+}
+
+FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
+  FontsDirReading reading;
+  int countLine = 0;
+  if (!ReadHeaderCount(in, file, reading, countLine)) return reading;
   int cutLine = 0;
-  for (;;) {
-    SkipFontsDirBlanks(in);
-    if (in.Peek() == -1) break;
-    FontsDirEntry entry;
-    entry.line = in.line();
-    const bool restOfCut = entry.line == cutLine;
-    entry.fileName = ReadField(in, [](int c) { return !IsFontsDirBlank(c); });
-    const bool fileCut = in.Peek() != -1 && !IsFontsDirBlank(in.Peek());
-    SkipFontsDirBlanks(in);
-    if (in.Peek() == -1) {
-      reading.problems.push_back(Rejection(
-          file, entry.line,
-          restOfCut ? "holds a font name of 1024 bytes or more: the X server cuts it after 1023 "
-                      "bytes and reads the rest as a file name without a font name"
-                    : "holds the file name " + Shown(entry.fileName) +
-                          " without a font name, which the X server does not take"));
-      return reading;
-    }
-    const int fontLine = in.line();
-    entry.fontName = ReadField(in, [](int c) { return c != '\n'; });
-    const bool fontCut = in.Peek() != -1 && in.Peek() != '\n';
-    if (restOfCut)
-      reading.problems.push_back(Warning(
-          file, entry.line,
-          "holds a font name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
-          "reads the rest as another entry"));
-    if (fileCut)
-      reading.problems.push_back(Warning(
-          file, entry.line,
-          "holds a file name of 1024 bytes or more: the X server cuts it after 1023 bytes and "
-          "reads the rest as the font name"));
-    if (fontLine != entry.line)
-      reading.problems.push_back(Warning(
-          file, entry.line,
-          "holds the file name " + Shown(entry.fileName) +
-              " without a font name: the X server takes line " + std::to_string(fontLine) +
-              " (" + Shown(entry.fontName) + ") for its font name"));
-    else if (entry.fileName[0] == '!')
-      reading.problems.push_back(Warning(
-          file, entry.line,
-          "is no comment: '!' starts none in fonts.dir, and the X server reads the line as the "
-          "entry of a file " + Shown(entry.fileName)));
-    cutLine = fontCut ? fontLine : 0;
-    reading.entries.push_back(std::move(entry));
-  }
+  EntryRead read = EntryRead::kEntry;
+  while (read == EntryRead::kEntry) read = ReadEntry(in, file, cutLine, reading);
+  if (read == EntryRead::kRefused) return reading;
   const long long found = static_cast<long long>(reading.entries.size());
   if (reading.count != found)
     reading.problems.push_back(Warning(
@@ -405,8 +444,6 @@ FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
             ": the X server reads them all, the fonts database dialog only as many as counted"));
   return reading;
 }
-
-bool IsQuotedField(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
 
 // Whether name matches the font name pattern, '*' standing for any bytes
 // and '?' for one.
@@ -446,16 +483,33 @@ std::string FileNameAliasOf(const std::string& fileName) {
   return name;
 }
 
-std::string TrimTrailingBlanks(std::string s) {
-  while (!s.empty() && IsBlank(s.back())) s.pop_back();
-  return s;
-}
-
 // The errno of opening path, 0 when it opened; the file comes back in file.
 int Open(const std::string& path, FILE*& file) {
   errno = 0;
   file = fopen(path.c_str(), "rb");
   return file ? 0 : (errno ? errno : EIO);
+}
+
+// How reading a file that opened went.
+enum class FileRead { kRead, kDirectory, kStoppedEarly };
+
+// Opens path as the server does (no letter case resolved) and, unless it is
+// a directory, hands its bytes to read. Returns the errno of the open, 0
+// when it opened; outcome then says how the reading went.
+template <typename Read>
+int ReadServerFile(const std::string& path, Read read, FileRead& outcome) {
+  FILE* file = nullptr;
+  const int error = Open(path, file);
+  if (error) return error;
+  if (platform::IsDirectory(path)) {
+    outcome = FileRead::kDirectory;
+  } else {
+    ByteSource in(file);
+    read(in);
+    outcome = in.failed() ? FileRead::kStoppedEarly : FileRead::kRead;
+  }
+  fclose(file);
+  return 0;
 }
 
 // Reads the alias file at path, when there is one, and adds its problems.
@@ -468,8 +522,9 @@ bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& prob
     problems.push_back(Rejection(path, 0,
                                  "is a symbolic link: the X server opens alias files without "
                                  "following links and refuses the directory"));
-  FILE* file = nullptr;
-  const int error = Open(path, file);
+  FileRead outcome = FileRead::kRead;
+  const int error =
+      ReadServerFile(path, [&](ByteSource& in) { reading = ReadAliases(in, path); }, outcome);
   if (error == ENOENT) return false;
   if (error) {
     problems.push_back(Rejection(path, 0, std::string("cannot be opened (") + strerror(error) +
@@ -477,19 +532,142 @@ bool CheckAliasFile(const std::string& path, std::vector<DirectoryProblem>& prob
                                               "file it cannot open"));
     return false;
   }
-  if (platform::IsDirectory(path)) {
-    fclose(file);
+  if (outcome == FileRead::kDirectory) {
     problems.push_back(Warning(path, 0, "is a directory: the X server reads no aliases from it"));
     return false;
   }
-  ByteSource in(file);
-  reading = ReadAliases(in, path);
-  const bool failed = in.failed();
-  fclose(file);
   problems.insert(problems.end(), reading.problems.begin(), reading.problems.end());
-  if (failed)
+  if (outcome == FileRead::kStoppedEarly)
     problems.push_back(Warning(path, 0, "could not be read to its end; the lines after that are unchecked"));
   return true;
+}
+
+// Sorts problems of one file into line order; those of the same line keep
+// the order they were found in.
+void SortByLine(std::vector<DirectoryProblem>& problems) {
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const DirectoryProblem& a, const DirectoryProblem& b) { return a.line < b.line; });
+}
+
+// The fonts.dir whose lines are to be read, or empty when there is none,
+// and the problems of its name. The server opens it by exactly that name
+// and without following a link; its lines are still worth checking when it
+// would not.
+std::string FindFontsDir(const std::string& dir, std::vector<DirectoryProblem>& problems) {
+  const std::string exact = fontdb::FontsDirPath(dir);
+  const platform::EntryKind kind = platform::EntryAt(exact);
+  if (kind == platform::EntryKind::kLink)
+    problems.push_back(Rejection(exact, 0,
+                                 "is a symbolic link: the X server opens fonts.dir without "
+                                 "following links and refuses the directory"));
+  if (kind != platform::EntryKind::kNone) return exact;
+  // Without fonts.dir the server still takes a directory for the aliases
+  // of its fonts.alias, and lists none of its font files.
+  const bool aliasesAlone = platform::EntryAt(dir + kStockAliasFile) == platform::EntryKind::kFile;
+  const std::string resolved = platform::ResolveCase(exact);
+  if (resolved != exact && platform::EntryAt(resolved) != platform::EntryKind::kNone) {
+    const std::string text = "is not named fonts.dir: the X server looks for that name in exactly "
+                             "that letter case and ";
+    problems.push_back(aliasesAlone
+                           ? Warning(resolved, 0, text + "reads only the aliases of " + kStockAliasFile)
+                           : Rejection(resolved, 0, text + "refuses the directory without it"));
+    return resolved;
+  }
+  problems.push_back(aliasesAlone
+                         ? Warning(exact, 0, std::string("is missing: the X server reads only the "
+                                                         "aliases of ") + kStockAliasFile +
+                                                 " and uses none of the font files")
+                         : Rejection(exact, 0, "is missing: the X server refuses a directory "
+                                               "without fonts.dir or fonts.alias"));
+  return std::string();
+}
+
+// Reads the fonts.dir at path as the server does; problems gets what keeps
+// it from being read at all, the reading what its lines hold.
+FontsDirReading ReadFontsDirFile(const std::string& path, std::vector<DirectoryProblem>& problems) {
+  FontsDirReading index;
+  FileRead outcome = FileRead::kRead;
+  const int error = ReadServerFile(path, [&](ByteSource& in) { index = ReadFontsDir(in, path); }, outcome);
+  if (error)
+    problems.push_back(Rejection(path, 0, std::string("cannot be opened (") + strerror(error) +
+                                              "): the X server refuses the directory"));
+  else if (outcome == FileRead::kDirectory)
+    problems.push_back(Rejection(path, 0, "is a directory: the X server refuses the directory"));
+  else if (outcome == FileRead::kStoppedEarly)
+    problems.push_back(Rejection(path, 0, "cannot be read to its end: the X server refuses the directory"));
+  return index;
+}
+
+// Adds to the index's problems the entries whose files do not exist, found
+// as the program finds them, and returns the names of the files the entries
+// lead to. A '!' line has been explained as what it is already.
+std::set<std::string> CheckListedFiles(const std::string& dir, const std::string& fontsDir,
+                                       FontsDirReading& index) {
+  std::set<std::string> listed;
+  for (const FontsDirEntry& entry : index.entries) {
+    const std::string path = platform::ResolveCase(dir + entry.fileName);
+    listed.insert(platform::BaseName(path));
+    if (entry.fileName[0] == '!' || platform::PathExists(path)) continue;
+    index.problems.push_back(Warning(fontsDir, entry.line,
+                                     "lists " + Shown(entry.fileName) +
+                                         ", which does not exist: the X server ignores the entry"));
+  }
+  return listed;
+}
+
+void CheckUnlistedFonFiles(const std::string& dir, const std::set<std::string>& listed,
+                           std::vector<DirectoryProblem>& problems) {
+  for (const std::string& fon : ListFonFiles(dir))
+    if (!listed.count(fon))
+      problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
+}
+
+// Whether an alias's target is among names, or a pattern that one of them
+// matches.
+bool IsKnownTarget(const std::string& target, const std::set<std::string>& names) {
+  if (names.count(target) != 0) return true;
+  if (target.find_first_of("*?") == std::string::npos) return false;
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return MatchesPattern(target, name); });
+}
+
+// Adds to found the aliases of reading that lead to no font or alias of
+// the directory. fonts are the directory's font names as the server files
+// them.
+void CheckAliasTargets(const std::string& path, const AliasFileReading& reading,
+                       const FontsDirReading& index, const std::set<std::string>& fonts,
+                       std::vector<DirectoryProblem>& found) {
+  std::set<std::string> names = fonts;
+  for (const AliasPair& alias : reading.aliases) names.insert(ServerLowered(alias.name));
+  if (reading.fileNamesAliases)
+    for (const FontsDirEntry& entry : index.entries) names.insert(ServerLowered(FileNameAliasOf(entry.fileName)));
+  for (const AliasPair& alias : reading.aliases) {
+    if (IsKnownTarget(ServerLowered(alias.target), names)) continue;
+    found.push_back(Warning(path, alias.line,
+                            "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
+                                ", which is no font or alias of this directory: the X server "
+                                "finds it only if another directory of the font path has it"));
+  }
+}
+
+// Checks the program's alias file and the stock one, in that order.
+void CheckAliasFiles(const std::string& dir, const FontsDirReading& index,
+                     std::vector<DirectoryProblem>& problems) {
+  // What an alias may lead to within the directory. Font names keep a CR
+  // from CR LF line ends for the server; they are compared without it, as
+  // the program writes them so.
+  std::set<std::string> fonts;
+  for (const FontsDirEntry& entry : index.entries) fonts.insert(ServerLowered(TrimBlanks(entry.fontName)));
+
+  for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + kStockAliasFile}) {
+    std::vector<DirectoryProblem> found;
+    AliasFileReading reading;
+    if (CheckAliasFile(path, found, reading)) {
+      CheckAliasTargets(path, reading, index, fonts, found);
+      SortByLine(found);
+    }
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
 }
 
 }  // namespace
@@ -517,149 +695,13 @@ const DirectoryProblem* FirstRejection(const std::vector<DirectoryProblem>& prob
 std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   const std::string dir = platform::WithSlash(directory);
   std::vector<DirectoryProblem> problems;
-
-  // fonts.dir: the server opens it by exactly that name and without
-  // following a link; its lines are still worth checking when it would not.
-  const std::string exact = FontsDirFilePath(dir);
-  std::string fontsDir = exact;
-  const platform::EntryKind kind = platform::EntryAt(exact);
-  if (kind == platform::EntryKind::kNone) {
-    // Without fonts.dir the server still takes a directory for the aliases
-    // of its fonts.alias, and lists none of its font files.
-    const bool aliasesAlone = platform::EntryAt(dir + kStockAliasFile) == platform::EntryKind::kFile;
-    const std::string resolved = platform::ResolveCase(exact);
-    if (resolved != exact && platform::EntryAt(resolved) != platform::EntryKind::kNone) {
-      const std::string text = "is not named fonts.dir: the X server looks for that name in exactly "
-                               "that letter case and ";
-      problems.push_back(aliasesAlone
-                             ? Warning(resolved, 0, text + "reads only the aliases of " + kStockAliasFile)
-                             : Rejection(resolved, 0, text + "refuses the directory without it"));
-      fontsDir = resolved;
-    } else {
-      problems.push_back(aliasesAlone
-                             ? Warning(exact, 0, std::string("is missing: the X server reads only the "
-                                                             "aliases of ") + kStockAliasFile +
-                                                     " and uses none of the font files")
-                             : Rejection(exact, 0, "is missing: the X server refuses a directory "
-                                                   "without fonts.dir or fonts.alias"));
-      fontsDir.clear();
-    }
-  } else if (kind == platform::EntryKind::kLink) {
-    problems.push_back(Rejection(exact, 0,
-                                 "is a symbolic link: the X server opens fonts.dir without "
-                                 "following links and refuses the directory"));
-  }
+  const std::string fontsDir = FindFontsDir(dir, problems);
   FontsDirReading index;
-  if (!fontsDir.empty()) {
-    FILE* file = nullptr;
-    const int error = Open(fontsDir, file);
-    if (error) {
-      problems.push_back(Rejection(fontsDir, 0, std::string("cannot be opened (") + strerror(error) +
-                                                    "): the X server refuses the directory"));
-    } else if (platform::IsDirectory(fontsDir)) {
-      fclose(file);
-      problems.push_back(Rejection(fontsDir, 0, "is a directory: the X server refuses the directory"));
-    } else {
-      ByteSource in(file);
-      index = ReadFontsDir(in, fontsDir);
-      const bool failed = in.failed();
-      fclose(file);
-      if (failed)
-        problems.push_back(Rejection(fontsDir, 0, "cannot be read to its end: the X server refuses the directory"));
-    }
-  }
-
-  // The entries' files, found as the program finds them. A '!' line has
-  // been explained as what it is already.
-  std::set<std::string> listed;
-  for (const FontsDirEntry& entry : index.entries) {
-    const std::string path = platform::ResolveCase(dir + entry.fileName);
-    listed.insert(platform::BaseName(path));
-    if (entry.fileName[0] == '!' || platform::PathExists(path)) continue;
-    index.problems.push_back(Warning(fontsDir, entry.line,
-                                     "lists " + Shown(entry.fileName) +
-                                         ", which does not exist: the X server ignores the entry"));
-  }
-  std::stable_sort(index.problems.begin(), index.problems.end(),
-                   [](const DirectoryProblem& a, const DirectoryProblem& b) { return a.line < b.line; });
+  if (!fontsDir.empty()) index = ReadFontsDirFile(fontsDir, problems);
+  const std::set<std::string> listed = CheckListedFiles(dir, fontsDir, index);
+  SortByLine(index.problems);
   problems.insert(problems.end(), index.problems.begin(), index.problems.end());
-
-  for (const std::string& fon : ListFonFiles(dir))
-    if (!listed.count(fon))
-      problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
-
-  // What an alias may lead to within the directory. Font names keep a CR
-  // from CR LF line ends for the server; they are compared without it, as
-  // the program writes them so.
-  std::set<std::string> fonts;
-  for (const FontsDirEntry& entry : index.entries) fonts.insert(ServerLowered(TrimTrailingBlanks(entry.fontName)));
-
-  for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + kStockAliasFile}) {
-    std::vector<DirectoryProblem> found;
-    AliasFileReading reading;
-    if (!CheckAliasFile(path, found, reading)) {
-      problems.insert(problems.end(), found.begin(), found.end());
-      continue;
-    }
-    std::set<std::string> names = fonts;
-    for (const AliasPair& alias : reading.aliases) names.insert(ServerLowered(alias.name));
-    if (reading.fileNamesAliases)
-      for (const FontsDirEntry& entry : index.entries) names.insert(ServerLowered(FileNameAliasOf(entry.fileName)));
-    for (const AliasPair& alias : reading.aliases) {
-      const std::string target = ServerLowered(alias.target);
-      bool known = names.count(target) != 0;
-      if (!known && target.find_first_of("*?") != std::string::npos)
-        known = std::any_of(names.begin(), names.end(),
-                            [&](const std::string& name) { return MatchesPattern(target, name); });
-      if (!known)
-        found.push_back(Warning(path, alias.line,
-                                "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
-                                    ", which is no font or alias of this directory: the X server "
-                                    "finds it only if another directory of the font path has it"));
-    }
-    std::stable_sort(found.begin(), found.end(),
-                     [](const DirectoryProblem& a, const DirectoryProblem& b) { return a.line < b.line; });
-    problems.insert(problems.end(), found.begin(), found.end());
-  }
+  CheckUnlistedFonFiles(dir, listed, problems);
+  CheckAliasFiles(dir, index, problems);
   return problems;
-}
-
-AliasNameFault CheckAliasNameForServer(const std::string& name, const std::string& target) {
-  const std::string inner = IsQuotedField(name) ? name.substr(1, name.size() - 2) : name;
-  if (inner.find('"') != std::string::npos) return AliasNameFault::kDoubleQuote;
-  if (name.find('\\') != std::string::npos) return AliasNameFault::kBackslash;
-  // What is left is read back as the server would read it at the start of
-  // an alias line: it must come out as the one name it shows.
-  const std::string line = name + "\n";
-  ByteSource in(line);
-  AliasLexer lexer(in);
-  const Lexeme read = lexer.Next();
-  if (read.kind != LexKind::kName || inner.empty() || lexer.Next().kind != LexKind::kLineEnd ||
-      lexer.Next().kind != LexKind::kEnd)
-    return AliasNameFault::kNotOneName;
-  if (ServerLength(read) > kMaxNameBytes) return AliasNameFault::kTooLong;
-  const std::string targetLine = target + "\n";
-  ByteSource targetIn(targetLine);
-  AliasLexer targetLexer(targetIn);
-  const Lexeme targetRead = targetLexer.Next();
-  if (ServerLowered(read.name) == ServerLowered(targetRead.name)) return AliasNameFault::kSameAsTarget;
-  return AliasNameFault::kNone;
-}
-
-const char* AliasNameFaultText(AliasNameFault fault) {
-  switch (fault) {
-    case AliasNameFault::kDoubleQuote:
-      return "holds a double quote, which the X server reads as the start or end of quoting";
-    case AliasNameFault::kBackslash:
-      return "holds a backslash, which the X server reads as an escape";
-    case AliasNameFault::kNotOneName:
-      return "is not one name as the X server reads an alias line";
-    case AliasNameFault::kTooLong:
-      return "is 1024 bytes or longer, and the X server refuses a directory with such a name";
-    case AliasNameFault::kSameAsTarget:
-      return "equals its font's name without regard to letter case, and the X server refuses a "
-             "directory with an alias of itself";
-    case AliasNameFault::kNone: break;
-  }
-  return "";
 }

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "operations/DirectoryCheck.h"
+#include "fontdb/TextScan.h"
 #include "res/StringTable.h"
+#include "support/ServerAliasRules.h"
 #include "support/TestFiles.h"
 
 namespace {
 
+using testing_support::AliasNameFault;
+using testing_support::CheckAliasNameForServer;
 using testing_support::PermissionsApply;
 using testing_support::ModeOf;
 
@@ -64,7 +67,7 @@ TEST(FontsDatabaseTest, ResultsMapToTheDialogsMessages) {
 TEST(FontsDatabaseTest, FilesAreNamedByTheStringTableFormats) {
   EXPECT_EQ(AliasFilePath("/fonts/"), FormatString(ids::kAliasFileFormat, "/fonts/"));
   EXPECT_EQ(AliasFilePath("/fonts"), FormatString(ids::kAliasFileFormat, "/fonts/"));
-  EXPECT_EQ(FontsDirFilePath("/fonts/"), FormatString(ids::kFontsDirFormat, "/fonts/"));
+  EXPECT_STREQ(kFileNamesAliases, StringText(ids::kAliasKeyword));
   EXPECT_EQ(kKeywordLine, std::string(StringText(ids::kAliasKeyword)) + "\r\n");
 }
 
@@ -169,6 +172,8 @@ TEST(FontsDatabaseTest, FontFileNamesAreTheFirstFieldsAfterTheCount) {
       {"count with leading blanks", "  2\r\na.fon A\r\nb.fon B\r\n", {"a.fon", "b.fon"}},
       {"no count", "fonts\r\na.fon A\r\n", {}},
       {"count 0", "0     \r\na.fon A\r\n", {}},
+      {"a sign is no count", "+1    \r\na.fon A\r\n", {}},
+      {"count only on the first line", "\r\n1\r\na.fon A\r\n", {}},
   };
   for (const NamesCase& c : cases) {
     FontsDatabase db = WithFontsDir(c.fontsDir);

@@ -11,6 +11,7 @@
 #include "convert/FonWriter.h"
 #include "convert/ConvertedFontInfo.h"
 #include "platform/posix/Files.h"
+#include "res/StringTable.h"
 #include "support/FakeFont.h"
 #include "support/TestFiles.h"
 
@@ -121,6 +122,14 @@ TEST(FontsDirTest, RemoveThatCannotReplaceLeavesTheOldIndexWhole) {
   EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"FONTS.DIR"});
 }
 
+// --- FontsDirPath -----------------------------------------------------------
+
+TEST(FontsDirTest, PathIsTheDirectoryAndTheStringTablesIndexName) {
+  EXPECT_EQ(fontdb::FontsDirPath("/fonts/"), FormatString(ids::kFontsDirFormat, "/fonts/"));
+  EXPECT_EQ(fontdb::FontsDirPath("/fonts"), FormatString(ids::kFontsDirFormat, "/fonts/"));
+  EXPECT_EQ(fontdb::FontsDirPath(""), "fonts.dir");
+}
+
 // --- FontsDirExists ---------------------------------------------------------
 
 TEST(FontsDirTest, ExistsFindsTheIndexInAnyCase) {
@@ -210,6 +219,9 @@ TEST_F(FontsDirAddTest, AddAppendsAndCounts) {
       {"empty file", "", "1     \r\n@\r\n"},
       {"header without a count", "\r\na.fon\tA\r\n", "1     \r\na.fon\tA\r\n@\r\n"},
       {"count outgrowing six digits", "999999\r\n", "1000000\r\n@\r\n"},
+      {"count with a sign, read as atoi reads it", "+1    \r\na.fon\tA\r\n",
+       "2     \r\na.fon\tA\r\n@\r\n"},
+      {"negative count taken as none", "-5    \r\n", "1     \r\n@\r\n"},
   };
   for (const AddCase& c : cases) {
     SetIndex(Expand(c.before));
@@ -288,6 +300,19 @@ TEST_F(FontsDirAddTest, RewriteThatCannotReplaceLeavesTheOldIndexWhole) {
   chmod(dir_.path().c_str(), 0700);
   EXPECT_EQ(Index(), before);
   EXPECT_EQ(DirectoryNames(dir_.path()), (std::vector<std::string>{"fonts.dir", "test.fon"}));
+}
+
+// Beside fonts.dir, a FONTS.DIR is another file to Linux: the entries go
+// to the one the X server reads, and the one Build writes and Convert and
+// Delete test for the read-only attribute.
+TEST_F(FontsDirAddTest, AddAndRemoveEditFontsDirBesideAnUpperCaseIndex) {
+  const std::string other = "1     \r\nother.fon\tX\r\n";
+  WriteFile(dir_ / "FONTS.DIR", other);
+  ASSERT_EQ(AddFontsDirEntry("test.fon", dir_.path()), Successful);
+  EXPECT_EQ(Index(), "1     \r\ntest.fon\t" + std::string(kLowerXlfd) + "\r\n");
+  EXPECT_EQ(RemoveFontsDirEntry(dir_.path(), "test.fon"), 1);
+  EXPECT_EQ(Index(), "0     \r\n");
+  EXPECT_EQ(ReadFile(dir_ / "FONTS.DIR"), other);
 }
 
 TEST_F(FontsDirAddTest, RemoveUndoesAdd) {

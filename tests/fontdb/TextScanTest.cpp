@@ -2,14 +2,74 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 TEST(TextScanTest, BlanksAreTheSixWhiteSpaceCharacters) {
   for (char c : std::string(" \t\n\v\f\r")) EXPECT_TRUE(IsBlank(c)) << int(c);
   for (char c : std::string("a!\"\0\x1f\xa0", 6)) EXPECT_FALSE(IsBlank(c)) << int(c);
+}
+
+TEST(TextScanTest, EachKindOfLineEndEndsOneLine) {
+  const std::string text = "a\r\nb\rc\nd\r\r\n\n";
+  std::vector<std::string> lines;
+  for (size_t position = 0; position < text.size();) lines.push_back(NextLine(text, position));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", ""}));
+  size_t end = text.size();
+  EXPECT_EQ(NextLine(text, end), "");
+  EXPECT_EQ(end, text.size());
+
+  // Offsets: 1 is the CR of "a\r\n", 8 the CR before "\r\n", 10 the last LF.
+  EXPECT_EQ(LineEndLength(text, 1), 2u);
+  EXPECT_EQ(LineEndLength(text, 2), 1u);
+  EXPECT_EQ(LineEndLength(text, 4), 1u);
+  EXPECT_EQ(LineEndLength(text, 0), 0u);
+  EXPECT_EQ(LineEndLength(text, text.size()), 0u);
+  EXPECT_EQ(LineEndLengthBefore(text, 3), 2u);
+  EXPECT_EQ(LineEndLengthBefore(text, 5), 1u);
+  EXPECT_EQ(LineEndLengthBefore(text, 1), 0u);
+  EXPECT_EQ(LineEndLengthBefore(text, 0), 0u);
+  EXPECT_EQ(FindLineStart(text, 4), 3u);
+  EXPECT_EQ(FindLineStart(text, 3), 3u);
+  EXPECT_EQ(FindLineStart(text, 1), 0u);
+  EXPECT_EQ(FindLineStart(text, text.size() + 5), text.size());
+  EXPECT_EQ(FindLineEnd(text, 3), 4u);
+  EXPECT_EQ(FindLineEnd("abc", 1), 3u);
+}
+
+TEST(TextScanTest, QuotedFieldsAreEnclosedInDoubleQuotes) {
+  const struct {
+    const char* field;
+    bool quoted;
+    const char* unquoted;
+  } cases[] = {
+      {"\"my font\"", true, "my font"}, {"\"\"", true, ""},        {"\"", false, "\""},
+      {"\"open", false, "\"open"},     {"a\"b\"", false, "a\"b\""}, {"plain", false, "plain"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsQuotedField(c.field), c.quoted) << c.field;
+    EXPECT_EQ(Unquoted(c.field), c.unquoted) << c.field;
+  }
+}
+
+TEST(TextScanTest, LeadingCountTakesASignOnlyWhenAsked) {
+  const struct {
+    const char* text;
+    int digitsOnly;
+    int signAllowed;
+  } cases[] = {
+      {"3     \r\n", 3, 3},  {" \t12x", 12, 12}, {"\r\n5", 5, 5},
+      {"+3", 0, 3},           {"-3", 0, 0},       {"- 3", 0, 0},
+      {"", 0, 0},             {"x3", 0, 0},       {"99999999999", INT_MAX, INT_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LeadingCount(c.text, CountSign::kDigitsOnly), c.digitsOnly) << c.text;
+    EXPECT_EQ(LeadingCount(c.text, CountSign::kAllowed), c.signAllowed) << c.text;
+  }
 }
 
 struct FindCase {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "operations/DirectoryCheckCases.h"
+#include "support/ServerAliasRules.h"
 #include "support/TestFiles.h"
 
 namespace {
 
 using namespace directory_cases;
+using testing_support::AliasNameFault;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
@@ -264,14 +266,14 @@ TEST(AliasNameCheckTest, NamesTheServerWouldRefuseOrMisread) {
       {"\xc0z", "\xe0z", AliasNameFault::kSameAsTarget},
   };
   for (const auto& c : cases) {
-    const AliasNameFault fault = CheckAliasNameForServer(c.name, c.target);
+    const AliasNameFault fault = testing_support::CheckAliasNameForServer(c.name, c.target);
     EXPECT_EQ(fault, c.fault) << c.name.substr(0, 40);
     // A name the check passes makes a line the server takes as that alias.
     if (fault == AliasNameFault::kNone) {
       const AliasFileReading reading = ReadAliasText(c.name + "\t" + c.target + "\r\n", "a");
       EXPECT_FALSE(RejectsDirectory(reading.problems)) << c.name.substr(0, 40);
     }
-    EXPECT_EQ(*AliasNameFaultText(fault) == '\0', fault == AliasNameFault::kNone);
+    EXPECT_EQ(*testing_support::AliasNameFaultText(fault) == '\0', fault == AliasNameFault::kNone);
   }
 }
 
