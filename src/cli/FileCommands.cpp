@@ -5,6 +5,7 @@
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontsDir.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -22,7 +23,7 @@ bool CheckDirectory(const std::string& directory) {
 bool BuildIndexOf(const std::string& directory) {
   const BuildOutcome outcome = BuildIndex(directory, ListFonFiles(directory));
   if (!outcome.built) {
-    Complain(FormatString(ids::kBuildNoPermission, IndexPath(directory).c_str()));
+    Complain(FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(directory).c_str()));
     return false;
   }
   if (!outcome.unusableText.empty()) Say(outcome.unusableText);
@@ -79,7 +80,7 @@ int RunConvert(const Arguments& args) {
       return kExitFailed;
     case ConvertDestination::kReadOnlyIndex:
       Complain(FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
-                            IndexPath(destination).c_str()));
+                            fontdb::FontsDirPath(destination).c_str()));
       return kExitFailed;
     case ConvertDestination::kNeedsIndex:
       Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
@@ -108,7 +109,7 @@ int RunDelete(const Arguments& args) {
   if (!CheckDirectory(destination)) return kExitUsage;
   if (IndexRefusesWrites(destination)) {
     Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
-                          IndexPath(destination).c_str()));
+                          fontdb::FontsDirPath(destination).c_str()));
     return kExitFailed;
   }
   // Only what the FON Files list could offer: a .fon file of DEST itself.

@@ -10,12 +10,8 @@
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
-std::string IndexPath(const std::string& destination) {
-  return FormatString(ids::kFontsDirFormat, platform::WithSlash(destination).c_str());
-}
-
 bool IndexRefusesWrites(const std::string& destination) {
-  const std::string index = IndexPath(destination);
+  const std::string index = fontdb::FontsDirPath(destination);
   return platform::IsReadOnlyFile(index) == platform::kReadOnly ||
          platform::IsUnwritableFile(index);
 }
@@ -23,7 +19,7 @@ bool IndexRefusesWrites(const std::string& destination) {
 ConvertDestination CheckConvertDestination(const std::string& destination) {
   if (platform::IsReadOnlyFile(destination) == platform::kReadOnly)
     return ConvertDestination::kReadOnlyDirectory;
-  if (!platform::PathExists(IndexPath(destination))) return ConvertDestination::kNeedsIndex;
+  if (!platform::PathExists(fontdb::FontsDirPath(destination))) return ConvertDestination::kNeedsIndex;
   if (IndexRefusesWrites(destination)) return ConvertDestination::kReadOnlyIndex;
   return ConvertDestination::kReady;
 }

@@ -75,6 +75,3 @@ struct BuildOutcome {
 // Rebuilds destination's index from names (every name of the FON Files
 // list, in its order).
 BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::string>& names);
-
-// The path of destination's index, as the messages name it.
-std::string IndexPath(const std::string& destination);

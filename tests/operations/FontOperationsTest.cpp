@@ -27,7 +27,6 @@ TEST(ConvertDestinationTest, StateOfTheDirectoryAndItsIndex) {
   WriteFile(dir / "FONTS.DIR", "0     \r\n");  // found whatever its letter case
   EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kReady);
   EXPECT_FALSE(IndexRefusesWrites(dir.path()));
-  EXPECT_EQ(IndexPath(dir.path().substr(0, dir.path().size() - 1)), dir / "fonts.dir");
 
   chmod((dir / "FONTS.DIR").c_str(), 0444);
   EXPECT_EQ(CheckConvertDestination(dir.path()), ConvertDestination::kReadOnlyIndex);

@@ -7,6 +7,7 @@
 #include "app/CMainDlg.h"
 #include "convert/FontFileType.h"
 #include "convert/gui/CConfirmDlg.h"
+#include "fontdb/FontsDir.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -61,7 +62,7 @@ void CMainDlg::OnConvert() {
   if (state == ConvertDestination::kReadOnlyIndex) {
     ShowMessage(this,
                 FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
-                             IndexPath(destination).c_str()),
+                             fontdb::FontsDirPath(destination).c_str()),
                 MB_ICONWARNING);
     return;
   }
@@ -140,7 +141,7 @@ void CMainDlg::OnDelete() {
   if (IndexRefusesWrites(destination)) {
     ShowMessage(this,
                 FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
-                             IndexPath(destination).c_str()),
+                             fontdb::FontsDirPath(destination).c_str()),
                 MB_ICONWARNING);
     return;
   }

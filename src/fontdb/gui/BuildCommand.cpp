@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CMainDlg.h"
+#include "fontdb/FontsDir.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -27,7 +28,7 @@ void CMainDlg::BuildFontsDir() {
 
   const BuildOutcome outcome = BuildIndex(directory, names);
   if (!outcome.built) {
-    AppMessageBox(this, FormatString(ids::kBuildNoPermission, IndexPath(directory).c_str()),
+    AppMessageBox(this, FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(directory).c_str()),
                   StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
     return;
   }
