@@ -142,15 +142,14 @@ int AliasMessageId(AliasResult result) {
 
 const char* AliasProblemText(AliasResult result) {
   switch (result) {
-    case AliasResult::kLineBreak: return "holds a line break";
-    case AliasResult::kStrayQuote:
-      return "holds a double quote that is not one of a pair enclosing the whole name";
-    case AliasResult::kUnquotedBlank: return "holds a blank but is not enclosed in double quotes";
-    case AliasResult::kBackslash: return "holds a backslash, which the X server reads as an escape";
-    case AliasResult::kCommentMark: return "begins with '!', which would make its line a comment";
-    case AliasResult::kTooLong: return "is too long for the alias file";
-    case AliasResult::kSameAsTarget: return "would be an alias of itself";
-    case AliasResult::kNoTarget: return "has no font name to lead to";
+    case AliasResult::kLineBreak: return StringText(ids::kAliasHoldsLineBreak);
+    case AliasResult::kStrayQuote: return StringText(ids::kAliasHoldsStrayQuote);
+    case AliasResult::kUnquotedBlank: return StringText(ids::kAliasHoldsUnquotedBlank);
+    case AliasResult::kBackslash: return StringText(ids::kAliasHoldsBackslash);
+    case AliasResult::kCommentMark: return StringText(ids::kAliasBeginsWithCommentMark);
+    case AliasResult::kTooLong: return StringText(ids::kAliasTooLong);
+    case AliasResult::kSameAsTarget: return StringText(ids::kAliasOfItself);
+    case AliasResult::kNoTarget: return StringText(ids::kAliasWithoutTarget);
     default: return "";
   }
 }

@@ -82,6 +82,14 @@ constexpr StringEntry kExtensionStrings[] = {
     {1002, "No line of the alias file defines %s."},
     {1003, "The alias name %s %s."},
     {1004, "The alias name you just entered %s.  Please give another name."},
+    {1010, "holds a line break"},
+    {1011, "holds a double quote that is not one of a pair enclosing the whole name"},
+    {1012, "holds a blank but is not enclosed in double quotes"},
+    {1013, "holds a backslash, which the X server reads as an escape"},
+    {1014, "begins with '!', which would make its line a comment"},
+    {1015, "is too long for the alias file"},
+    {1016, "would be an alias of itself"},
+    {1017, "has no font name to lead to"},
 };
 
 }  // namespace

@@ -70,4 +70,13 @@ constexpr int kAliasFileRejected = 1001;      // %s where, %s what the line hold
 constexpr int kNoAliasDefinition = 1002;      // %s alias name
 constexpr int kAliasNameProblem = 1003;       // %s alias name, %s what it holds
 constexpr int kEnteredAliasProblem = 1004;    // %s what the name holds
+// Why an alias name is refused, completing 1003 and 1004.
+constexpr int kAliasHoldsLineBreak = 1010;
+constexpr int kAliasHoldsStrayQuote = 1011;
+constexpr int kAliasHoldsUnquotedBlank = 1012;
+constexpr int kAliasHoldsBackslash = 1013;
+constexpr int kAliasBeginsWithCommentMark = 1014;
+constexpr int kAliasTooLong = 1015;
+constexpr int kAliasOfItself = 1016;
+constexpr int kAliasWithoutTarget = 1017;
 }  // namespace ids
