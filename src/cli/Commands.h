@@ -25,3 +25,7 @@ int RunCheck(const Arguments& args);
 // GUI would show it in a message box.
 void Say(const std::string& text);
 void Complain(const std::string& text);
+
+// Says why the converted font at path could not be read, from the status
+// of its reader; false then, true when status is Successful.
+bool ReadConvertedOrComplain(const std::string& path, int status);

@@ -15,18 +15,7 @@ int RunExport(const Arguments& args) {
   const std::string& path = args[0];
   ExportedFont font;
   const int status = ExportConvertedFont(path, font);
-  if (status == BadFontName) {
-    Complain(path + ": cannot be opened");
-    return kExitFailed;
-  }
-  if (status == AllocError) {
-    Complain(StringText(ids::kOutOfMemory));
-    return kExitFailed;
-  }
-  if (status != Successful) {
-    Complain(path + ": not a font converted by this program");
-    return kExitFailed;
-  }
+  if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
   std::string text;
   if (WriteBdfText(font, text) != Successful) {
     Complain(path + ": the font holds a property or glyph that BDF cannot express");

@@ -64,6 +64,17 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
 void Say(const std::string& text) { printf("%s\n", text.c_str()); }
 void Complain(const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); }
 
+bool ReadConvertedOrComplain(const std::string& path, int status) {
+  if (status == Successful) return true;
+  if (status == BadFontName)
+    Complain(path + ": cannot be opened");
+  else if (status == AllocError)
+    Complain(StringText(ids::kOutOfMemory));
+  else
+    Complain(path + ": not a font converted by this program");
+  return false;
+}
+
 int RunConvert(const Arguments& args) {
   Arguments rest = args;
   bool replace = !rest.empty() && rest.front() == "--replace";

@@ -49,14 +49,7 @@ int RunInfo(const Arguments& args) {
   const std::string& path = args.front();
   ConvertedFontInfo info;
   int status = ReadConvertedFontInfo(info, path);
-  if (status == BadFontName) {
-    Complain(path + ": cannot be opened");
-    return kExitFailed;
-  }
-  if (status != Successful) {
-    Complain(path + ": not a font converted by this program");
-    return kExitFailed;
-  }
+  if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
   std::string directory = path.substr(0, path.size() - platform::BaseName(path).size());
   std::string xlfd;
   ConvertedFontName(directory, platform::BaseName(path), xlfd);

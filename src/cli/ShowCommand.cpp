@@ -107,14 +107,7 @@ int RunShow(const Arguments& args) {
   int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
   const int status =
       ConvertedFontSummary(directory, fileName, xlfd, firstColumn, lastColumn, firstRow, lastRow);
-  if (status == BadFontName) {
-    Complain(path + ": cannot be opened");
-    return kExitFailed;
-  }
-  if (status != Successful) {
-    Complain(path + ": not a font converted by this program");
-    return kExitFailed;
-  }
+  if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
   int row = firstRow;
   if (args.size() == 2 && !ParseRow(args[1], row)) {
     Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, not '" + args[1] + "'");
