@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
 #include "fontdb/BuildFontsDir.h"
@@ -46,8 +47,18 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
     case SourceResult::kNoSuchSource:
       Complain(source + ": no such font file");
       return false;
+    case SourceResult::kNotAFile:
+      Complain(source + ": not a regular file");
+      return false;
+    case SourceResult::kTooLarge:
+      Complain(source + ": larger than any font, whole or decompressed (" +
+               std::to_string(kMaxFontFileBytes >> 20) + " MiB); not read");
+      return false;
     case SourceResult::kBadCompressed:
       Complain(source + ": not a valid compressed font file");
+      return false;
+    case SourceResult::kUnreadable:
+      Complain(source + ": cannot be read");
       return false;
     case SourceResult::kFailed:
       break;

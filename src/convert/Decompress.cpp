@@ -242,30 +242,33 @@ class CompressReader {
   bool damaged_ = false;
 };
 
-bool CopyDecoded(FILE* source, FILE* target) {
+// Decodes source into out, at most limit bytes of it.
+DecodeResult DecodeAll(FILE* source, size_t limit, std::string& out) {
   CompressReader reader(source);
-  if (!reader.ReadHeader()) return false;
+  if (!reader.ReadHeader()) return DecodeResult::kDamaged;
   unsigned char chunk[kChunkSize];
   for (;;) {
-    int count = reader.Read(chunk, kChunkSize);
-    if (count <= 0) return count == 0;
-    if (fwrite(chunk, 1, size_t(count), target) != size_t(count)) return false;
+    const int count = reader.Read(chunk, kChunkSize);
+    if (count < 0) return DecodeResult::kDamaged;
+    if (count == 0) return DecodeResult::kDecoded;
+    if (size_t(count) > limit - out.size()) return DecodeResult::kTooLarge;
+    out.append(reinterpret_cast<const char*>(chunk), size_t(count));
   }
 }
 
 }  // namespace
 
+DecodeResult DecompressBytes(const std::string& in, size_t limit, std::string& out) {
+  out.clear();
+  if (in.empty()) return DecodeResult::kDamaged;
+  FILE* source = fmemopen(const_cast<char*>(in.data()), in.size(), "rb");
+  if (!source) return DecodeResult::kDamaged;
+  const DecodeResult result = DecodeAll(source, limit, out);
+  fclose(source);
+  if (result != DecodeResult::kDecoded) out.clear();
+  return result;
+}
+
 int DecompressFile(const std::string& source, const std::string& target) {
-  FILE* out = fopen(target.c_str(), "wb");
-  if (!out) return -1;
-  setvbuf(out, nullptr, _IOFBF, kOutputBufferSize);
-  FILE* in = platform::OpenFile(source, "rb");
-  bool ok = in && CopyDecoded(in, out);
-  if (in && fclose(in) != 0) ok = false;
-  if (fclose(out) != 0) ok = false;
-  if (ok) return 0;
-  // A target such as /dev/null opens like a file but must survive a failed
-  // decode; only a regular file is ours to delete.
-  platform::RemoveIfRegularFile(target);
-  return -1;
+  return DecodeFile(source, target, DecompressBytes);
 }

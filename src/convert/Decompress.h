@@ -1,15 +1,41 @@
+// The decoders of compressed font files: compress (".Z", our own) and gzip
+// (".gz", through zlib). Both decode into memory and stop at a limit, so
+// that a small file cannot fill the disk or the memory with its output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Decompresses the compress (".Z") file source into a new file target.
-// Returns 0, or -1 when source cannot be read, is not a valid or complete
-// compress stream, or target cannot be written; target does not exist after
-// a failure.
-int DecompressFile(const std::string& source, const std::string& target);
+enum class DecodeResult {
+  kDecoded,
+  kDamaged,   // no stream of that kind, or a damaged or incomplete one
+  kTooLarge,  // it decodes to more than the limit
+};
 
-// Decompresses the gzip (".gz") file source into a new file target, with
-// zlib. Returns 0, or -1 when source cannot be read, is not a gzip file, is
-// damaged or cut short, or target cannot be written; target does not exist
-// after a failure.
+// Decodes the compress stream in into out, at most limit bytes; out is
+// empty unless kDecoded.
+DecodeResult DecompressBytes(const std::string& in, size_t limit, std::string& out);
+
+// Decodes the gzip file in (one member or several, as gzip writes them;
+// bytes after the last member are ignored, as gzip does) into out, at most
+// limit bytes; out is empty unless kDecoded. Data without the gzip magic is
+// kDamaged: zlib would take it for plain data.
+DecodeResult GunzipBytes(const std::string& in, size_t limit, std::string& out);
+
+// The largest font file, compressed or decompressed, that is read: far
+// above the largest real X bitmap font (a few megabytes), far below what
+// would hurt a machine.
+constexpr size_t kMaxFontFileBytes = size_t(64) << 20;
+
+// The same decoders from file to file, for tools and tests: source is read
+// whole (a regular file of at most kMaxFontFileBytes) and decoded into a new
+// file target, at most kMaxFontFileBytes of it. Return 0, or -1 when source
+// cannot be read, does not decode or decodes to more (target is then not
+// touched), or target cannot be written (a regular target is then removed;
+// anything else, such as /dev/null, is left alone).
+int DecompressFile(const std::string& source, const std::string& target);
 int GunzipFile(const std::string& source, const std::string& target);
+
+// Reads source, decodes it with decode and writes target, as above.
+int DecodeFile(const std::string& source, const std::string& target,
+               DecodeResult (*decode)(const std::string&, size_t, std::string&));

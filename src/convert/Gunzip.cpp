@@ -1,7 +1,6 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <vector>
 
 #include "convert/Decompress.h"
 #include "platform/posix/Files.h"
@@ -9,46 +8,64 @@
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;
+constexpr int kGzipWindow = 15 + 16;  // zlib's window bits, gzip wrapper only
 
-bool HasGzipMagic(const std::string& path) {
-  FILE* f = platform::OpenFile(path, "rb");
-  if (!f) return false;
-  unsigned char magic[2] = {0, 0};
-  const bool ok = fread(magic, 1, 2, f) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
-  fclose(f);
-  return ok;
+bool HasGzipMagic(const std::string& bytes, size_t at) {
+  return bytes.size() - at >= 2 && uint8_t(bytes[at]) == 0x1F && uint8_t(bytes[at + 1]) == 0x8B;
 }
 
-// Copies the whole decompressed stream; false on any error of either side,
-// a damaged stream or one that ends before its trailer.
-bool CopyStream(gzFile in, FILE* out) {
-  std::vector<char> buffer(kChunk);
+// Inflates the member at in[at...] onto out; at moves past it.
+DecodeResult InflateMember(z_stream& z, const std::string& in, size_t& at, size_t limit,
+                           std::string& out) {
+  if (inflateReset(&z) != Z_OK) return DecodeResult::kDamaged;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data() + at));
+  z.avail_in = uInt(in.size() - at);
+  char chunk[kChunk];
   for (;;) {
-    const int n = gzread(in, buffer.data(), unsigned(buffer.size()));
-    if (n < 0) return false;
-    if (n == 0) break;
-    if (fwrite(buffer.data(), 1, size_t(n), out) != size_t(n)) return false;
+    z.next_out = reinterpret_cast<Bytef*>(chunk);
+    z.avail_out = sizeof chunk;
+    const int status = inflate(&z, Z_NO_FLUSH);
+    const size_t produced = sizeof chunk - z.avail_out;
+    if (produced > limit - out.size()) return DecodeResult::kTooLarge;
+    out.append(chunk, produced);
+    if (status == Z_STREAM_END) break;
+    // Z_BUF_ERROR with nothing left to read: the stream stops short.
+    if (status != Z_OK) return DecodeResult::kDamaged;
   }
-  int error = Z_OK;
-  gzerror(in, &error);
-  return error == Z_OK;
+  at = in.size() - z.avail_in;
+  return DecodeResult::kDecoded;
 }
 
 }  // namespace
 
+DecodeResult GunzipBytes(const std::string& in, size_t limit, std::string& out) {
+  out.clear();
+  if (!HasGzipMagic(in, 0)) return DecodeResult::kDamaged;
+  z_stream z{};
+  if (inflateInit2(&z, kGzipWindow) != Z_OK) return DecodeResult::kDamaged;
+  size_t at = 0;
+  DecodeResult result = DecodeResult::kDecoded;
+  while (result == DecodeResult::kDecoded && HasGzipMagic(in, at))
+    result = InflateMember(z, in, at, limit, out);
+  inflateEnd(&z);
+  if (result != DecodeResult::kDecoded) out.clear();
+  return result;
+}
+
 int GunzipFile(const std::string& source, const std::string& target) {
-  // zlib reads a file without gzip header as plain data; that is no .gz.
-  if (!HasGzipMagic(source)) return -1;
-  gzFile in = gzopen(platform::ResolveCase(source).c_str(), "rb");
-  if (!in) return -1;
-  FILE* out = fopen(target.c_str(), "wb");
-  if (!out) {
-    gzclose(in);
+  return DecodeFile(source, target, GunzipBytes);
+}
+
+int DecodeFile(const std::string& source, const std::string& target,
+               DecodeResult (*decode)(const std::string&, size_t, std::string&)) {
+  std::string in, out;
+  if (platform::ReadRegularFile(source, kMaxFontFileBytes, in) != platform::ReadResult::kRead ||
+      decode(in, kMaxFontFileBytes, out) != DecodeResult::kDecoded)
     return -1;
-  }
-  bool ok = CopyStream(in, out);
-  ok = gzclose(in) == Z_OK && ok;
-  ok = fclose(out) == 0 && ok;
+  FILE* file = fopen(target.c_str(), "wb");
+  if (!file) return -1;
+  bool ok = fwrite(out.data(), 1, out.size(), file) == out.size();
+  ok = fclose(file) == 0 && ok;
   // A failed target goes, unless it is no plain file (a device stays).
   if (!ok) platform::RemoveIfRegularFile(target);
   return ok ? 0 : -1;

@@ -19,6 +19,9 @@ typedef struct _buffile* FontFilePtr;
 // decompressed on the fly. The file is opened with O_NOFOLLOW, so a path
 // must have its symbolic links resolved first. Null on failure.
 FontFilePtr FontFileOpen(const char* name);
+// The same over an open descriptor, read from where it stands, with no
+// decompression; FontFileClose closes the descriptor.
+FontFilePtr FontFileOpenFd(int fd);
 void FontFileClose(FontFilePtr file);
 
 // Read a whole font into a zeroed FontRec (refcnt 1, maxPrivate -1) in the

@@ -1,8 +1,13 @@
 #include "operations/ConvertFont.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "convert/FonWriter.h"
+#include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
+#include "convert/SourceFont.h"
 #include "fontdb/FontsDir.h"
 #include "platform/posix/Files.h"
 
@@ -39,15 +44,31 @@ class LoadedFont {
   LoadedFont(const LoadedFont&) = delete;
   LoadedFont& operator=(const LoadedFont&) = delete;
 
-  int Load(const std::string& path, int type) {
+  // Loads bytes, a whole font file, BDF when bdf is set, else PCF. A PCF
+  // font is checked whole first: the library's reader trusts its numbers.
+  int Load(const std::string& bytes, bool bdf) {
     if (!font_) return AllocError;
-    FontFilePtr file = FontFileOpen(platform::ResolveLinks(path).c_str());
-    if (!file) return BadFontFormat;
-    bdf_ = type == kTypeBdf;
+    if (!bdf && CheckPcf(bytes) != PcfFault::kSound) return BadFontFormat;
+    // The reader takes a descriptor: the bytes checked are the bytes read,
+    // whatever happens to the file meanwhile.
+    platform::ByteFeed feed(bytes);
+    const int fd = feed.TakeReadEnd();
+    if (fd < 0) return AllocError;
+    FontFilePtr file = FontFileOpenFd(fd);
+    if (!file) {
+      close(fd);
+      return AllocError;
+    }
+    bdf_ = bdf;
     int status = bdf_ ? bdfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit)
                       : pcfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
-    FontFileClose(file);
+    FontFileClose(file);  // closes fd
     loaded_ = status == Successful;
+    // A BDF font that fails after its properties leaves their kinds to us.
+    if (!loaded_ && bdf_) {
+      free(font_->info.isStringProp);
+      font_->info.isStringProp = nullptr;
+    }
     return status;
   }
 
@@ -73,17 +94,17 @@ std::string TransformedBaseName(const std::string& sourcePath) {
 }  // namespace
 
 std::string ConvertedFileName(const std::string& sourcePath) {
-  return TransformedBaseName(sourcePath) + ".fon";
+  return TransformedBaseName(UncompressedName(sourcePath)) + ".fon";
 }
 
 std::string FontsDirFileName(const std::string& sourcePath) {
-  return xfont::Lowered(TransformedBaseName(sourcePath)) + ".fon";
+  return xfont::Lowered(TransformedBaseName(UncompressedName(sourcePath))) + ".fon";
 }
 
-int ConvertFont(const std::string& destinationDirectory, const std::string& sourcePath,
-                std::string& resultName, int type) {
+int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName) {
   LoadedFont font;
-  int status = font.Load(sourcePath, type);
+  int status = font.Load(bytes, readType == kTypeBdf);
   if (status != Successful) return status;
 
   const std::string directory = platform::WithSlash(destinationDirectory);
@@ -98,5 +119,15 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
   status = WriteFonFile(outputPath, font.get(), output.stream());
   if (status != Successful) return status;
   if (!output.Commit(outputPath)) return FonWriteError;
-  return AddFontsDirEntry(resultName, directory, platform::BaseName(platform::ResolveCase(outputPath)));
+  return AddFontsDirEntry(resultName, directory,
+                          platform::BaseName(platform::ResolveCase(outputPath)));
+}
+
+int ConvertFont(const std::string& destinationDirectory, const std::string& sourcePath,
+                std::string& resultName, int type) {
+  std::string bytes;
+  int readType = type;
+  if (ReadSourceFont(sourcePath, type, bytes, readType) != SourceRead::kRead)
+    return BadFontFormat;
+  return ConvertFontBytes(destinationDirectory, sourcePath, bytes, readType, resultName);
 }

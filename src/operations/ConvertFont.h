@@ -9,22 +9,32 @@
 constexpr int kTypePcf = 1;
 constexpr int kTypeBdf = 2;
 
-// The output file name of a source path: its base name with every space
-// turned to '_' and every '.' but the last to '~', its last four characters
-// replaced by ".fon". "my font.old.pcf" gives "my_font~old.fon".
+// The output file name of a source path: its base name without the ".Z"
+// or ".gz" of a compressed one, with every space turned to '_' and every
+// '.' but the last to '~', its last four characters replaced by ".fon".
+// "my font.old.pcf" and "my font.old.pcf.gz" give "my_font~old.fon".
 std::string ConvertedFileName(const std::string& sourcePath);
 
 // The name FONTS.DIR records for that file: the same, Latin-1 lower-cased.
 std::string FontsDirFileName(const std::string& sourcePath);
 
-// Converts the BDF (type 2) or PCF (any other type) file sourcePath into a
-// .FON file in destinationDirectory and records it in that directory's
-// FONTS.DIR, which must exist. resultName receives the FONTS.DIR file name.
+// Converts the source sourcePath of font file type type (FontFileType:
+// BDF, PCF, their compressed kinds, any other name read as PCF) into a .FON
+// file in destinationDirectory and records it in that directory's
+// FONTS.DIR, which must exist. A compressed source is decompressed in
+// memory. resultName receives the FONTS.DIR file name.
 //
-// Returns Successful; BadFontFormat when the source cannot be opened; the
+// Returns Successful; BadFontFormat when the source cannot be read (missing,
+// no regular file, over kMaxFontFileBytes whole or decompressed, a damaged
+// compressed stream) or is a PCF font whose structure does not hold; the
 // font library's status when it rejects the font; BadFontName when the
 // output cannot be created; the writer's status (nothing of the new file is
 // left behind then, and an existing file of that name is kept); or the
 // status of AddFontsDirEntry (the .FON file is then complete).
 int ConvertFont(const std::string& destinationDirectory, const std::string& sourcePath,
                 std::string& resultName, int type);
+
+// The same from the source's bytes, already read (ReadSourceFont):
+// readType is 2 for BDF, anything else for PCF; sourcePath names the output.
+int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName);

@@ -1,9 +1,7 @@
 #include "operations/FontOperations.h"
 
-#include <optional>
-
 #include "convert/FontFileType.h"
-#include "convert/UncompressedSource.h"
+#include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
@@ -25,30 +23,28 @@ ConvertDestination CheckConvertDestination(const std::string& destination) {
 }
 
 std::string ConvertedPath(const std::string& destination, const std::string& source) {
-  return platform::WithSlash(destination) + ConvertedFileName(UncompressedName(source));
+  return platform::WithSlash(destination) + ConvertedFileName(source);
 }
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace) {
   ConvertedSource out;
-  if (!platform::PathExists(source) || platform::IsDirectory(source)) {
-    out.result = SourceResult::kNoSuchSource;
-    return out;
-  }
-  const UncompressedSource input(source, type);
-  if (!input.ok()) {
-    out.result = SourceResult::kBadCompressed;
-    return out;
+  std::string bytes;
+  int readType = type;
+  switch (ReadSourceFont(source, type, bytes, readType)) {
+    case SourceRead::kRead: break;
+    case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return out;
+    case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return out;
+    case SourceRead::kTooLarge: out.result = SourceResult::kTooLarge; return out;
+    case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return out;
+    case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return out;
   }
   const std::string output = ConvertedPath(destination, source);
   if (platform::PathExists(output) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     return out;
   }
-  // The copy carries the source's name without ".Z" or ".gz", which names
-  // the output.
-  out.status = ConvertFont(platform::WithSlash(destination), input.path(), out.resultName,
-                           input.type());
+  out.status = ConvertFontBytes(destination, source, bytes, readType, out.resultName);
   out.result = out.status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
   if (out.result != SourceResult::kConverted) out.resultName.clear();
   return out;

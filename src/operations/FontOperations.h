@@ -27,8 +27,11 @@ bool IndexRefusesWrites(const std::string& destination);
 enum class SourceResult {
   kConverted,      // the .FON file is written and listed in the index
   kKept,           // its output exists and was not to be replaced
-  kNoSuchSource,   // the source is missing or a directory
+  kNoSuchSource,   // the source is missing
+  kNotAFile,       // the source is a directory, FIFO, device or socket
+  kTooLarge,       // the source, or its decompressed stream, is over the limit
   kBadCompressed,  // the compressed source could not be decompressed
+  kUnreadable,     // the source could not be opened or read
   kFailed,         // loading, writing or the index failed: see status
 };
 
@@ -47,10 +50,11 @@ using ReplacePolicy = std::function<bool(const std::string& output)>;
 std::string ConvertedPath(const std::string& destination, const std::string& source);
 
 // Converts source, of font file type type, into destination, whose index
-// must exist. A compressed source is converted from its decompressed copy
-// in a private temporary directory, removed afterwards. When the output
-// exists, mayReplace decides, once the source is ready; the old file stays
-// until the new one is complete, so a failure leaves the font that was there.
+// must exist. The source is read whole, without blocking on what is no
+// regular file, and a compressed one is decompressed in memory, each within
+// kMaxFontFileBytes. When the output exists, mayReplace decides, once the
+// source is read; the old file stays until the new one is complete, so a
+// failure leaves the font that was there.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace);
 

@@ -3,11 +3,8 @@
 // fail with EFBIG after some bytes went out, as on a full disk. Each case
 // checks the message the user gets and compares the index, the alias file
 // and the earlier .FON files byte for byte with what they were before.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <thread>
 
 #include "convert/gui/CConfirmDlg.h"
 #include "operations/ConvertFont.h"
@@ -102,46 +99,33 @@ TEST_F(DiskFailureTest, BuildCutShortKeepsTheOldIndex) {
   ExpectUnchanged();
 }
 
-// The destination moved away in the middle of a batch: the second source is
-// a pipe, so the window waits on it after the first font is in, and the
-// directory goes before the pipe delivers. The font written before stays
-// whole where the directory went, with its line, and nothing is made again
-// at the old path.
+// The destination moved away in the middle of a batch: the second source's
+// output exists, so the window asks before converting it, and the directory
+// goes while it asks. The font written before stays whole where the
+// directory went, with its line, and nothing is made again at the old path.
 TEST_F(DiskFailureTest, DestinationThatVanishesDuringABatch) {
   WriteFile(source / "a.bdf", SimpleBdf(Xlfd("a"), 32, 40));
-  ASSERT_EQ(mkfifo((source / "b.bdf").c_str(), 0600), 0);
+  WriteFile(source / "b.bdf", SimpleBdf(Xlfd("b"), 32, 40));
   WriteFile(source / "c.bdf", SimpleBdf(Xlfd("c"), 32, 40));
+  WriteFile(destination / "b.fon", "an older b");
   const std::string moved = NoSlash(destination.path()) + ".moved";
   Open();
   Select(kBdfList, {"a.bdf", "b.bdf", "c.bdf"});
 
   std::string indexWhenMoved, firstWhenMoved;
   bool renamed = false;
-  std::thread mover([&] {
-    // The pipe opens for writing once the window opened it to read the
-    // font; tried without blocking, so that a window that never reads it
-    // fails the test instead of hanging it.
-    int writer = -1;
-    for (int tries = 0; writer == -1 && tries < 6000; ++tries) {
-      writer = open((source / "b.bdf").c_str(), O_WRONLY | O_NONBLOCK);
-      if (writer == -1) usleep(5000);
-    }
-    if (writer == -1) return;
-    fcntl(writer, F_SETFL, fcntl(writer, F_GETFL) & ~O_NONBLOCK);
+  const auto moveAway = [&](CConfirmDlg*) {
     indexWhenMoved = ReadFile(destination / "fonts.dir");
     firstWhenMoved = ReadFile(destination / "a.fon");
     renamed = rename(NoSlash(destination.path()).c_str(), moved.c_str()) == 0;
-    const std::string font = SimpleBdf(Xlfd("b"), 32, 40);
-    if (write(writer, font.data(), font.size()) < 0) renamed = false;
-    close(writer);
-  });
-  STRICT_TEST_DIALOG(Press(kConvert),
+  };
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<CConfirmDlg>(IDYES, moveAway),
                      ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
-  mover.join();
   ASSERT_TRUE(renamed);
   EXPECT_TRUE(Contains(indexWhenMoved, "a.fon\t")) << indexWhenMoved;
   EXPECT_EQ(ReadFile(moved + "/fonts.dir"), indexWhenMoved);
   EXPECT_EQ(ReadFile(moved + "/a.fon"), firstWhenMoved);
+  EXPECT_EQ(ReadFile(moved + "/b.fon"), "an older b");
   EXPECT_FALSE(Exists(destination.path())) << "the window made the destination again";
   // The scratch directory removes its own path only.
   ASSERT_EQ(rename(moved.c_str(), NoSlash(destination.path()).c_str()), 0);

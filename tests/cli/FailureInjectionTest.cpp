@@ -154,59 +154,28 @@ TEST_F(FailureInjectionTest, AliasSaveCutShortKeepsTheAliasFile) {
   ExpectUnchanged("alias save");
 }
 
-// The destination moved away while the tool is in the middle of a batch:
-// the second source is a pipe, so the tool waits on it after the first font
-// is in, and the directory goes before the pipe delivers. The font written
-// before stays whole where the directory went, with its line.
-TEST_F(FailureInjectionTest, DestinationThatVanishesDuringABatch) {
+// A source that is a pipe is no font: the tool says so at once instead of
+// waiting for someone to write it, and the batch stops there with the font
+// converted before it whole and listed. (The destination that vanishes in
+// the middle of a batch is the main window's test: the batch is the same
+// code, and the window's question gives the moment to move it.)
+TEST_F(FailureInjectionTest, SourceThatIsAPipeStopsTheBatchAtOnce) {
   const std::string pipePath = source / "piped.bdf";
   ASSERT_EQ(mkfifo(pipePath.c_str(), 0600), 0);
   const std::string destination = dest.path() + "batch/";
   ASSERT_EQ(mkdir(destination.c_str(), 0755), 0);
-  const std::string moved = dest.path() + "moved/";
-
-  std::vector<std::string> args = {GLYPHDESK_CLI_PATH, "convert", destination,
-                                   source / "one.bdf", pipePath, source / "two.bdf"};
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t pid = fork();
-  ASSERT_NE(pid, -1);
-  if (pid == 0) {
-    dup2(fds[1], 1);
-    dup2(fds[1], 2);
-    close(fds[0]);
-    close(fds[1]);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(126);
-  }
-  close(fds[1]);
-  // Opening the pipe returns once the tool opened it to read the font.
-  int writer = open(pipePath.c_str(), O_WRONLY);
-  ASSERT_NE(writer, -1);
-  const std::string index = ReadFile(destination + "fonts.dir");
-  const std::string first = ReadFile(destination + "one.fon");
-  ASSERT_EQ(rename(destination.c_str(), moved.c_str()), 0);
-  const std::string font = testing_support::SimpleBdf(Xlfd("Piped"), 32, 40);
-  ASSERT_EQ(write(writer, font.data(), font.size()), static_cast<ssize_t>(font.size()));
-  close(writer);
-
+  // A tool that waits on the pipe is stopped by timeout, which the test
+  // then sees as a failure rather than hanging with it.
   std::string output;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(fds[0], chunk, sizeof chunk)) > 0) output.append(chunk, n);
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0) << output;
+  const int status = testing_support::RunProgram(
+      {"timeout", "20", GLYPHDESK_CLI_PATH, "convert", destination, source / "one.bdf", pipePath,
+       source / "two.bdf"},
+      &output, true);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_TRUE(Contains(output, pipePath + ": not a regular file")) << output;
   EXPECT_TRUE(Contains(output, StringText(ids::kConvertDiskError))) << output;
-  EXPECT_TRUE(Contains(index, "one.fon\t")) << index;
-  EXPECT_EQ(ReadFile(moved + "fonts.dir"), index);
-  EXPECT_EQ(ReadFile(moved + "one.fon"), first);
-  EXPECT_FALSE(testing_support::Exists(destination)) << "the tool made the destination again";
+  EXPECT_TRUE(Contains(ReadFile(destination + "fonts.dir"), "one.fon\t"));
+  EXPECT_FALSE(testing_support::Exists(destination + "two.fon"));
 }
 
 }  // namespace

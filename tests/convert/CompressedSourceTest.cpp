@@ -1,13 +1,14 @@
 // Compressed sources: the file types, gzip decompression, and conversion
 // of the system's fonts as they are installed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <cstdlib>
 
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
-#include "convert/UncompressedSource.h"
+#include "convert/SourceFont.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -76,26 +77,47 @@ TEST(GunzipFile, DecompressesAndRefusesDamage) {
   EXPECT_EQ(GunzipFile(dir / "good.gz", dir / "no/such/dir/out"), -1);
 }
 
-TEST(UncompressedSource, CopyGoesWithTheObject) {
-  ScratchDir temp;
-  setenv("TMPDIR", temp.path().c_str(), 1);
-  std::string path;
-  {
-    UncompressedSource source("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", kTypePcfGz);
-    ASSERT_TRUE(source.ok());
-    path = source.path();
-    EXPECT_EQ(source.type(), kTypePcfFile);
-    EXPECT_EQ(path.substr(path.size() - 19), "/6x13-ISO8859-1.pcf");
-    EXPECT_TRUE(testing_support::Exists(path));
+// A source is read whole into memory, decompressed there, and refused
+// without waiting or filling anything when it is no regular file or
+// decodes to more than the limit.
+TEST(ReadSourceFont, DecompressesInMemoryWithinTheLimit) {
+  ScratchDir dir;
+  std::string bytes;
+  int readType = 0;
+  ASSERT_EQ(ReadSourceFont("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", kTypePcfGz, bytes,
+                           readType),
+            SourceRead::kRead);
+  EXPECT_EQ(readType, kTypePcfFile);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x01" "fcp"));
+
+  WriteFile(dir / "bomb.pcf.gz", Gzip(std::string(kMaxFontFileBytes + 1, '\0')));
+  WriteFile(dir / "limit.bdf.gz", Gzip(std::string(kMaxFontFileBytes, 'x')));
+  WriteFile(dir / "broken.bdf.gz", "\x1f\x8b garbage");
+  WriteFile(dir / "plain.bdf", "STARTFONT 2.1\n");
+  ASSERT_EQ(mkfifo((dir / "pipe.pcf").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    int type;
+    SourceRead expected;
+    int readType;
+  } cases[] = {
+      {"bomb.pcf.gz", kTypePcfGz, SourceRead::kTooLarge, kTypePcfFile},
+      {"limit.bdf.gz", kTypeBdfGz, SourceRead::kRead, kTypeBdfFile},
+      {"broken.bdf.gz", kTypeBdfGz, SourceRead::kDamaged, kTypeBdfFile},
+      {"plain.bdf", kTypeBdfFile, SourceRead::kRead, kTypeBdfFile},
+      {"pipe.pcf", kTypePcfFile, SourceRead::kNotRegular, kTypePcfFile},
+      {"missing.pcf", kTypePcfFile, SourceRead::kMissing, kTypePcfFile},
+      {"", kTypePcfFile, SourceRead::kNotRegular, kTypePcfFile},  // the directory itself
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadSourceFont(dir / c.name, c.type, bytes, readType), c.expected) << c.name;
+    EXPECT_EQ(readType, c.readType) << c.name;
+    EXPECT_EQ(bytes.empty(), c.expected != SourceRead::kRead) << c.name;
   }
-  EXPECT_FALSE(testing_support::Exists(path));
-  {
-    WriteFile(temp / "broken.bdf.gz", "\x1f\x8b garbage");
-    UncompressedSource source(temp / "broken.bdf.gz", kTypeBdfGz);
-    EXPECT_FALSE(source.ok());
-  }
-  unsetenv("TMPDIR");
-  EXPECT_EQ(testing_support::DirectoryNames(temp.path()), (std::vector<std::string>{"broken.bdf.gz"}));
+  // Nothing was written anywhere on the way.
+  EXPECT_EQ(testing_support::DirectoryNames(dir.path()),
+            (std::vector<std::string>{"bomb.pcf.gz", "broken.bdf.gz", "limit.bdf.gz", "pipe.pcf",
+                                      "plain.bdf"}));
 }
 
 // Every installed font converts to the same bytes as its decompressed copy.

@@ -198,7 +198,9 @@ std::string CompressedFont(const ScratchDir& dir) {
   return CompressWithTool(dir / "font.pcf", 16, true);
 }
 
-TEST(DecompressFile, RejectsDamagedStreamsAndRemovesTarget) {
+// A stream is decoded whole before its target is opened, so a damaged one
+// leaves the target as it was.
+TEST(DecompressFile, RejectsDamagedStreamsAndLeavesTheTarget) {
   ScratchDir dir;
   std::string font = CompressedFont(dir);
   std::string garbled = font;
@@ -226,7 +228,7 @@ TEST(DecompressFile, RejectsDamagedStreamsAndRemovesTarget) {
     WriteFile(dir / "in.Z", c.stream);
     WriteFile(dir / "out", "left from before");
     EXPECT_EQ(-1, DecompressFile(dir / "in.Z", dir / "out"));
-    EXPECT_FALSE(Exists(dir / "out"));
+    EXPECT_EQ(ReadFile(dir / "out"), "left from before");
   }
 }
 

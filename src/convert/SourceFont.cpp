@@ -1,0 +1,37 @@
+#include "convert/SourceFont.h"
+
+#include "convert/Decompress.h"
+#include "convert/FontFileType.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+SourceRead FromReadResult(platform::ReadResult result) {
+  switch (result) {
+    case platform::ReadResult::kRead: return SourceRead::kRead;
+    case platform::ReadResult::kMissing: return SourceRead::kMissing;
+    case platform::ReadResult::kNotRegular: return SourceRead::kNotRegular;
+    case platform::ReadResult::kTooLarge: return SourceRead::kTooLarge;
+    case platform::ReadResult::kFailed: break;
+  }
+  return SourceRead::kFailed;
+}
+
+}  // namespace
+
+SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType) {
+  bytes.clear();
+  readType = UncompressedType(type);
+  std::string file;
+  const SourceRead read =
+      FromReadResult(platform::ReadRegularFile(path, kMaxFontFileBytes, file));
+  if (read != SourceRead::kRead || !IsCompressedType(type)) {
+    bytes.swap(file);
+    return read;
+  }
+  const bool gzip = type == kTypePcfGz || type == kTypeBdfGz;
+  const DecodeResult decoded = gzip ? GunzipBytes(file, kMaxFontFileBytes, bytes)
+                                    : DecompressBytes(file, kMaxFontFileBytes, bytes);
+  if (decoded == DecodeResult::kTooLarge) return SourceRead::kTooLarge;
+  return decoded == DecodeResult::kDecoded ? SourceRead::kRead : SourceRead::kDamaged;
+}

@@ -1,0 +1,20 @@
+// A source font's bytes as the font library reads them: the whole file, or
+// its decompressed stream for a compressed type, each bounded.
+#pragma once
+
+#include <string>
+
+enum class SourceRead {
+  kRead,
+  kMissing,     // no such file
+  kNotRegular,  // a directory, FIFO, device or socket
+  kTooLarge,    // the file, or its decompressed stream, over kMaxFontFileBytes
+  kDamaged,     // a compressed type whose stream does not decode
+  kFailed,      // it could not be opened or read
+};
+
+// Reads the source at path of font file type type (FontFileType) into
+// bytes, decompressed when the type is a compressed one; bytes is empty
+// unless kRead. readType gets the type the bytes are read as: 1 PCF or
+// 2 BDF for a compressed type, type itself otherwise.
+SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType);
