@@ -12,6 +12,7 @@
 #include "alias/FontsDatabase.h"
 #include "convert/XFontLib.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontNamePattern.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
@@ -408,28 +409,6 @@ FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
 
 bool IsQuotedField(const std::string& s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
 
-// Whether name matches the font name pattern, '*' standing for any bytes
-// and '?' for one.
-bool MatchesPattern(const std::string& pattern, const std::string& name) {
-  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 // The alias FILE_NAMES_ALIASES makes of a font file: its name without the
 // font format's extension, a compression suffix counted with it.
 std::string FileNameAliasOf(const std::string& fileName) {
@@ -610,7 +589,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
       bool known = names.count(target) != 0;
       if (!known && target.find_first_of("*?") != std::string::npos)
         known = std::any_of(names.begin(), names.end(),
-                            [&](const std::string& name) { return MatchesPattern(target, name); });
+                            [&](const std::string& name) { return MatchesFontNamePattern(target, name); });
       if (!known)
         found.push_back(Warning(path, alias.line,
                                 "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
@@ -623,6 +602,8 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   }
   return problems;
 }
+
+std::string FileNameAliasOfFontFile(const std::string& fileName) { return FileNameAliasOf(fileName); }
 
 AliasNameFault CheckAliasNameForServer(const std::string& name, const std::string& target) {
   const std::string inner = IsQuotedField(name) ? name.substr(1, name.size() - 2) : name;
