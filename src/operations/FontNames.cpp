@@ -51,6 +51,33 @@ void AddAliases(const AliasFileReading& reading, std::vector<FontNameEntry>& nam
   }
 }
 
+// How many aliases the server follows from an alias to its font.
+constexpr int kAliasSteps = 20;
+
+class AliasResolver {
+ public:
+  explicit AliasResolver(const std::vector<FontNameEntry>& fontPath) : fontPath_(fontPath) {}
+
+  bool LeadsToFont(const std::string& target, int steps) {
+    const auto known = known_.find({target, steps});
+    if (known != known_.end()) return known->second;
+    bool found = false;
+    for (const FontNameEntry& entry : fontPath_) {
+      if (!MatchesFontNamePattern(target, entry.name)) continue;
+      if (!entry.IsAlias() || (steps > 0 && LeadsToFont(entry.target, steps - 1))) {
+        found = true;
+        break;
+      }
+    }
+    known_[{target, steps}] = found;
+    return found;
+  }
+
+ private:
+  const std::vector<FontNameEntry>& fontPath_;
+  std::map<std::pair<std::string, int>, bool> known_;
+};
+
 }  // namespace
 
 DirectoryFontNames ReadDirectoryFontNames(const std::string& directory) {
@@ -89,5 +116,14 @@ std::vector<FontNameEntry> MatchingFontNames(const DirectoryFontNames& names, co
   out.erase(std::unique(out.begin(), out.end(),
                         [&](const FontNameEntry& a, const FontNameEntry& b) { return key(a) == key(b); }),
             out.end());
+  return out;
+}
+
+std::vector<FontNameEntry> NamesTheServerLists(const std::vector<FontNameEntry>& listed,
+                                               const std::vector<FontNameEntry>& fontPath) {
+  AliasResolver resolver(fontPath);
+  std::vector<FontNameEntry> out;
+  for (const FontNameEntry& entry : listed)
+    if (!entry.IsAlias() || resolver.LeadsToFont(entry.target, kAliasSteps)) out.push_back(entry);
   return out;
 }

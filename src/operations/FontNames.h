@@ -40,3 +40,12 @@ DirectoryFontNames ReadDirectoryFontNames(const std::string& directory);
 // The entries of names whose name matches pattern (MatchesFontNamePattern),
 // sorted by name, then file, then target (byte order); each once.
 std::vector<FontNameEntry> MatchingFontNames(const DirectoryFontNames& names, const std::string& pattern);
+
+// The entries of listed that the server would list with fontPath on its
+// font path (the names of every directory of the path): a font always, an
+// alias only when its target, a name or a pattern, leads to a font of
+// fontPath, directly or through at most 20 aliases, as the server drops
+// from its lists an alias whose font it cannot find. In the order of
+// listed.
+std::vector<FontNameEntry> NamesTheServerLists(const std::vector<FontNameEntry>& listed,
+                                               const std::vector<FontNameEntry>& fontPath);
