@@ -7,6 +7,7 @@
 #include "app/CMainDlg.h"
 #include "convert/FontFileType.h"
 #include "convert/gui/CConfirmDlg.h"
+#include "convert/gui/SourceAliasOffer.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -67,7 +68,7 @@ void CMainDlg::OnConvert() {
   }
 
   MainContext& job = *context_;
-  std::vector<std::string> names;
+  std::vector<std::string> names, convertedNames;
   for (int index : selected) names.push_back(sources->Name(index));
   int converted = 0;
   int result = kConvertSkipped;
@@ -89,6 +90,7 @@ void CMainDlg::OnConvert() {
       if (result == kConvertCancelled || result == kConvertFailed) break;
       if (result == kConvertDone) {
         ++converted;
+        convertedNames.push_back(job.resultName);
         if (fonts->FindNoCase(job.resultName) < 0)
           fonts->SetSelected(fonts->InsertSorted(job.resultName));
       }
@@ -100,6 +102,7 @@ void CMainDlg::OnConvert() {
     ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   else
     ShowMessage(this, FormatString(ids::kConvertedCount, converted), MB_ICONINFORMATION);
+  OfferSourceAliases(this, source, destination, convertedNames);
   OnFonSelChange();
 }
 
