@@ -5,7 +5,7 @@ GLYPHDESK_PACKAGES=(
   libxfont-dev libfontenc-dev libfreetype-dev zlib1g-dev libbz2-dev
   libx11-dev libwxgtk3.2-dev
   libgtest-dev libgmock-dev
-  xvfb xauth x11-xserver-utils
+  xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils
 )
 

@@ -16,7 +16,8 @@ const char kUsageText[] =
     "Usage: glyphdesk-cli aliases DIR list\n"
     "       glyphdesk-cli aliases DIR add ALIAS FILE.fon\n"
     "       glyphdesk-cli aliases DIR rename OLD NEW\n"
-    "       glyphdesk-cli aliases DIR delete ALIAS";
+    "       glyphdesk-cli aliases DIR delete ALIAS\n"
+    "       glyphdesk-cli aliases DIR import FILE";
 
 // A label of the names list, without the blank some carry for the dialog.
 std::string Label(int id) {
@@ -94,7 +95,7 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
 bool ValidArgumentCount(const std::string& operation, size_t count) {
   if (operation == "list") return count == 2;
   if (operation == "add" || operation == "rename") return count == 4;
-  if (operation == "delete") return count == 3;
+  if (operation == "delete" || operation == "import") return count == 3;
   return false;
 }
 
@@ -111,6 +112,7 @@ int RunAliases(const Arguments& args) {
     Complain("glyphdesk-cli: " + args[0] + ": no such directory");
     return kExitUsage;
   }
+  if (operation == "import") return ImportAliases(directory, args[2]);
   FontsDatabase db;
   const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
   for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));

@@ -20,6 +20,14 @@ int RunExport(const Arguments& args);
 int RunShow(const Arguments& args);
 int RunAliases(const Arguments& args);
 int RunCheck(const Arguments& args);
+int RunList(const Arguments& args);
+
+// Adds to directory's fonts.ali the aliases of the alias file file whose
+// targets lead to fonts of directory (PlanAliasImport), in one save, after
+// saying which are left behind and why. kExitOk also when some are left
+// behind or none was to be added; kExitFailed when a file cannot be read or
+// the alias file cannot be written.
+int ImportAliases(const std::string& directory, const std::string& file);
 
 // Prints a message of the string table (already formatted) the way the
 // GUI would show it in a message box.

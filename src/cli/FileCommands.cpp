@@ -1,4 +1,5 @@
 // convert, delete and build: the main window's commands without dialogs.
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/Commands.h"
@@ -70,6 +71,27 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
   return false;
 }
 
+// The directory of a source path, ending in '/'.
+std::string SourceDirectoryOf(const std::string& source) {
+  const size_t slash = source.rfind('/');
+  return slash == std::string::npos ? std::string("./") : source.substr(0, slash + 1);
+}
+
+// Imports the fonts.alias of each directory of sources, each once, in the
+// order of the sources; false when an import failed.
+bool ImportSourceAliases(const std::string& destination, const Arguments& sources) {
+  std::vector<std::string> done;
+  bool ok = true;
+  for (const std::string& source : sources) {
+    const std::string file = SourceDirectoryOf(source) + "fonts.alias";
+    if (std::find(done.begin(), done.end(), file) != done.end()) continue;
+    done.push_back(file);
+    if (platform::EntryAt(file) == platform::EntryKind::kNone) continue;
+    ok = ImportAliases(destination, file) == kExitOk && ok;
+  }
+  return ok;
+}
+
 }  // namespace
 
 void Say(const std::string& text) { printf("%s\n", text.c_str()); }
@@ -88,10 +110,13 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
 
 int RunConvert(const Arguments& args) {
   Arguments rest = args;
-  bool replace = !rest.empty() && rest.front() == "--replace";
-  if (replace) rest.erase(rest.begin());
+  bool replace = false, aliases = false;
+  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases")) {
+    (rest.front() == "--replace" ? replace : aliases) = true;
+    rest.erase(rest.begin());
+  }
   if (rest.size() < 2) {
-    Complain("Usage: glyphdesk-cli convert [--replace] DEST SRC...");
+    Complain("Usage: glyphdesk-cli convert [--replace] [--aliases] DEST SRC...");
     return kExitUsage;
   }
   const std::string destination = platform::WithSlash(rest.front());
@@ -119,6 +144,8 @@ int RunConvert(const Arguments& args) {
     }
   }
   Say(FormatString(ids::kConvertedCount, converted));
+  if (aliases && !ImportSourceAliases(destination, Arguments(rest.begin() + 1, rest.end())))
+    return kExitFailed;
   return kExitOk;
 }
 

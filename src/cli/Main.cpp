@@ -11,10 +11,13 @@ const char kUsage[] =
     "Usage: glyphdesk-cli COMMAND [ARGUMENTS]\n"
     "\n"
     "Commands:\n"
-    "  convert [--replace] DEST SRC...  convert BDF/PCF fonts (also .Z or .gz compressed)\n"
+    "  convert [--replace] [--aliases] DEST SRC...\n"
+    "                                   convert BDF/PCF fonts (also .Z or .gz compressed)\n"
     "                                   into .FON files in DEST and record them in\n"
     "                                   DEST/fonts.dir (built first when missing);\n"
-    "                                   an existing .FON file is kept unless --replace\n"
+    "                                   an existing .FON file is kept unless --replace;\n"
+    "                                   --aliases then imports each source directory's\n"
+    "                                   fonts.alias into DEST/fonts.ali\n"
     "  delete DEST NAME...              delete .FON files of DEST with their\n"
     "                                   fonts.dir lines, from the last name to the first\n"
     "  build DEST                       rebuild DEST/fonts.dir from DEST's .FON files\n"
@@ -29,6 +32,13 @@ const char kUsage[] =
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
     "  aliases DIR rename OLD NEW       rename the alias OLD to NEW\n"
     "  aliases DIR delete ALIAS         delete the alias ALIAS\n"
+    "  aliases DIR import FILE          add the aliases of the alias file FILE whose\n"
+    "                                   targets name fonts of DIR, or are patterns\n"
+    "                                   that fonts of DIR match\n"
+    "  list DIR [PATTERN]               list the font names of DIR/fonts.dir and its\n"
+    "                                   alias files that match PATTERN, as the X server\n"
+    "                                   would ('*' any run, '?' one character; all by\n"
+    "                                   default); exit status 1 when none matches\n"
     "  check DIR                        say what in DIR/fonts.dir and its alias files\n"
     "                                   the X server would refuse or ignore; exit status 1\n"
     "                                   when it would refuse the whole directory\n"
@@ -57,6 +67,7 @@ int main(int argc, char** argv) {
   if (command == "show") return RunShow(args);
   if (command == "aliases") return RunAliases(args);
   if (command == "check") return RunCheck(args);
+  if (command == "list") return RunList(args);
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;
 }

@@ -13,6 +13,7 @@
 #include "convert/XFontLib.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontNamePattern.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 
@@ -445,27 +446,6 @@ FontsDirReading ReadFontsDir(ByteSource& in, const std::string& file) {
   return reading;
 }
 
-// Whether name matches the font name pattern, '*' standing for any bytes
-// and '?' for one.
-bool MatchesPattern(const std::string& pattern, const std::string& name) {
-  size_t p = 0, n = 0, star = std::string::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
 
 // The alias FILE_NAMES_ALIASES makes of a font file: its name without the
 // font format's extension, a compression suffix counted with it.
@@ -628,7 +608,7 @@ bool IsKnownTarget(const std::string& target, const std::set<std::string>& names
   if (names.count(target) != 0) return true;
   if (target.find_first_of("*?") == std::string::npos) return false;
   return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return MatchesPattern(target, name); });
+                     [&](const std::string& name) { return MatchesFontNamePattern(target, name); });
 }
 
 // Adds to found the aliases of reading that lead to no font or alias of
@@ -705,3 +685,5 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   CheckAliasFiles(dir, index, problems);
   return problems;
 }
+
+std::string FileNameAliasOfFontFile(const std::string& fileName) { return FileNameAliasOf(fileName); }

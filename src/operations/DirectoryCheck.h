@@ -122,3 +122,9 @@ struct FontsDirReading {
 // - '!' starts no comment here: such a line is an entry too.
 // Blanks are space, TAB, LF, VT, FF and CR.
 FontsDirReading ReadFontsDirText(const std::string& text, const std::string& file);
+
+// The alias FILE_NAMES_ALIASES makes of a font file of the directory: the
+// file name without the font format's extension, a compression suffix
+// counted with it ("6x13.pcf.gz" gives "6x13", "a.fon" gives "a"); as
+// written, not lowered.
+std::string FileNameAliasOfFontFile(const std::string& fileName);

@@ -8,6 +8,7 @@
 #include "convert/FontFileType.h"
 #include "convert/gui/CConfirmDlg.h"
 #include "fontdb/FontsDir.h"
+#include "convert/gui/SourceAliasOffer.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -68,7 +69,7 @@ void CMainDlg::OnConvert() {
   }
 
   MainContext& job = *context_;
-  std::vector<std::string> names;
+  std::vector<std::string> names, convertedNames;
   for (int index : selected) names.push_back(sources->Name(index));
   int converted = 0;
   int result = kConvertSkipped;
@@ -90,6 +91,7 @@ void CMainDlg::OnConvert() {
       if (result == kConvertCancelled || result == kConvertFailed) break;
       if (result == kConvertDone) {
         ++converted;
+        convertedNames.push_back(job.resultName);
         if (fonts->FindNoCase(job.resultName) == FileListBox::kNoItem)
           fonts->SetSelected(fonts->InsertSorted(job.resultName));
       }
@@ -101,6 +103,7 @@ void CMainDlg::OnConvert() {
     ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   else
     ShowMessage(this, FormatString(ids::kConvertedCount, converted), MB_ICONINFORMATION);
+  OfferSourceAliases(this, source, destination, convertedNames);
   OnFonSelChange();
 }
 

@@ -268,3 +268,72 @@ TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace main_ids;
+using namespace testing_support;
+
+const std::string kOffer = " aliases of the source directory name fonts converted now. Add them to fonts.ali?";
+
+// The offer of the source directory's aliases: its question, the aliases
+// it lists, answered with answer.
+ExpectDialog<wxMessageDialog> ExpectOffer(int answer, int count, const std::string& listed) {
+  return ExpectDialog<wxMessageDialog>(answer, [=](wxMessageDialog* box) {
+    EXPECT_EQ(box->GetMessage().ToStdString(wxConvUTF8), std::to_string(count) + kOffer + "\n\n" + listed);
+    EXPECT_EQ(box->GetCaption().ToStdString(wxConvUTF8), "Tarnwick Font Manager");
+    EXPECT_TRUE(box->GetMessageDialogStyle() & wxYES_NO);
+  });
+}
+
+class SourceAliasOfferTest : public CommandWindowTest {
+ protected:
+  void SetUp() override {
+    CommandWindowTest::SetUp();
+    for (const char* name : {"a", "b"}) WriteFile(source / (std::string(name) + ".bdf"), SimpleBdf(Xlfd(name), 32, 126));
+    WriteFile(source / "fonts.alias", "! the source's aliases\n"
+                                      "fa " + Xlfd("a") + "\n"
+                                      "FB " + Xlfd("b") + "\n"
+                                      "tens -test-*-medium-r-normal--10-*\n"
+                                      "other " + Xlfd("other") + "\n");
+    WriteFile(destination / "fonts.dir", kEmptyIndex);
+  }
+};
+
+TEST_F(SourceAliasOfferTest, YesAddsTheAliasesOfTheFontsConvertedNow) {
+  Open();
+  Select(kBdfList, {"a.bdf", "b.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "2", wxICON_INFORMATION),
+                     ExpectOffer(wxID_YES, 3, "fa, FB, tens"));
+  EXPECT_EQ(ReadFile(destination / "fonts.ali"), "FILE_NAMES_ALIASES\r\nfa\t" + Xlfd("a") + "\r\nFB\t" + Xlfd("b") +
+                                                     "\r\ntens\t-test-*-medium-r-normal--10-*");
+}
+
+TEST_F(SourceAliasOfferTest, NoLeavesTheAliasFileAlone) {
+  Open();
+  Select(kBdfList, {"a.bdf", "b.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "2", wxICON_INFORMATION),
+                     ExpectOffer(wxID_NO, 3, "fa, FB, tens"));
+  EXPECT_FALSE(Exists(destination / "fonts.ali"));
+}
+
+TEST_F(SourceAliasOfferTest, OnlyTheFontsConvertedNowCount) {
+  WriteFile(destination / "fonts.ali", "FILE_NAMES_ALIASES\r\nfa\t" + Xlfd("a") + "\r\n");
+  Open();
+  Select(kBdfList, {"b.bdf"});
+  // fa is there already, and a was not converted now.
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION),
+                     ExpectOffer(wxID_YES, 2, "FB, tens"));
+  EXPECT_EQ(ReadFile(destination / "fonts.ali"), "FILE_NAMES_ALIASES\r\nfa\t" + Xlfd("a") + "\r\nFB\t" + Xlfd("b") +
+                                                     "\r\ntens\t-test-*-medium-r-normal--10-*");
+}
+
+TEST_F(SourceAliasOfferTest, NothingToOfferAsksNothing) {
+  WriteFile(source / "fonts.alias", "other " + Xlfd("other") + "\n");
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_FALSE(Exists(destination / "fonts.ali"));
+}
+
+}  // namespace

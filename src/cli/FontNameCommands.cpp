@@ -1,0 +1,101 @@
+// list, aliases DIR import and convert --aliases: a directory's font names
+// as the X server would list them, and aliases carried over from another
+// alias file.
+#include <cstdio>
+
+#include "alias/FontsDatabase.h"
+#include "cli/Commands.h"
+#include "operations/AliasImport.h"
+#include "operations/FontNames.h"
+#include "platform/posix/Files.h"
+#include "res/StringTable.h"
+
+namespace {
+
+std::string Where(const DirectoryProblem& problem) {
+  return problem.line > 0 ? problem.file + ":" + std::to_string(problem.line) : problem.file;
+}
+
+void ReportProblems(const std::vector<DirectoryProblem>& problems) {
+  for (const DirectoryProblem& problem : problems)
+    Complain(Where(problem) + ": " + problem.explanation);
+}
+
+void PrintEntry(const FontNameEntry& entry) {
+  if (entry.IsAlias())
+    printf("%s\talias\t%s\n", entry.name.c_str(), entry.target.c_str());
+  else
+    printf("%s\t%s\n", entry.name.c_str(), entry.file.c_str());
+}
+
+// The import's findings: the aliases left behind, one line each, to the
+// error stream, then how many went in.
+void ReportImport(const AliasImportPlan& plan, const std::string& file, const std::string& aliasPath) {
+  ReportProblems(plan.fileProblems);
+  for (const SkippedAlias& skipped : plan.skipped)
+    Complain(file + ":" + std::to_string(skipped.alias.line) + ": the alias " + skipped.alias.name +
+             " " + skipped.reason + "; not added");
+  std::string said = std::to_string(plan.additions.size()) +
+                     (plan.additions.size() == 1 ? " alias" : " aliases") + " of " + file + " added to " +
+                     aliasPath;
+  if (plan.alreadyThere) said += " (" + std::to_string(plan.alreadyThere) + " there already)";
+  Say(said);
+}
+
+}  // namespace
+
+int RunList(const Arguments& args) {
+  if (args.empty() || args.size() > 2) {
+    Complain("Usage: glyphdesk-cli list DIR [PATTERN]");
+    return kExitUsage;
+  }
+  if (!platform::IsDirectory(args[0])) {
+    Complain("glyphdesk-cli: " + args[0] + ": no such directory");
+    return kExitUsage;
+  }
+  const DirectoryFontNames names = ReadDirectoryFontNames(args[0]);
+  ReportProblems(names.problems);
+  if (!names.anyFileRead) {
+    Complain("glyphdesk-cli: " + args[0] + ": no fonts.dir and no alias file");
+    return kExitFailed;
+  }
+  const std::vector<FontNameEntry> matching = MatchingFontNames(names, args.size() == 2 ? args[1] : "*");
+  for (const FontNameEntry& entry : matching) PrintEntry(entry);
+  return matching.empty() ? kExitFailed : kExitOk;
+}
+
+int ImportAliases(const std::string& directory, const std::string& file) {
+  std::string text;
+  if (platform::IsDirectory(file) || !platform::ReadWholeFile(file, text)) {
+    Complain("glyphdesk-cli: " + file + ": cannot be read");
+    return kExitFailed;
+  }
+  FontsDatabase db;
+  const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
+  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
+  if (db.fontCount < 1) {
+    Complain(StringText(ids::kNoFonts));
+    return kExitFailed;
+  }
+  // An alias file that was not read whole is not rewritten from what was.
+  if (!messages.empty()) return kExitFailed;
+  const std::string aliasPath = AliasFilePath(directory);
+  const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfDatabase(db));
+  if (!plan.additions.empty() && platform::IsReadOnlyFile(aliasPath) == 1) {
+    Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));
+    return kExitFailed;
+  }
+  ReportImport(plan, file, aliasPath);
+  if (plan.additions.empty()) return kExitOk;
+  const AliasResult added = AddImportedAliases(db, plan.additions);
+  if (added != AliasResult::kDone) {
+    const int id = AliasMessageId(added);
+    Complain(id ? std::string(StringText(id)) : "glyphdesk-cli: " + file + ": " + AliasProblemText(added));
+    return kExitFailed;
+  }
+  if (WriteAliasFile(db, directory) != AliasResult::kDone) {
+    Complain(StringText(ids::kAliasSaveError));
+    return kExitFailed;
+  }
+  return kExitOk;
+}

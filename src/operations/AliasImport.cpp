@@ -1,0 +1,129 @@
+#include "operations/AliasImport.h"
+
+#include <map>
+#include <set>
+
+#include "convert/XFontLib.h"
+#include "fontdb/FontNamePattern.h"
+
+namespace {
+
+std::string ServerName(const std::string& name) { return xfont::Lowered(name.substr(0, name.find('\0'))); }
+
+std::string Unquoted(const std::string& s) {
+  return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+}
+
+// A field as the alias file stores it: the server takes the quotes off
+// again.
+std::string StoredField(const std::string& field) {
+  return field.find_first_of(" \t\v\f") != std::string::npos ? '"' + field + '"' : field;
+}
+
+// Whether target names one of fonts or is a pattern one of them matches.
+bool LeadsToAFont(const std::string& target, const std::vector<std::string>& fonts) {
+  for (const std::string& font : fonts)
+    if (MatchesFontNamePattern(target, font)) return true;
+  return false;
+}
+
+std::string NameProblem(AliasResult result) {
+  switch (result) {
+    case AliasResult::kNameTaken:
+      return "is taken: the alias file already holds it";
+    case AliasResult::kEmptyName: return "is empty";
+    case AliasResult::kOutOfMemory: return "could not be added: out of memory";
+    default: return AliasProblemText(result);
+  }
+}
+
+// What keeps one alias out of the trial database; empty when it went in.
+// No font file is named to the editor's check: a file-name alias does not
+// take the name of an alias carried over. An alias file's definition stands
+// over the alias FILE_NAMES_ALIASES makes of the same name (the server
+// opens the alias file's font), and where both lead to one font, as
+// "8x16" to 8x16.fon does, the line keeps the copy whole.
+std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<std::string>& namesTaken) {
+  AliasResult result = CheckAliasName(trial, alias.name, std::string(), alias.target);
+  if (result != AliasResult::kDone) return NameProblem(result);
+  const std::string key = ServerName(Unquoted(alias.name));
+  if (namesTaken.count(key))
+    return "is taken: the directory has a font or an alias of that name already (the X server "
+           "compares names without regard to letter case)";
+  result = AddAlias(trial, alias.name, alias.target);
+  if (result != AliasResult::kDone) return NameProblem(result);
+  namesTaken.insert(key);
+  return std::string();
+}
+
+}  // namespace
+
+std::vector<std::string> FontsOfDatabase(const FontsDatabase& db) {
+  FontsDatabase copy = db;
+  return FontsOfFiles(copy, FontFileNames(copy));
+}
+
+std::vector<std::string> FontsOfFiles(const FontsDatabase& db, const std::vector<std::string>& files) {
+  std::vector<std::string> fonts;
+  for (const std::string& file : files) {
+    const std::string xlfd = Unquoted(LogicalNameOfFile(db, file));
+    if (!xlfd.empty()) fonts.push_back(xlfd);
+  }
+  return fonts;
+}
+
+AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& aliasText,
+                                const std::string& file, const std::vector<std::string>& fonts) {
+  AliasImportPlan plan;
+  const AliasFileReading reading = ReadAliasText(aliasText, file);
+  if (const DirectoryProblem* refusal = FirstRejection(reading.problems)) plan.fileProblems.push_back(*refusal);
+
+  // Names the directory has already, as the server files them, and the
+  // definitions of its alias file.
+  std::set<std::string> namesTaken;
+  std::set<std::pair<std::string, std::string>> defined;
+  for (const std::string& font : FontsOfDatabase(db)) namesTaken.insert(ServerName(font));
+  for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases) {
+    namesTaken.insert(ServerName(pair.name));
+    defined.insert({ServerName(pair.name), ServerName(pair.target)});
+  }
+  // The later of two definitions is the one the server keeps.
+  std::map<std::string, size_t> latest;
+  for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerName(reading.aliases[i].name)] = i;
+
+  FontsDatabase trial = db;
+  for (size_t i = 0; i < reading.aliases.size(); ++i) {
+    const AliasPair& pair = reading.aliases[i];
+    if (!LeadsToAFont(pair.target, fonts)) {
+      ++plan.forOtherFonts;
+      continue;
+    }
+    const ImportedAlias alias{StoredField(pair.name), StoredField(pair.target), pair.line};
+    const std::string key = ServerName(pair.name);
+    if (defined.count({key, ServerName(pair.target)})) {
+      ++plan.alreadyThere;
+      continue;
+    }
+    if (latest[key] != i) {
+      plan.skipped.push_back({alias, "is defined again on line " + std::to_string(reading.aliases[latest[key]].line) +
+                                         ", the definition the X server keeps"});
+      continue;
+    }
+    const std::string problem = TryAdd(trial, alias, namesTaken);
+    if (problem.empty())
+      plan.additions.push_back(alias);
+    else
+      plan.skipped.push_back({alias, problem});
+  }
+  return plan;
+}
+
+AliasResult AddImportedAliases(FontsDatabase& db, const std::vector<ImportedAlias>& additions) {
+  FontsDatabase trial = db;
+  for (const ImportedAlias& alias : additions) {
+    const AliasResult result = AddAlias(trial, alias.name, alias.target);
+    if (result != AliasResult::kDone) return result;
+  }
+  db = std::move(trial);
+  return AliasResult::kDone;
+}

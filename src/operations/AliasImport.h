@@ -1,0 +1,67 @@
+// Carrying aliases over from another directory's alias file (a fonts.alias
+// of a source directory, or another fonts.ali) into a font directory's
+// fonts.ali, for the fonts the directory holds.
+//
+// The file is read as the X server reads an alias file. An alias is carried
+// over when its target names one of the given fonts, or is a pattern that
+// at least one of them matches under the server's rules; its name and its
+// target are written as the file has them. Each goes through the alias
+// dialog's rules for a new name (CheckAliasName, which the tests hold to
+// everything the server would refuse), and a name the directory already has as
+// a font or an alias of its alias file, without regard to letter case, is
+// taken. A file-name alias of FILE_NAMES_ALIASES takes no name: the server
+// lets an alias file's definition of that name stand over it.
+//
+// Nothing here reads or writes a file or shows a message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "alias/FontsDatabase.h"
+#include "operations/DirectoryCheck.h"
+
+// One alias as the alias file would get it.
+struct ImportedAlias {
+  std::string name;    // stored form: enclosed in double quotes when it holds a blank
+  std::string target;  // stored form of the target as the file gives it
+  int line = 0;        // the line of the file that defines it
+};
+
+// An alias of the file that leads to a font but is not carried over.
+struct SkippedAlias {
+  ImportedAlias alias;
+  std::string reason;  // plain words that follow the name in a sentence ("is taken ...")
+};
+
+// What an import would do.
+struct AliasImportPlan {
+  std::vector<ImportedAlias> additions;  // in file order
+  std::vector<SkippedAlias> skipped;     // in file order
+  int alreadyThere = 0;                  // defined with the same target already (letter case aside)
+  int forOtherFonts = 0;                 // whose target names none of the fonts
+  // The refusal that stopped the reading of the file, as the server would
+  // stop there: the aliases after it are not considered. Empty when the
+  // file was read to its end.
+  std::vector<DirectoryProblem> fileProblems;
+};
+
+// The XLFD of every font of db's FONTS.DIR (without the quotes of the
+// quoted form), in file order.
+std::vector<std::string> FontsOfDatabase(const FontsDatabase& db);
+
+// The XLFDs of the fonts in files (FONTS.DIR file names), in that order;
+// a file without an entry gives none.
+std::vector<std::string> FontsOfFiles(const FontsDatabase& db, const std::vector<std::string>& files);
+
+// The import of aliasText (the text of the alias file file) into db, for
+// the aliases whose targets lead to fonts (XLFDs as FONTS.DIR has them, as
+// FontsOfDatabase gives them). Only the later of two definitions of one
+// name in the file is considered; the earlier is skipped. db is not
+// changed; AddImportedAliases makes the additions.
+AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& aliasText,
+                                const std::string& file, const std::vector<std::string>& fonts);
+
+// Adds additions to db's alias text, in order, with AddAlias. kDone, or the
+// first failure with db as it was (nothing added).
+AliasResult AddImportedAliases(FontsDatabase& db, const std::vector<ImportedAlias>& additions);
