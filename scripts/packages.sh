@@ -7,6 +7,7 @@ GLYPHDESK_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils
+  desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
 )
 
 # Installs what is missing. As root it runs apt-get itself; otherwise it

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/About.h"
+#include "platform/wx/HelpWindow.h"
 #include "res/StringTable.h"
 
 using namespace main_ids;
@@ -89,8 +90,12 @@ void CMainDlg::LoadSupportLibrary() {
                   wxTheApp);
 }
 
-// Escape never closes the main window.
+// Escape never closes the main window; F1 shows the help, as Help > Help.
 bool CMainDlg::PreTranslateKey(const wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_F1) {
+    ShowHelp();
+    return false;
+  }
   return event.GetKeyCode() != WXK_ESCAPE;
 }
 
@@ -115,11 +120,11 @@ void CMainDlg::OnCloseWindow(wxCloseEvent&) {
   EndDialog(IDCANCEL);
 }
 
-// The user guide, in the desktop's viewer; a failure to start it is not
-// reported.
-void CMainDlg::OnHelp(wxCommandEvent&) {
-  platform::OpenDocument(platform::GetInstalledPath() + "glyphdesk.html");
-}
+// The user guide from the installation directory, in the program's own
+// help window.
+void CMainDlg::OnHelp(wxCommandEvent&) { ShowHelp(); }
+
+void CMainDlg::ShowHelp() { ShowHelpWindow(this, platform::GetInstalledPath() + "glyphdesk.html"); }
 
 void CMainDlg::OnAbout(wxCommandEvent&) { QZVAbout(this, icon_, 2); }
 

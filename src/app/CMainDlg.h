@@ -65,6 +65,9 @@ class CMainDlg : public CDialog {
   // Show Font (app/ShowFontCommand.cpp): the anchor item of the FON list in
   // the Show Font dialog; nothing without an anchor item.
   void ShowFont();
+  // Help > Help and F1: the user guide of the installation directory in the
+  // help window, modally.
+  void ShowHelp();
 
   // Convert and Delete commands (convert/ConvertCommands.cpp).
   void OnConvert();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/Commands.h"
+#include "res/Version.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ const char kUsage[] =
     "                                   the X server would refuse or ignore; exit status 1\n"
     "                                   when it would refuse the whole directory\n"
     "\n"
+    "Options:\n"
+    "  --help                           show this text\n"
+    "  --version                        show the program's version\n"
+    "\n"
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
 
@@ -56,6 +61,10 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (command == "--version") {
+    printf("glyphdesk-cli %s\n", res::kProgramVersion);
     return kExitOk;
   }
   Arguments args(argv + 2, argv + argc);

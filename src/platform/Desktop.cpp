@@ -228,6 +228,16 @@ bool OpenDocument(const std::string& path) {
   return StartProgram({viewer.empty() ? "xdg-open" : viewer, path});
 }
 
+bool CanOpenDocuments() {
+  if (!Env("GLYPHDESK_HELP_VIEWER").empty()) return true;
+  for (const std::string& file : ExecCandidates("xdg-open")) {
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
+      return true;
+  }
+  return false;
+}
+
 RunningFlag::~RunningFlag() { Release(); }
 
 std::string RunningFlag::FlagPath() {
@@ -299,7 +309,25 @@ std::string GetInstalledPath() {
   std::string configured = ConfigValue("Suite", "InstalledPath");
   // Callers append a file name directly, so the slash is not optional.
   if (!configured.empty()) return WithSlash(configured);
-  return ExecutableDirectory();
+  return DefaultInstalledPath(ExecutableDirectory());
+}
+
+std::string DefaultInstalledPath(const std::string& executableDirectory) {
+  if (executableDirectory.empty()) return "";
+  const std::string directory = WithSlash(executableDirectory);
+  // The install rules put the programs in <prefix>/bin/ and their data in
+  // <prefix>/share/glyphdesk/; the build tree keeps the data beside the
+  // programs. The data directory must exist, so that a build tree that
+  // happens to be called bin/ still finds its own files.
+  const std::string bin = "/bin/";
+  if (directory.size() >= bin.size() &&
+      directory.compare(directory.size() - bin.size(), bin.size(), bin) == 0) {
+    const std::string data =
+        directory.substr(0, directory.size() - bin.size() + 1) + "share/glyphdesk/";
+    struct stat st;
+    if (stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return data;
+  }
+  return directory;
 }
 
 std::string GetQuilString(int id) { return ConfigValue("Strings", std::to_string(id)); }

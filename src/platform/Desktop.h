@@ -47,6 +47,10 @@ bool StartProgram(const std::vector<std::string>& argv);
 // (xdg-open; the program named by $GLYPHDESK_HELP_VIEWER instead when set).
 // True when the viewer was started.
 bool OpenDocument(const std::string& path);
+// Whether OpenDocument has a viewer to start: $GLYPHDESK_HELP_VIEWER is set,
+// or xdg-open is an executable file in $PATH. A machine without a desktop
+// environment has none.
+bool CanOpenDocuments();
 
 // The single-instance flag "QZVGLYPHDESK": a 4-byte value in a per-user
 // file, held under an exclusive lock while the program runs, so that a copy
@@ -91,7 +95,7 @@ class RunningFlag {
 // missing or unreadable file gives the defaults.
 //
 //   [Suite]
-//   InstalledPath=/opt/tarnwick/     ; default: the executable's directory
+//   InstalledPath=/opt/tarnwick/     ; default: DefaultInstalledPath()
 //   SupportKey=...                   ; default: QZV_VezeDizager
 //   [Strings]
 //   16=/usr/share/fonts/X11/misc ... ; the X server's font path
@@ -103,9 +107,17 @@ class RunningFlag {
 // none of these are skipped. The first occurrence of a key counts; an
 // empty value counts as unset.
 //
-// The installation directory, ending in '/'; empty only when neither the
+// The installation directory, ending in '/': the file's InstalledPath, else
+// DefaultInstalledPath(ExecutableDirectory()); empty only when neither the
 // file nor /proc gives one.
 std::string GetInstalledPath();
+// Where the program's data (the user guide, the support library) lies when
+// the configuration names no installation directory, for a program in
+// executableDirectory (ending in '/'): an installed program in <prefix>/bin/
+// finds it in <prefix>/share/glyphdesk/ when that directory exists; anywhere
+// else (the build tree) it is the program's own directory. Ends in '/';
+// empty for an empty argument.
+std::string DefaultInstalledPath(const std::string& executableDirectory);
 // Configuration string id (16: the X server's font path); empty when unset.
 // Not truncated: a caller with a limit applies it.
 std::string GetQuilString(int id);

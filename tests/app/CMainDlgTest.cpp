@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include <wx/stattext.h>
 
+#include "platform/wx/HelpWindow.h"
 #include "support/gui/GuiTest.h"
 #include "support/TestFiles.h"
 
@@ -150,15 +152,6 @@ TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kSelectAllFon));
 }
 
-std::string WaitForFile(const std::string& path) {
-  for (int i = 0; i < 100; ++i) {
-    std::string text = testing_support::ReadFile(path);
-    if (!text.empty()) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return std::string();
-}
-
 TEST_F(MainWindowTest, SupportLibraryGetsItsCommands) {
   const std::string library = kTestPrograms + "libkrsuphn.so";
   ASSERT_TRUE(testing_support::Exists(library)) << library;
@@ -200,12 +193,36 @@ std::string ProjectVersion() {
   return cache.substr(start, cache.find('\n', start) - start);
 }
 
-TEST_F(MainWindowTest, HelpOpensTheInstalledGuideAndAboutShowsItsBox) {
+// Help > Help and F1 show the installed guide in the program's own window;
+// no program is started for it, even where a viewer is there to start.
+TEST_F(MainWindowTest, HelpShowsTheInstalledGuideAndAboutShowsItsBox) {
+  const std::string docs = std::string(GLYPHDESK_SOURCE_DIR) + "/docs/";
+  WriteFile(install / "glyphdesk.html", testing_support::ReadFile(docs + "glyphdesk.html"));
   setenv("GLYPHDESK_HELP_VIEWER", (kTestPrograms + "help_viewer_test").c_str(), 1);
   setenv("GLYPHDESK_TEST_VIEWER_LOG", (work / "viewer.log").c_str(), 1);
-  Open();
-  Command(res::kCmdHelp);
-  EXPECT_EQ(WaitForFile(work / "viewer.log"), install.path() + "glyphdesk.html\n");
+  CMainDlg& dialog = Open();
+  const std::function<void()> ways[] = {
+      [&] { Command(res::kCmdHelp); },
+      [&] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_F1;
+        key.SetEventObject(&dialog);
+        dialog.GetEventHandler()->ProcessEvent(key);
+      },
+  };
+  for (const auto& way : ways) {
+    bool shown = false;
+    wxTEST_DIALOG(way(), ExpectDialog<HelpWindow>(wxID_CANCEL, [&](HelpWindow* help) {
+                    shown = true;
+                    EXPECT_EQ(help->guidePath(), install.path() + "glyphdesk.html");
+                    EXPECT_TRUE(help->guideLoaded());
+                    EXPECT_EQ(help->GetTitle().utf8_string(),
+                              "Tarnwick Font Manager \u2014 User Guide");
+                  }));
+    EXPECT_TRUE(shown);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(testing_support::Exists(work / "viewer.log")) << "a viewer was started";
   unsetenv("GLYPHDESK_HELP_VIEWER");
   unsetenv("GLYPHDESK_TEST_VIEWER_LOG");
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "res/Version.h"
 #include "support/FakeFont.h"
 #include "support/TestFiles.h"
 
@@ -172,6 +173,16 @@ TEST(Cli, Usage) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
     EXPECT_EQ(Cli(c.args).status, c.status);
   }
+}
+
+// The version the project declares, on the standard output alone, as
+// scripts and the package's checks read it.
+TEST(Cli, VersionIsTheProjectVersion) {
+  Result r = Cli({"--version"}, false);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, std::string("glyphdesk-cli ") + GLYPHDESK_PROJECT_VERSION + "\n");
+  EXPECT_STREQ(res::kProgramVersion, GLYPHDESK_PROJECT_VERSION);
+  EXPECT_TRUE(Contains(Cli({"--help"}).output, "--version"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "res/StringTable.h"
+#include "res/Version.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class AboutBox : public wxDialog {
 }  // namespace
 
 // The project's version, as the build names it.
-const char* ProgramVersion() { return GLYPHDESK_VERSION; }
+const char* ProgramVersion() { return res::kProgramVersion; }
 
 void QZVAbout(wxWindow* owner, const wxIcon& icon, int /*number*/) {
   AboutBox box(owner, icon);

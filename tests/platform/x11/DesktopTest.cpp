@@ -923,6 +923,46 @@ TEST_F(ConfigurationTest, FileLocation) {
   }
 }
 
+// An installed program finds its data under its own prefix; a program
+// anywhere else, as in the build tree, beside itself.
+TEST_F(ConfigurationTest, DefaultInstalledPathFollowsThePrefix) {
+  const std::string root = dir_.path();  // ends in '/'
+  for (const char* sub : {"usr", "usr/bin", "usr/share", "usr/share/glyphdesk", "opt", "opt/bin",
+                          "build", "build/share", "build/share/glyphdesk"})
+    mkdir((root + sub).c_str(), 0755);
+  struct Case {
+    const char* label;
+    std::string executableDirectory, expected;
+  } cases[] = {
+      {"installed prefix", root + "usr/bin/", root + "usr/share/glyphdesk/"},
+      {"installed prefix, no slash", root + "usr/bin", root + "usr/share/glyphdesk/"},
+      {"a bin/ without the data directory", root + "opt/bin/", root + "opt/bin/"},
+      {"build tree", root + "build/", root + "build/"},
+      {"nothing known", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::DefaultInstalledPath(c.executableDirectory), c.expected) << c.label;
+  // The configured directory wins over the prefix.
+  WriteFile(ini_, "[Suite]\nInstalledPath=/opt/tarnwick\n");
+  EXPECT_EQ(platform::GetInstalledPath(), "/opt/tarnwick/");
+}
+
+TEST(CanOpenDocumentsTest, NeedsAViewer) {
+  ScratchDir bin;
+  ScopedEnv viewer("GLYPHDESK_HELP_VIEWER", nullptr);
+  {
+    ScopedEnv path("PATH", bin.path().c_str());
+    EXPECT_FALSE(platform::CanOpenDocuments()) << "no xdg-open in PATH";
+    WriteFile(bin / "xdg-open", "#!/bin/sh\n");
+    EXPECT_FALSE(platform::CanOpenDocuments()) << "xdg-open not executable";
+    chmod((bin / "xdg-open").c_str(), 0755);
+    EXPECT_TRUE(platform::CanOpenDocuments()) << "xdg-open in PATH";
+  }
+  ScopedEnv path("PATH", "/nonexistent");
+  ScopedEnv chosen("GLYPHDESK_HELP_VIEWER", "/usr/bin/true");
+  EXPECT_TRUE(platform::CanOpenDocuments()) << "viewer named";
+}
+
 TEST(ExecutableDirectoryTest, HoldsTheRunningProgram) {
   std::string dir = platform::ExecutableDirectory();
   ASSERT_FALSE(dir.empty());

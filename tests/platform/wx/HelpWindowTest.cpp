@@ -1,0 +1,103 @@
+// The help window over the real user guide of docs/: shown by the program
+// itself, with or without a browser on the machine.
+#include "platform/wx/HelpWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/html/htmlwin.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "support/TestFiles.h"
+#include "support/gui/GuiTest.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+
+const std::string kGuide = std::string(GLYPHDESK_SOURCE_DIR) + "/docs/glyphdesk.html";
+const std::string kViewer =
+    std::string(GLYPHDESK_TEST_BINARY_DIR) + "/test-programs/help_viewer_test";
+const char kGuideTitle[] = "Tarnwick Font Manager \u2014 User Guide";
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+std::string PageText(const HelpWindow& window) {
+  return window.page()->ToText().utf8_string();
+}
+
+// A machine without a desktop: no viewer named, no xdg-open in PATH.
+class HelpWindowTest : public ::testing::Test {
+ protected:
+  ScratchDir emptyBin;
+  ScopedEnv noViewer{"GLYPHDESK_HELP_VIEWER", nullptr};
+  ScopedEnv noXdgOpen{"PATH", emptyBin.path().c_str()};
+};
+
+TEST_F(HelpWindowTest, ShowsTheGuideWithItsTitleWithoutABrowser) {
+  HelpWindow window(nullptr, kGuide);
+  EXPECT_TRUE(window.guideLoaded());
+  EXPECT_EQ(window.GetTitle().utf8_string(), kGuideTitle);
+  EXPECT_EQ(window.page()->GetOpenedPageTitle().utf8_string(), kGuideTitle);
+  const std::string text = PageText(window);
+  // The guide's parts, as the program's window shows them.
+  for (const char* part : {"The main window", "Converting fonts", "Edit Fonts Database",
+                           "Show Font", "glyphdesk-cli"})
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  EXPECT_EQ(window.openInBrowser(), nullptr) << "no viewer on this machine";
+}
+
+TEST_F(HelpWindowTest, MissingGuideNamesTheFile) {
+  ScratchDir dir;
+  const std::string missing = dir / "glyphdesk.html";
+  HelpWindow window(nullptr, missing);
+  EXPECT_FALSE(window.guideLoaded());
+  EXPECT_NE(PageText(window).find(missing), std::string::npos) << PageText(window);
+}
+
+TEST_F(HelpWindowTest, OpenInBrowserStartsTheViewerOnTheGuide) {
+  ScratchDir dir;
+  const std::string log = dir / "viewer.log";
+  ScopedEnv viewer("GLYPHDESK_HELP_VIEWER", kViewer.c_str());
+  ScopedEnv viewerLog("GLYPHDESK_TEST_VIEWER_LOG", log.c_str());
+  HelpWindow window(nullptr, kGuide);
+  ASSERT_NE(window.openInBrowser(), nullptr);
+  EXPECT_FALSE(testing_support::Exists(log)) << "started before it was asked";
+  wxCommandEvent click(wxEVT_BUTTON, help_ids::kOpenInBrowser);
+  click.SetEventObject(window.openInBrowser());
+  window.GetEventHandler()->ProcessEvent(click);
+  std::string text;
+  for (int i = 0; i < 100 && text.empty(); ++i) {
+    text = ReadFile(log);
+    if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(text, kGuide + "\n");
+}
+
+}  // namespace
