@@ -7,6 +7,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertWindowsFont.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -39,6 +40,8 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
     out.result = SourceResult::kNoSuchSource;
     return out;
   }
+  if (ConvertsAsWindowsFont(source, type))
+    return ConvertWindowsFontSource(destination, source, type, mayReplace);
   const UncompressedSource input(source, type);
   if (!input.ok()) {
     out.result = SourceResult::kBadCompressed;
@@ -47,6 +50,7 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
   const std::string output = ConvertedPath(destination, source);
   if (platform::PathExists(output) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
+    out.keptOutputs.push_back(output);
     return out;
   }
   // The copy carries the source's name without ".Z" or ".gz", which names
@@ -55,6 +59,7 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
                            input.type());
   out.result = out.status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
   if (out.result != SourceResult::kConverted) out.resultName.clear();
+  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
   return out;
 }
 

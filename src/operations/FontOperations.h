@@ -36,6 +36,12 @@ struct ConvertedSource {
   SourceResult result = SourceResult::kFailed;
   int status = 0;          // ConvertFont's status when kConverted or kFailed
   std::string resultName;  // the index name of the new file when kConverted
+  // Every index name made, in order: resultName alone for an X font; one
+  // per face converted for a Windows raster font, also before a failure.
+  std::vector<std::string> resultNames;
+  // The outputs that existed and were kept (kKept; or faces of a Windows
+  // raster font whose other faces were converted).
+  std::vector<std::string> keptOutputs;
 };
 
 // Called with the output's path when it exists already; true replaces it.
@@ -47,7 +53,8 @@ using ReplacePolicy = std::function<bool(const std::string& output)>;
 std::string ConvertedPath(const std::string& destination, const std::string& source);
 
 // Converts source, of font file type type, into destination, whose index
-// must exist. A compressed source is converted from its decompressed copy
+// must exist. A Windows raster font (ConvertsAsWindowsFont) becomes one
+// file per face, by ConvertWindowsFontSource. A compressed source is converted from its decompressed copy
 // in a private temporary directory, removed afterwards. When the output
 // exists, mayReplace decides, once the source is ready; the old file stays
 // until the new one is complete, so a failure leaves the font that was there.

@@ -85,13 +85,16 @@ void CMainDlg::OnConvert() {
       CWaitCursor wait;
       job.sourcePath = source + names[i];
       job.fontFileType = FontFileType(names[i]);
+      job.resultNames.clear();
       result = ConvertOne(i == 0, several);
-      if (result == kConvertCancelled || result == kConvertFailed) break;
-      if (result == kConvertDone) {
+      // The faces of a Windows raster font converted before one failed
+      // stay, so the list shows them too.
+      for (const std::string& name : job.resultNames) {
         ++converted;
-        if (fonts->FindNoCase(job.resultName) == FileListBox::kNoItem)
-          fonts->SetSelected(fonts->InsertSorted(job.resultName));
+        if (fonts->FindNoCase(name) == FileListBox::kNoItem)
+          fonts->SetSelected(fonts->InsertSorted(name));
       }
+      if (result == kConvertCancelled || result == kConvertFailed) break;
       RepaintDuringBatch();
     }
   }
@@ -112,6 +115,8 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
     if (g_convertAnswer == IDOK) return true;
+    // Cancel for one face of a Windows raster font keeps its other faces too.
+    if (g_convertAnswer == IDCANCEL) return false;
     g_convertAnswer =
         AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
     RepaintDuringBatch();
@@ -119,6 +124,7 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   };
   const ConvertedSource done =
       ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask);
+  job.resultNames = done.resultNames;
   switch (done.result) {
     case SourceResult::kConverted:
       job.resultName = done.resultName;

@@ -1,0 +1,64 @@
+#include "operations/ConvertWindowsFont.h"
+
+#include <cstdio>
+
+#include "convert/FontFileType.h"
+#include "convert/WinFontReader.h"
+#include "convert/WinFontToX.h"
+#include "operations/ConvertFont.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+// Writes text as the file at path, new in a private directory.
+bool WriteNewFile(const std::string& path, const std::string& text) {
+  FILE* file = platform::OpenFile(path, "wb");
+  if (!file) return false;
+  const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+  return fclose(file) == 0 && written;
+}
+
+ConvertedSource Failed(ConvertedSource out, int status) {
+  out.result = SourceResult::kFailed;
+  out.status = status;
+  out.resultName.clear();
+  return out;
+}
+
+}  // namespace
+
+bool ConvertsAsWindowsFont(const std::string& source, int type) {
+  return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonFile(source));
+}
+
+ConvertedSource ConvertWindowsFontSource(const std::string& destination, const std::string& source,
+                                         int type, const ReplacePolicy& mayReplace) {
+  ConvertedSource out;
+  std::vector<WindowsFaceSource> faces;
+  int status = ReadWindowsFaceSources(source, type, faces);
+  if (status != Successful) return Failed(std::move(out), status);
+  // Each face is a BDF file named as its output is to be, so that the
+  // conversion names the output and its module exactly as for a BDF source.
+  const platform::PrivateTempDir temp;
+  if (temp.path().empty()) return Failed(std::move(out), FonWriteError);
+  const std::string directory = platform::WithSlash(destination);
+  for (const WindowsFaceSource& face : faces) {
+    const std::string bdfName = face.stem + ".bdf";
+    const std::string output = directory + ConvertedFileName(bdfName);
+    if (platform::PathExists(output) && !mayReplace(output)) {
+      out.keptOutputs.push_back(output);
+      continue;
+    }
+    const std::string bdfPath = temp.path() + bdfName;
+    if (!WriteNewFile(bdfPath, face.bdf)) return Failed(std::move(out), FonWriteError);
+    std::string name;
+    status = ConvertFont(directory, bdfPath, name, kTypeBdf);
+    platform::RemoveFile(bdfPath);
+    if (status != Successful) return Failed(std::move(out), status);
+    out.resultNames.push_back(name);
+    out.resultName = name;
+  }
+  out.result = out.resultNames.empty() ? SourceResult::kKept : SourceResult::kConverted;
+  out.status = out.resultNames.empty() ? 0 : Successful;
+  return out;
+}
