@@ -32,7 +32,8 @@ bool ConvertsAsWindowsFont(const std::string& source, int type) {
 }
 
 ConvertedSource ConvertWindowsFontSource(const std::string& destination, const std::string& source,
-                                         int type, const ReplacePolicy& mayReplace) {
+                                         int type, const ReplacePolicy& mayReplace,
+                                         const StopRequest& stopped) {
   ConvertedSource out;
   std::vector<WindowsFaceSource> faces;
   int status = ReadWindowsFaceSources(source, type, faces);
@@ -43,6 +44,7 @@ ConvertedSource ConvertWindowsFontSource(const std::string& destination, const s
   if (temp.path().empty()) return Failed(std::move(out), FonWriteError);
   const std::string directory = platform::WithSlash(destination);
   for (const WindowsFaceSource& face : faces) {
+    if (stopped && stopped()) break;
     const std::string bdfName = face.stem + ".bdf";
     const std::string output = directory + ConvertedFileName(bdfName);
     if (platform::PathExists(output) && !mayReplace(output)) {

@@ -16,13 +16,16 @@ bool ConvertsAsWindowsFont(const std::string& source, int type);
 // in the file's order, under the names WindowsFaceStems gives (with the
 // extension ".fon", made output names as ConvertedFileName makes them).
 // Where a face's output exists, mayReplace decides; a face it keeps is
-// skipped and its output listed in keptOutputs. The first face that fails
-// ends the conversion: the faces converted before it stay, in resultNames.
+// skipped and its output listed in keptOutputs. When stopped is given and
+// answers true before a face, that face and the rest are left alone. The
+// first face that fails ends the conversion: the faces converted before it
+// stay, in resultNames.
 //
 // The result: kConverted when at least one face was converted and none
 // failed (resultName the last face's index name); kKept when every face
-// was kept; kFailed with the status of ReadWindowsFaceSources (a malformed
+// was kept or none was converted before a stop; kFailed with the status of ReadWindowsFaceSources (a malformed
 // file gives BadFontFormat and converts nothing), of the BDF copy
 // (FonWriteError) or of ConvertFont.
 ConvertedSource ConvertWindowsFontSource(const std::string& destination, const std::string& source,
-                                         int type, const ReplacePolicy& mayReplace);
+                                         int type, const ReplacePolicy& mayReplace,
+                                         const StopRequest& stopped = nullptr);

@@ -34,14 +34,15 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 }
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
-                                  int type, const ReplacePolicy& mayReplace) {
+                                  int type, const ReplacePolicy& mayReplace,
+                                  const StopRequest& stopped) {
   ConvertedSource out;
   if (!platform::PathExists(source) || platform::IsDirectory(source)) {
     out.result = SourceResult::kNoSuchSource;
     return out;
   }
   if (ConvertsAsWindowsFont(source, type))
-    return ConvertWindowsFontSource(destination, source, type, mayReplace);
+    return ConvertWindowsFontSource(destination, source, type, mayReplace, stopped);
   const UncompressedSource input(source, type);
   if (!input.ok()) {
     out.result = SourceResult::kBadCompressed;

@@ -46,6 +46,9 @@ struct ConvertedSource {
 
 // Called with the output's path when it exists already; true replaces it.
 using ReplacePolicy = std::function<bool(const std::string& output)>;
+// Asked before each further face of a Windows raster font; true stops the
+// conversion of that file there (a Cancel given for an earlier face).
+using StopRequest = std::function<bool()>;
 
 // The .FON file that source becomes in destination: its name without the
 // ".Z" or ".gz" of a compressed source, made an output name by
@@ -59,7 +62,8 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 // exists, mayReplace decides, once the source is ready; the old file stays
 // until the new one is complete, so a failure leaves the font that was there.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
-                                  int type, const ReplacePolicy& mayReplace);
+                                  int type, const ReplacePolicy& mayReplace,
+                                  const StopRequest& stopped = nullptr);
 
 // How the deletion of one .FON file ended.
 enum class DeleteResult {

@@ -115,15 +115,15 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
     if (g_convertAnswer == IDOK) return true;
-    // Cancel for one face of a Windows raster font keeps its other faces too.
-    if (g_convertAnswer == IDCANCEL) return false;
     g_convertAnswer =
         AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
     RepaintDuringBatch();
     return g_convertAnswer == IDYES || g_convertAnswer == IDOK;
   };
+  // Cancel for one face of a Windows raster font leaves its later faces.
+  const StopRequest cancelled = [] { return g_convertAnswer == IDCANCEL; };
   const ConvertedSource done =
-      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask);
+      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
   job.resultNames = done.resultNames;
   switch (done.result) {
     case SourceResult::kConverted:
