@@ -19,8 +19,23 @@ mkdir "$work/dest"
 "$cli" aliases "$work/dest" add "text face" 6x13-iso8859-1.fon >/dev/null
 
 rm -rf "$here"/corpus
-mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias}
+mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias,win_font}
 cp "$work/dest/"*.fon "$here/corpus/fon_info/"
+# A Windows raster font module as another program writes it: a converted
+# file whose "SNF2" resource is renamed; and its FONT resource as a bare
+# .fnt file (the first FONT entry of the resource table, offset and length
+# in units of 2^shift bytes).
+perl -0777 -pe 's/\x04SNF2/\x04XNF2/' "$work/dest/4x6-ISO8859-1.fon" > "$here/corpus/win_font/4x6.fon"
+perl -0777 -ne '
+  my $t = 0x80; my $shift = unpack("v", substr($_, $t, 2)); my $p = $t + 2;
+  while ((my $type = unpack("v", substr($_, $p, 2))) != 0) {
+    my $count = unpack("v", substr($_, $p + 2, 2)); $p += 8;
+    if ($type == 0x8008) {
+      my ($off, $len) = unpack("vv", substr($_, $p, 4));
+      print substr($_, $off << $shift, $len << $shift); last;
+    }
+    $p += 12 * $count;
+  }' "$work/dest/4x6-ISO8859-1.fon" > "$here/corpus/win_font/4x6.fnt"
 for source in "${sources[@]}"; do
   name=$(basename "$source" .pcf.gz)
   cp "$source" "$here/corpus/decompress/$name.pcf.gz"

@@ -24,7 +24,8 @@ export GLYPHDESK_FUZZ_FONT=$PWD/fuzz/corpus/fon_info/6x13-ISO8859-1.fon
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 mkdir -p "$build/findings"
 declare -A corpus=([fon_info_fuzzer]=fon_info [decompress_fuzzer]=decompress
-                   [fonts_dir_fuzzer]=fonts_dir [alias_fuzzer]=alias)
+                   [fonts_dir_fuzzer]=fonts_dir [alias_fuzzer]=alias
+                   [win_font_fuzzer]=win_font)
 pids=()
 for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"

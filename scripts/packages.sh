@@ -6,7 +6,7 @@ GLYPHDESK_PACKAGES=(
   libx11-dev libwxgtk3.2-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
-  ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils
+  ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
 )
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class wxIcon;
 class wxWindow;
@@ -24,4 +25,7 @@ struct MainContext {
   wxWindow* mainWindow = nullptr;
   // The FONTS.DIR name of the last converted file, or the file Delete removes.
   std::string resultName;
+  // Every FONTS.DIR name the last Convert of one file made: one per face of
+  // a Windows raster font, also when a later face failed.
+  std::vector<std::string> resultNames;
 };

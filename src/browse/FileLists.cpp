@@ -1,6 +1,7 @@
 // The two font file lists of the main window and their Select All buttons.
 #include "app/CMainDlg.h"
 #include "convert/FontFileType.h"
+#include "convert/WinFontReader.h"
 #include "fontdb/BuildFontsDir.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -9,13 +10,22 @@ using namespace main_ids;
 
 namespace {
 
-// The names a list shows for a directory: BDF/PCF files for the source
-// list, .fon files for the destination list.
+// Whether the source list shows name of directory: an X font file by its
+// name; a Windows raster font file (.fon, .fnt) when it reads as one, so
+// that converted .FON files and damaged files stay out.
+bool IsListedSource(const std::string& directory, const std::string& name) {
+  const int type = ::FontFileType(name);
+  if (IsWindowsFontType(type)) return IsWindowsFontFile(platform::WithSlash(directory) + name, type);
+  return type != kTypeOther;
+}
+
+// The names a list shows for a directory: BDF/PCF and Windows raster font
+// files for the source list, .fon files for the destination list.
 std::vector<std::string> ListedNames(const std::string& directory, bool fonList) {
   std::vector<std::string> files, names;
   if (!platform::ListFiles(directory, files)) return names;
   for (std::string& name : files)
-    if (fonList ? HasFonExtension(name) : ::FontFileType(name) != kTypeOther)
+    if (fonList ? HasFonExtension(name) : IsListedSource(directory, name))
       names.push_back(std::move(name));
   return names;
 }

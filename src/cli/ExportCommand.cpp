@@ -1,11 +1,55 @@
-// export: the X font of a converted .FON file back as BDF.
+// export: the X font of a converted .FON file back as BDF; the faces of a
+// Windows raster font as BDF, one file per face.
 #include <cstdio>
 
 #include "cli/Commands.h"
 #include "convert/BdfWriter.h"
 #include "convert/FonExport.h"
+#include "convert/FontFileType.h"
+#include "convert/WinFontToX.h"
+#include "operations/ConvertWindowsFont.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
+
+namespace {
+
+// Writes text to the standard output, or replaces the file out with it.
+bool WriteText(const std::string& text, const std::string* out) {
+  if (!out) {
+    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
+      Complain("glyphdesk-cli: the BDF text could not be written");
+      return false;
+    }
+    return true;
+  }
+  // A failed write leaves an existing file as it was.
+  if (!platform::ReplaceFile(*out, text)) {
+    Complain(*out + ": cannot be written");
+    return false;
+  }
+  return true;
+}
+
+// The faces of a Windows raster font: a single face goes where a
+// converted font's BDF goes unless out is a directory; several go into the
+// directory out (the current one by default), each under its face's name.
+int ExportWindowsFaces(const std::vector<WindowsFaceSource>& faces, const std::string* out) {
+  if (faces.size() == 1 && !(out && platform::IsDirectory(*out)))
+    return WriteText(faces.front().bdf, out) ? kExitOk : kExitFailed;
+  const std::string directory = platform::WithSlash(out ? *out : std::string());
+  if (!directory.empty() && !platform::IsDirectory(directory)) {
+    Complain("glyphdesk-cli: " + *out + ": no such directory");
+    return kExitFailed;
+  }
+  for (const WindowsFaceSource& face : faces) {
+    const std::string path = directory + face.stem + ".bdf";
+    if (!WriteText(face.bdf, &path)) return kExitFailed;
+    Say(path);
+  }
+  return kExitOk;
+}
+
+}  // namespace
 
 int RunExport(const Arguments& args) {
   if (args.empty() || args.size() > 2) {
@@ -13,6 +57,14 @@ int RunExport(const Arguments& args) {
     return kExitUsage;
   }
   const std::string& path = args[0];
+  const std::string* out = args.size() == 2 ? &args[1] : nullptr;
+  // A file that does not read as a Windows raster font is answered as a
+  // .FON file that is no converted font.
+  const int type = FontFileType(platform::BaseName(path));
+  std::vector<WindowsFaceSource> faces;
+  if (ConvertsAsWindowsFont(path, type) && ReadWindowsFaceSources(path, type, faces) == Successful)
+    return ExportWindowsFaces(faces, out);
+
   ExportedFont font;
   const int status = ExportConvertedFont(path, font);
   if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
@@ -21,17 +73,5 @@ int RunExport(const Arguments& args) {
     Complain(path + ": the font holds a property or glyph that BDF cannot express");
     return kExitFailed;
   }
-  if (args.size() == 1) {
-    if (fwrite(text.data(), 1, text.size(), stdout) != text.size() || fflush(stdout) != 0) {
-      Complain("glyphdesk-cli: the BDF text could not be written");
-      return kExitFailed;
-    }
-    return kExitOk;
-  }
-  // A failed write leaves an existing file as it was.
-  if (!platform::ReplaceFile(args[1], text)) {
-    Complain(args[1] + ": cannot be written");
-    return kExitFailed;
-  }
-  return kExitOk;
+  return WriteText(text, out) ? kExitOk : kExitFailed;
 }

@@ -38,12 +38,14 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
   const ConvertedSource done =
       ConvertSourceFile(destination, source, FontFileType(platform::BaseName(source)),
                         [replace](const std::string&) { return replace; });
+  // A Windows raster font makes a file per face and may keep some of them.
+  for (const std::string& kept : done.keptOutputs)
+    Say(kept + " exists; kept (--replace converts again)");
   switch (done.result) {
     case SourceResult::kConverted:
-      ++converted;
+      converted += int(done.resultNames.size());
       return true;
     case SourceResult::kKept:
-      Say(ConvertedPath(destination, source) + " exists; kept (--replace converts again)");
       return true;
     case SourceResult::kNoSuchSource:
       Complain(source + ": no such font file");

@@ -14,6 +14,8 @@ int FontFileType(const std::string& name) {
   if (name.size() < 4) return kTypeOther;
   if (EndsWithNoCase(name, ".pcf", 4)) return kTypePcfFile;
   if (EndsWithNoCase(name, ".bdf", 4)) return kTypeBdfFile;
+  if (EndsWithNoCase(name, ".fon", 4)) return kTypeFon;
+  if (EndsWithNoCase(name, ".fnt", 4)) return kTypeFnt;
   if (name.size() < 6) return kTypeOther;
   if (EndsWithNoCase(name, ".pcf.Z", 6)) return kTypePcfZ;
   if (EndsWithNoCase(name, ".bdf.Z", 6)) return kTypeBdfZ;

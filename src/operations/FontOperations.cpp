@@ -5,6 +5,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertWindowsFont.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -27,7 +28,8 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 }
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
-                                  int type, const ReplacePolicy& mayReplace) {
+                                  int type, const ReplacePolicy& mayReplace,
+                                  const StopRequest& stopped) {
   ConvertedSource out;
   std::string bytes;
   int readType = type;
@@ -39,14 +41,20 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
     case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return out;
     case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return out;
   }
+  // Read first, so that what is no regular file is refused before the
+  // Windows font reader opens it.
+  if (ConvertsAsWindowsFont(source, type))
+    return ConvertWindowsFontSource(destination, source, type, mayReplace, stopped);
   const std::string output = ConvertedPath(destination, source);
   if (platform::PathExists(output) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
+    out.keptOutputs.push_back(output);
     return out;
   }
   out.status = ConvertFontBytes(destination, source, bytes, readType, out.resultName);
   out.result = out.status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
   if (out.result != SourceResult::kConverted) out.resultName.clear();
+  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
   return out;
 }
 

@@ -39,10 +39,19 @@ struct ConvertedSource {
   SourceResult result = SourceResult::kFailed;
   int status = 0;          // ConvertFont's status when kConverted or kFailed
   std::string resultName;  // the index name of the new file when kConverted
+  // Every index name made, in order: resultName alone for an X font; one
+  // per face converted for a Windows raster font, also before a failure.
+  std::vector<std::string> resultNames;
+  // The outputs that existed and were kept (kKept; or faces of a Windows
+  // raster font whose other faces were converted).
+  std::vector<std::string> keptOutputs;
 };
 
 // Called with the output's path when it exists already; true replaces it.
 using ReplacePolicy = std::function<bool(const std::string& output)>;
+// Asked before each further face of a Windows raster font; true stops the
+// conversion of that file there (a Cancel given for an earlier face).
+using StopRequest = std::function<bool()>;
 
 // The .FON file that source becomes in destination: its name without the
 // ".Z" or ".gz" of a compressed source, made an output name by
@@ -50,13 +59,15 @@ using ReplacePolicy = std::function<bool(const std::string& output)>;
 std::string ConvertedPath(const std::string& destination, const std::string& source);
 
 // Converts source, of font file type type, into destination, whose index
-// must exist. The source is read whole, without blocking on what is no
-// regular file, and a compressed one is decompressed in memory, each within
-// kMaxFontFileBytes. When the output exists, mayReplace decides, once the
-// source is read; the old file stays until the new one is complete, so a
-// failure leaves the font that was there.
+// must exist. A Windows raster font (ConvertsAsWindowsFont) becomes one
+// file per face, by ConvertWindowsFontSource. Any other source is read
+// whole, without blocking on what is no regular file, and a compressed one
+// is decompressed in memory, each within kMaxFontFileBytes. When the output
+// exists, mayReplace decides, once the source is read; the old file stays
+// until the new one is complete, so a failure leaves the font that was there.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
-                                  int type, const ReplacePolicy& mayReplace);
+                                  int type, const ReplacePolicy& mayReplace,
+                                  const StopRequest& stopped = nullptr);
 
 // How the deletion of one .FON file ended.
 enum class DeleteResult {

@@ -92,3 +92,32 @@ TEST(ExportCliUsageTest, WrongArgumentsAreUsageErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Windows raster font of several faces: one BDF per face, into the
+// directory given, each the text its conversion reads; bdftopcf, the X
+// tools' compiler, takes each.
+TEST(ExportCliWindowsTest, OneBdfPerFaceIntoTheDirectory) {
+  const std::string wine = "/usr/share/wine/fonts/sserife.fon";
+  if (!Exists(wine)) GTEST_SKIP() << wine << " missing: install fonts-wine to run this test";
+  ScratchDir out, pcf;
+  const Result r = Cli({"export", wine, out.path()});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<std::string> names = {"sserife-13.bdf", "sserife-16.bdf", "sserife-20.bdf"};
+  EXPECT_EQ(testing_support::DirectoryNames(out.path()), names);
+  for (const std::string& name : names) {
+    EXPECT_TRUE(Contains(r.output, out / name)) << r.output;
+    const std::string text = ReadFile(out / name);
+    EXPECT_TRUE(Contains(text, "\nFONT -windows-MS Sans Serif-medium-r-normal--" +
+                                   name.substr(8, 2) + "-"))
+        << name;
+    EXPECT_EQ(testing_support::RunProgram({"bdftopcf", "-o", pcf / "x.pcf", out / name}), 0) << name;
+  }
+  // A directory that is not there is refused.
+  const Result missing = Cli({"export", wine, out / "no/such"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(Contains(missing.output, "no such directory")) << missing.output;
+}
+
+}  // namespace

@@ -24,7 +24,8 @@ TEST(FontFileType, ByEndingWithoutRegardToCase) {
   } cases[] = {
       {"a.pcf", 1},      {"X.PCF", 1},      {"b.BDF", 2},      {"c.pcf.Z", 3},  {"x.bdf.z", 4},
       {"COUR.BDF", 2},   {"f.pcf.gz", 5},   {"F.BDF.GZ", 6},   {"x.gz", 0},     {"readme.txt", 0},
-      {"x.fon", 0},      {".pcf", 1},       {"pcf", 0},        {"a.pcf.bz2", 0}, {"a.Z", 0},
+      {"x.fon", 7},      {"X.FNT", 8},      {"x.fon.gz", 0},   {".pcf", 1},     {"pcf", 0},
+      {"a.pcf.bz2", 0},  {"a.Z", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(FontFileType(c.name), c.type) << c.name;
   EXPECT_EQ(UncompressedName("fixed.pcf.gz"), "fixed.pcf");

@@ -87,14 +87,17 @@ void CMainDlg::OnConvert() {
       CWaitCursor wait;
       job.sourcePath = source + names[i];
       job.fontFileType = FontFileType(names[i]);
+      job.resultNames.clear();
       result = ConvertOne(i == 0, several);
-      if (result == kConvertCancelled || result == kConvertFailed) break;
-      if (result == kConvertDone) {
+      // The faces of a Windows raster font converted before one failed
+      // stay, so the list shows them too.
+      for (const std::string& name : job.resultNames) {
         ++converted;
-        convertedNames.push_back(job.resultName);
-        if (fonts->FindNoCase(job.resultName) == FileListBox::kNoItem)
-          fonts->SetSelected(fonts->InsertSorted(job.resultName));
+        convertedNames.push_back(name);
+        if (fonts->FindNoCase(name) == FileListBox::kNoItem)
+          fonts->SetSelected(fonts->InsertSorted(name));
       }
+      if (result == kConvertCancelled || result == kConvertFailed) break;
       RepaintDuringBatch();
     }
   }
@@ -121,8 +124,11 @@ int CMainDlg::ConvertOne(bool first, bool several) {
     RepaintDuringBatch();
     return g_convertAnswer == IDYES || g_convertAnswer == IDOK;
   };
+  // Cancel for one face of a Windows raster font leaves its later faces.
+  const StopRequest cancelled = [] { return g_convertAnswer == IDCANCEL; };
   const ConvertedSource done =
-      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask);
+      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
+  job.resultNames = done.resultNames;
   switch (done.result) {
     case SourceResult::kConverted:
       job.resultName = done.resultName;

@@ -4,6 +4,7 @@
 #include "convert/gui/CConfirmDlg.h"
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
+#include "operations/ConvertFont.h"
 #include "support/gui/CommandWindow.h"
 
 namespace {
@@ -265,6 +266,49 @@ TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
             "2     \r\nb.fon\t" + Xlfd("b") + "\r\nd.fon\t" + Xlfd("d") + "\r\n");
   EXPECT_EQ(dialog.context().resultName, "a.fon");
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kDelete));
+}
+
+
+// Windows raster fonts of other programs, as fonts-wine installs them.
+class WindowsSourceTest : public ConvertTest {
+ protected:
+  void SetUp() override {
+    ConvertTest::SetUp();
+    const std::string wine = "/usr/share/wine/fonts/sserife.fon";
+    if (!Exists(wine)) GTEST_SKIP() << wine << " missing: install fonts-wine to run this test";
+    WriteFile(source / "sserife.fon", ReadFile(wine));
+    WriteFile(destination / "fonts.dir", kEmptyIndex);
+  }
+};
+
+TEST_F(WindowsSourceTest, ListedBesideBdfAndConvertedFaceByFace) {
+  AddSource("a.bdf", "a");
+  // A font this program converted and a damaged file are no sources.
+  WriteFile(source / "fonts.dir", kEmptyIndex);
+  std::string name;
+  ASSERT_EQ(ConvertFont(source.path(), source / "a.bdf", name, 2), Successful);
+  WriteFile(source / "junk.fon", "MZ not a font");
+  WriteFile(source / "empty.fnt", "");
+  Open();
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"a.bdf", "sserife.fon"}));
+  Select(kBdfList, {"sserife.fon"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  const std::vector<std::string> faces = {"sserife-13.fon", "sserife-16.fon", "sserife-20.fon"};
+  EXPECT_EQ(Names(kFonList), faces);
+  EXPECT_EQ(SelectedNames(kFonList), faces);
+  EXPECT_EQ(ReadFile(destination / "fonts.dir").substr(0, 8), "3     \r\n");
+}
+
+TEST_F(WindowsSourceTest, CancelForOneFaceLeavesTheFacesAfterIt) {
+  WriteFile(destination / "sserife-16.fon", "old");
+  Open();
+  Select(kBdfList, {"sserife.fon"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDCANCEL, "Replace File :", destination / "sserife-16.fon", false),
+                     ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(ReadFile(destination / "sserife-16.fon"), "old");
+  EXPECT_FALSE(Exists(destination / "sserife-20.fon"));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"sserife-13.fon", "sserife-16.fon"}));
 }
 
 }  // namespace
