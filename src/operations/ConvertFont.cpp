@@ -1,84 +1,13 @@
 #include "operations/ConvertFont.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 #include "convert/FonWriter.h"
 #include "convert/FontFileType.h"
-#include "convert/PcfCheck.h"
+#include "convert/LoadedFont.h"
 #include "convert/SourceFont.h"
 #include "fontdb/FontsDir.h"
 #include "platform/posix/Files.h"
 
 namespace {
-
-// Every font is loaded MSB first with glyph padding and scan unit 1, the
-// only bitmap layout the writer takes.
-constexpr int kBitOrder = 1, kByteOrder = 1, kGlyphPad = 1, kScanUnit = 1;
-
-// A font record loaded by libXfont, released through the reader that
-// loaded it.
-class LoadedFont {
- public:
-  LoadedFont() : font_(static_cast<FontRec*>(calloc(1, sizeof(FontRec)))) {
-    if (font_) {
-      font_->refcnt = 1;
-      font_->maxPrivate = -1;
-    }
-  }
-  ~LoadedFont() {
-    if (!font_) return;
-    if (!loaded_) {
-      free(font_);
-      return;
-    }
-    // The BDF reader leaves the property kinds to its caller.
-    if (bdf_) {
-      free(font_->info.isStringProp);
-      font_->info.isStringProp = nullptr;
-    }
-    font_->devPrivates = nullptr;
-    font_->unload_font(font_);  // frees the record too
-  }
-  LoadedFont(const LoadedFont&) = delete;
-  LoadedFont& operator=(const LoadedFont&) = delete;
-
-  // Loads bytes, a whole font file, BDF when bdf is set, else PCF. A PCF
-  // font is checked whole first: the library's reader trusts its numbers.
-  int Load(const std::string& bytes, bool bdf) {
-    if (!font_) return AllocError;
-    if (!bdf && CheckPcf(bytes) != PcfFault::kSound) return BadFontFormat;
-    // The reader takes a descriptor: the bytes checked are the bytes read,
-    // whatever happens to the file meanwhile.
-    platform::ByteFeed feed(bytes);
-    const int fd = feed.TakeReadEnd();
-    if (fd < 0) return AllocError;
-    FontFilePtr file = FontFileOpenFd(fd);
-    if (!file) {
-      close(fd);
-      return AllocError;
-    }
-    bdf_ = bdf;
-    int status = bdf_ ? bdfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit)
-                      : pcfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
-    FontFileClose(file);  // closes fd
-    loaded_ = status == Successful;
-    // A BDF font that fails after its properties leaves their kinds to us.
-    if (!loaded_ && bdf_) {
-      free(font_->info.isStringProp);
-      font_->info.isStringProp = nullptr;
-    }
-    return status;
-  }
-
-  FontRec* get() const { return font_; }
-
- private:
-  FontRec* font_;
-  bool loaded_ = false;
-  bool bdf_ = false;
-};
 
 // The base name with spaces to '_' and every '.' but the last to '~'.
 std::string TransformedBaseName(const std::string& sourcePath) {
