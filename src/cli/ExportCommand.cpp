@@ -1,5 +1,6 @@
 // export: the X font of a converted .FON file back as BDF; the faces of a
 // Windows raster font as BDF, one file per face.
+#include <cerrno>
 #include <cstdio>
 
 #include "cli/Commands.h"
@@ -24,7 +25,8 @@ bool WriteText(const std::string& text, const std::string* out) {
   }
   // A failed write leaves an existing file as it was.
   if (!platform::ReplaceFile(*out, text)) {
-    Complain(*out + ": cannot be written");
+    Complain(errno == EPERM ? FormatString(ids::kNotAnAdminFile, out->c_str())
+                            : *out + ": cannot be written");
     return false;
   }
   return true;

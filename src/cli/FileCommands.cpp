@@ -25,7 +25,7 @@ bool CheckDirectory(const std::string& directory) {
 bool BuildIndexOf(const std::string& directory) {
   const BuildOutcome outcome = BuildIndex(directory, ListFonFiles(directory));
   if (!outcome.built) {
-    Complain(FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(directory).c_str()));
+    Complain(outcome.failureText);
     return false;
   }
   if (!outcome.unusableText.empty()) Say(outcome.unusableText);
@@ -128,8 +128,7 @@ int RunConvert(const Arguments& args) {
       Complain(FormatString(ids::kConvertReadOnlyDir, destination.c_str()));
       return kExitFailed;
     case ConvertDestination::kReadOnlyIndex:
-      Complain(FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
-                            fontdb::FontsDirPath(destination).c_str()));
+      Complain(IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir));
       return kExitFailed;
     case ConvertDestination::kNeedsIndex:
       Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
@@ -159,8 +158,7 @@ int RunDelete(const Arguments& args) {
   const std::string destination = platform::WithSlash(args.front());
   if (!CheckDirectory(destination)) return kExitUsage;
   if (IndexRefusesWrites(destination)) {
-    Complain(FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
-                          fontdb::FontsDirPath(destination).c_str()));
+    Complain(IndexRefusalText(destination, ids::kDeleteReadOnlyFontsDir));
     return kExitFailed;
   }
   // Only what the FON Files list could offer: a .fon file of DEST itself.

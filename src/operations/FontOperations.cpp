@@ -9,16 +9,33 @@
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
+namespace {
+
+bool IndexIsNoUsableFile(const std::string& index) {
+  return platform::CheckAdminFile(index) == platform::AdminFile::kRefused;
+}
+
+}  // namespace
+
 bool IndexRefusesWrites(const std::string& destination) {
   const std::string index = fontdb::FontsDirPath(destination);
-  return platform::IsReadOnlyFile(index) == platform::kReadOnly ||
+  return IndexIsNoUsableFile(index) || platform::IsReadOnlyFile(index) == platform::kReadOnly ||
          platform::IsUnwritableFile(index);
+}
+
+std::string IndexRefusalText(const std::string& destination, int readOnlyMessage) {
+  const std::string directory = platform::WithSlash(destination);
+  const std::string index = fontdb::FontsDirPath(directory);
+  if (IndexIsNoUsableFile(index)) return FormatString(ids::kNotAnAdminFile, index.c_str());
+  return FormatString(readOnlyMessage, directory.c_str(), index.c_str());
 }
 
 ConvertDestination CheckConvertDestination(const std::string& destination) {
   if (platform::IsReadOnlyFile(destination) == platform::kReadOnly)
     return ConvertDestination::kReadOnlyDirectory;
-  if (!platform::PathExists(fontdb::FontsDirPath(destination))) return ConvertDestination::kNeedsIndex;
+  const std::string index = fontdb::FontsDirPath(destination);
+  if (platform::CheckAdminFile(index) == platform::AdminFile::kMissing)
+    return ConvertDestination::kNeedsIndex;
   if (IndexRefusesWrites(destination)) return ConvertDestination::kReadOnlyIndex;
   return ConvertDestination::kReady;
 }
@@ -68,8 +85,14 @@ DeleteResult DeleteFontFile(const std::string& destination, const std::string& n
 BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::string>& names) {
   BuildOutcome out;
   std::vector<std::string> unusable;
+  const std::string index = fontdb::FontsDirPath(destination);
+  if (IndexIsNoUsableFile(index)) {
+    out.failureText = FormatString(ids::kNotAnAdminFile, index.c_str());
+    return out;
+  }
   out.built = BuildFontsDirFile(platform::WithSlash(destination), names, unusable) ==
               BuildResult::kBuilt;
+  if (!out.built) out.failureText = FormatString(ids::kBuildNoPermission, index.c_str());
   if (!out.built || unusable.empty()) return out;
   out.unusableText = StringText(ids::kUnusableFonts);
   for (const std::string& name : unusable) out.unusableText += name + " ";

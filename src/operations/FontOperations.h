@@ -12,16 +12,24 @@ enum class ConvertDestination {
   kReady,              // the directory and its index may be written
   kNeedsIndex,         // no index yet: it is built before the first font
   kReadOnlyDirectory,  // the directory carries the read-only attribute
-  kReadOnlyIndex,      // the index is read-only, or this user may not write it
+  kReadOnlyIndex,      // the index refuses writes (IndexRefusesWrites)
 };
 
 // The state of destination (a directory, with or without its final '/').
 ConvertDestination CheckConvertDestination(const std::string& destination);
 
 // Whether destination's index exists and refuses writes: it carries the
-// read-only attribute, or it is another user's that this user may not write.
-// Deletion and conversion both stop before touching anything then.
+// read-only attribute, it is another user's that this user may not write,
+// or it is no file the program uses (a FIFO, a device, a link to another
+// owner's file: platform::CheckAdminFile). Deletion and conversion both stop
+// before touching anything then.
 bool IndexRefusesWrites(const std::string& destination);
+
+// The message for an index that refuses writes: readOnlyMessage (a format
+// of the string table taking the directory and the index's path) for one
+// that is read-only or another user's, the refusal of a file that is not
+// used at all otherwise.
+std::string IndexRefusalText(const std::string& destination, int readOnlyMessage);
 
 // How the conversion of one source file ended.
 enum class SourceResult {
@@ -82,6 +90,8 @@ DeleteResult DeleteFontFile(const std::string& destination, const std::string& n
 // How a rebuild of the index from the FON Files list ended.
 struct BuildOutcome {
   bool built = false;  // false: the index could not be written; it is as it was
+  // Why not, when not built: the string table's refusal naming the index.
+  std::string failureText;
   // The string table's report of the names that gave no XLFD; empty when
   // every name gave one.
   std::string unusableText;

@@ -90,6 +90,8 @@ constexpr StringEntry kExtensionStrings[] = {
     {1015, "is too long for the alias file"},
     {1016, "would be an alias of itself"},
     {1017, "has no font name to lead to"},
+    {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
+           "Manager neither reads nor replaces it."},
 };
 
 }  // namespace

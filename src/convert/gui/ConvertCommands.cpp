@@ -61,10 +61,7 @@ void CMainDlg::OnConvert() {
   const std::string source = platform::WithSlash(source_directory_);
   const std::string destination = platform::WithSlash(destination_directory_);
   if (state == ConvertDestination::kReadOnlyIndex) {
-    ShowMessage(this,
-                FormatString(ids::kConvertReadOnlyFontsDir, destination.c_str(),
-                             fontdb::FontsDirPath(destination).c_str()),
-                MB_ICONWARNING);
+    ShowMessage(this, IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir), MB_ICONWARNING);
     return;
   }
 
@@ -148,10 +145,7 @@ void CMainDlg::OnDelete() {
   int answer = IDYES;
   const std::string destination = platform::WithSlash(destination_directory_);
   if (IndexRefusesWrites(destination)) {
-    ShowMessage(this,
-                FormatString(ids::kDeleteReadOnlyFontsDir, destination.c_str(),
-                             fontdb::FontsDirPath(destination).c_str()),
-                MB_ICONWARNING);
+    ShowMessage(this, IndexRefusalText(destination, ids::kDeleteReadOnlyFontsDir), MB_ICONWARNING);
     return;
   }
   const bool several = selected.size() >= 2;

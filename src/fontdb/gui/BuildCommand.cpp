@@ -28,8 +28,7 @@ void CMainDlg::BuildFontsDir() {
 
   const BuildOutcome outcome = BuildIndex(directory, names);
   if (!outcome.built) {
-    AppMessageBox(this, FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(directory).c_str()),
-                  StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
+    AppMessageBox(this, outcome.failureText, StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
     return;
   }
   if (outcome.unusableText.empty()) return;

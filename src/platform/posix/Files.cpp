@@ -174,8 +174,53 @@ bool IsUnwritableFile(const std::string& path) {
          faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+AdminFile CheckAdminFile(const std::string& path) {
+  const std::string resolved = ResolveCase(path);
+  struct stat entry, target;
+  if (lstat(resolved.c_str(), &entry) != 0) return AdminFile::kMissing;
+  if (S_ISREG(entry.st_mode)) return AdminFile::kRegular;
+  if (!S_ISLNK(entry.st_mode) || stat(resolved.c_str(), &target) != 0) return AdminFile::kRefused;
+  return S_ISREG(target.st_mode) && target.st_uid == entry.st_uid ? AdminFile::kTrustedLink
+                                                                   : AdminFile::kRefused;
+}
+
+namespace {
+
+int OpenFlags(const char* mode) {
+  const bool plus = strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return plus ? O_RDWR : O_RDONLY;
+  }
+}
+
+}  // namespace
+
 FILE* OpenFile(const std::string& path, const char* mode) {
-  return fopen(ResolveCase(path).c_str(), mode);
+  std::string target = ResolveCase(path);
+  int flags = OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC;
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    switch (CheckAdminFile(target)) {
+      case AdminFile::kRefused: errno = EPERM; return nullptr;
+      case AdminFile::kTrustedLink: target = ResolveLinks(target); break;
+      default: break;
+    }
+    // What was checked is what is opened: a link put there since is refused.
+    flags |= O_NOFOLLOW;
+  }
+  const int fd = open(target.c_str(), flags, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
 }
 
 bool RemoveFile(const std::string& path) {
@@ -183,16 +228,12 @@ bool RemoveFile(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
-  data.clear();
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  char buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
-  bool ok = !ferror(file);
-  fclose(file);
-  if (!ok) data.clear();
-  return ok;
+  switch (ReadRegularFile(path, kMaxAdminFileBytes, data)) {
+    case ReadResult::kRead: return true;
+    case ReadResult::kTooLarge: errno = EFBIG; return false;
+    case ReadResult::kNotRegular: errno = EINVAL; return false;
+    default: return false;
+  }
 }
 
 namespace {
@@ -207,7 +248,15 @@ namespace {
 // False, with errno telling why, when a step failed.
 bool PrepareReplacement(int fd, const std::string& target) {
   struct stat st;
-  const bool exists = stat(target.c_str(), &st) == 0;
+  const bool present = lstat(target.c_str(), &st) == 0;
+  // A device, FIFO or directory is never replaced. A link in the target's
+  // place (only a new font's name can be one here) is replaced itself, as
+  // a new file: nothing it leads to is touched or copied from.
+  if (present && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    errno = EPERM;
+    return false;
+  }
+  const bool exists = present && S_ISREG(st.st_mode);
   if (exists && IsUnwritableFile(target)) {
     errno = EACCES;
     return false;
@@ -289,9 +338,13 @@ int ByteFeed::TakeReadEnd() {
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string target = ResolveCase(path);
-  // A link is written through, as an update in place would be: the file it
-  // leads to is replaced, and the link stays.
-  if (EntryAt(target) == EntryKind::kLink) target = ResolveLinks(target);
+  switch (CheckAdminFile(target)) {
+    case AdminFile::kRefused: errno = EPERM; return false;
+    // A trusted link is written through, as an update in place would be:
+    // the file it leads to is replaced, and the link stays.
+    case AdminFile::kTrustedLink: target = ResolveLinks(target); break;
+    default: break;
+  }
   std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
   const int fd = mkstemp(&temp[0]);
   if (fd < 0) return false;

@@ -56,14 +56,39 @@ int IsReadOnlyFile(const std::string& path);
 // whatever its read-only attribute says (another user's file, say).
 bool IsUnwritableFile(const std::string& path);
 
-// fopen of the case-resolved path. Null on failure.
+// What is at path (case resolved), for a file that the program reads from
+// a font directory and replaces there (fonts.dir, fonts.ali, an export's
+// target). Such directories are often writable by more users than the one
+// who runs the program: a link is followed only where the kernel's rule
+// for shared directories would follow it, its target of the link's own
+// owner, and nothing but a regular file is ever read or replaced.
+enum class AdminFile {
+  kMissing,      // nothing of that name: it may be created
+  kRegular,      // a regular file
+  kTrustedLink,  // a symbolic link to a regular file of the link's owner
+  kRefused,      // a FIFO, device, directory or socket, a dangling link, a
+                 // link to anything else or to another owner's file
+};
+AdminFile CheckAdminFile(const std::string& path);
+
+// Opens the case-resolved path as fopen does with mode, but without ever
+// blocking (a FIFO, a device) and only onto a regular file; for a mode
+// that writes ('w', 'a' or '+'), only onto what CheckAdminFile allows, a
+// trusted link replaced by its target. Null, with errno set, on failure:
+// EINVAL for what is no regular file, EPERM for a link refused.
 FILE* OpenFile(const std::string& path, const char* mode);
+
+// The largest fonts.dir or alias file read: far above the index of every
+// font a machine could hold, far below what would hurt it.
+constexpr size_t kMaxAdminFileBytes = size_t(64) << 20;
 
 // Removes the file (case resolved). True when it is gone.
 bool RemoveFile(const std::string& path);
 
-// Reads the whole file (case resolved) into data. False when it cannot be
-// opened or read; data is then empty.
+// Reads the whole file (case resolved) into data, as ReadRegularFile does:
+// without blocking, only a regular file, at most kMaxAdminFileBytes. False
+// when it cannot be opened or read, is no regular file or is larger (errno
+// EFBIG); data is then empty.
 bool ReadWholeFile(const std::string& path, std::string& data);
 
 // How reading a whole file ended.
@@ -112,10 +137,11 @@ class ByteFeed {
 // over the target only when every write and the close succeeded. An
 // existing target keeps its permission bits, and its owner and group as far
 // as this user may give them; a new one gets 0666 less the umask. A target
-// this user may not write is refused, as writing it in place would be. A
-// symbolic link stays: the file it leads to is replaced, in that file's
-// directory. On failure the temporary file is removed and the target is as
-// it was; errno tells why.
+// this user may not write is refused, as writing it in place would be, and
+// so is whatever CheckAdminFile refuses (errno EPERM): a trusted link
+// stays, the file it leads to replaced in that file's directory. On
+// failure the temporary file is removed and the target is as it was; errno
+// tells why.
 bool ReplaceFile(const std::string& path, const std::string& data);
 
 // A file being written under a temporary name in a directory, renamed to its
