@@ -66,7 +66,7 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
     // The file as fonts.dir names it, or as it is named on disk: the index
     // holds the name lowered.
     std::string file = args[3];
-    if (LogicalNameOfFile(db, file).empty()) file = xfont::Lowered(file);
+    if (LogicalNameOfFile(db, file).empty()) file = IndexFileName(file);
     const std::string xlfd = LogicalNameOfFile(db, file);
     if (xlfd.empty()) {
       Complain("glyphdesk-cli: " + file + ": no such font in " + fontdb::FontsDirPath(args[0]));

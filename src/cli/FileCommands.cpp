@@ -68,6 +68,9 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
   }
   if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
+  else if (done.status == UnusableFontName)
+    Complain(source + ": the font's name or the file's name is empty or holds a control "
+                      "character, and cannot go into fonts.dir");
   else
     Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
   return false;

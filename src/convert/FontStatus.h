@@ -13,3 +13,8 @@ constexpr int FonWriteError = 90;
 // The font is too large for a .FON file: even the largest alignment unit
 // cannot express its resource offsets in 16 bits. Nothing was written.
 constexpr int FonTooLarge = 91;
+
+// The font's name (its FONT property) or its file's name cannot stand in a
+// line of fonts.dir (IsIndexName): empty, blanks alone, or holding a
+// control character that would add lines to the index. Nothing was written.
+constexpr int UnusableFontName = 92;

@@ -41,7 +41,9 @@ std::string LoweredFontName(const std::string& directory, const std::string& nam
   std::string fontDirectory = directory;
   std::string xlfd;
   if (ConvertedFontName(fontDirectory, name, xlfd) != Successful) return std::string();
-  return xfont::Lowered(xlfd);
+  xlfd = xfont::Lowered(xlfd);
+  // A name that would make another line, or none, of the index.
+  return IsIndexName(xlfd) ? xlfd : std::string();
 }
 
 // The .FON files of directory that the current index lists but names does
@@ -54,7 +56,7 @@ std::vector<std::string> FilesAddedSinceListing(const std::string& directory,
   std::string image;
   if (!platform::ReadWholeFile(fontdb::FontsDirPath(directory), image)) return added;
   std::set<std::string> listed;
-  for (const std::string& name : names) listed.insert(xfont::Lowered(name));
+  for (const std::string& name : names) listed.insert(IndexFileName(name));
   std::set<std::string> indexed;
   // The first line is the count; a blank line has no first field.
   size_t position = 0;
@@ -66,7 +68,7 @@ std::vector<std::string> FilesAddedSinceListing(const std::string& directory,
   }
   if (indexed.empty()) return added;
   for (const std::string& file : ListFonFiles(directory)) {
-    const std::string lowered = xfont::Lowered(file);
+    const std::string lowered = IndexFileName(file);
     if (indexed.erase(lowered) != 0 && listed.count(lowered) == 0) added.push_back(file);
   }
   return added;
@@ -89,7 +91,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
     // The file is read under its own name: on this file system the
     // lower-cased name need not exist.
     std::string xlfd = LoweredFontName(directory, name);
-    std::string lowered = xfont::Lowered(name);
+    std::string lowered = IndexFileName(name);
     if (xlfd.empty()) {
       unusable.push_back(lowered);
       continue;
@@ -100,7 +102,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   for (const std::string& name : FilesAddedSinceListing(directory, names)) {
     std::string xlfd = LoweredFontName(directory, name);
     if (xlfd.empty()) continue;
-    entries += FontsDirEntryLine(xfont::Lowered(name), xlfd);
+    entries += FontsDirEntryLine(IndexFileName(name), xlfd);
     ++count;
   }
   // Written whole or not at all: a build that stops half-way must not cost

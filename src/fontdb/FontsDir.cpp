@@ -157,7 +157,9 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
   if (status != Successful) return status;
   if (xlfd.empty()) return BadFontFormat;
   xlfd = xfont::Lowered(xlfd);
-  const std::string name = xfont::Lowered(fileName);
+  const std::string name = IndexFileName(fileName);
+  // A name that would make another line, or none, of the index.
+  if (!IsIndexName(xlfd) || !IsIndexName(name)) return BadFontFormat;
 
   std::string image;
   status = ReadImage(file.get(), image);
@@ -176,7 +178,7 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
   const fontdb::FontsDirLock lock(directory);
   const std::string path = fontdb::FontsDirPath(directory);
-  const std::string name = xfont::Lowered(fileName);
+  const std::string name = IndexFileName(fileName);
   std::string image;
   {
     FileHandle file = OpenForUpdate(path);
@@ -202,4 +204,22 @@ bool FontsDirExists(const std::string& directory) {
   // An empty directory leaves the path relative: the current directory.
   const std::string path = fontdb::FontsDirPath(directory);
   return platform::PathExists(path) && !platform::IsDirectory(path);
+}
+
+bool IsIndexName(const std::string& text) {
+  bool visible = false;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+    if (byte != ' ') visible = true;
+  }
+  return visible;
+}
+
+std::string IndexFileName(const std::string& fileName) {
+  if (!IsValidUtf8(fileName)) return xfont::Lowered(fileName);
+  std::string out = fileName;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
 }

@@ -9,6 +9,18 @@
 
 #include "convert/FontStatus.h"
 
+// Whether text may stand as a name in a line of fonts.dir, a file name or
+// an XLFD: not empty, not blanks alone, and no control character, which
+// would make the line two (CR, LF), split it elsewhere (TAB) or end it
+// early (NUL) for the X server.
+bool IsIndexName(const std::string& text);
+
+// The name fonts.dir records for the file fileName: lower-cased by the
+// font library's Latin-1 rule, or, for a name that is valid UTF-8, only its
+// ASCII letters lowered (the Latin-1 rule would change the bytes of its
+// other letters into ones that name no file).
+std::string IndexFileName(const std::string& fileName);
+
 // Appends the line of fileName (lower-cased) with the XLFD that its converted
 // .FON file in directory carries, and counts it in the header, unless a
 // non-comment line with exactly that file name and XLFD is already there.

@@ -95,3 +95,7 @@ int SplitLineAt(const char* text, std::string& first, std::string& rest);
 // Copies the line that holds offset position of text into line (without its
 // line end) and moves position past the line end and the blanks after it.
 void ExtractLineAt(const char* text, std::string& line, int& position);
+
+// Whether text is valid UTF-8 (no overlong forms, no surrogates, nothing
+// above U+10FFFF). Plain ASCII is.
+bool IsValidUtf8(const std::string& text);

@@ -9,25 +9,45 @@
 
 namespace {
 
-// The base name with spaces to '_' and every '.' but the last to '~'.
-std::string TransformedBaseName(const std::string& sourcePath) {
+// The base name without its ".pcf" or ".bdf" (any letter case), every
+// space turned to '_' and every '.' to '~'. A name with neither ending is
+// kept whole, and so is a name that is nothing but one: "fixed" and "x"
+// become "fixed.fon" and "x.fon", never a name cut short or hidden.
+std::string OutputStem(const std::string& sourcePath) {
   std::string name = platform::BaseName(sourcePath);
-  const size_t lastDot = name.rfind('.');
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (name[i] == ' ') name[i] = '_';
-    if (name[i] == '.' && i != lastDot) name[i] = '~';
+  const int type = FontFileType(name);
+  constexpr size_t kExtension = 4;  // ".pcf", ".bdf"
+  if ((type == kTypePcfFile || type == kTypeBdfFile) && name.size() > kExtension)
+    name.resize(name.size() - kExtension);
+  for (char& c : name) {
+    if (c == ' ') c = '_';
+    if (c == '.') c = '~';
   }
-  return name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string();
+  return name;
+}
+
+// Whether the font's FONT property, where it has one, and its file's index
+// name can go into a line of fonts.dir: a name with a line end in it would
+// write lines of its own there.
+bool HasIndexableNames(const FontRec* font, const std::string& indexName) {
+  if (!IsIndexName(indexName)) return false;
+  const Atom fontAtom = xfont::MakeAtom("FONT");
+  for (int i = 0; i < font->info.nprops; ++i) {
+    const FontPropRec& prop = font->info.props[i];
+    if (prop.name == fontAtom && font->info.isStringProp && font->info.isStringProp[i])
+      return IsIndexName(xfont::Lowered(xfont::NameForAtom(static_cast<Atom>(prop.value))));
+  }
+  return true;
 }
 
 }  // namespace
 
 std::string ConvertedFileName(const std::string& sourcePath) {
-  return TransformedBaseName(UncompressedName(sourcePath)) + ".fon";
+  return OutputStem(UncompressedName(sourcePath)) + ".fon";
 }
 
 std::string FontsDirFileName(const std::string& sourcePath) {
-  return xfont::Lowered(TransformedBaseName(UncompressedName(sourcePath))) + ".fon";
+  return IndexFileName(ConvertedFileName(sourcePath));
 }
 
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
@@ -40,6 +60,7 @@ int ConvertFontBytes(const std::string& destinationDirectory, const std::string&
   const std::string outputName = ConvertedFileName(sourcePath);
   const std::string outputPath = directory + outputName;
   resultName = FontsDirFileName(sourcePath);
+  if (!HasIndexableNames(font.get(), resultName)) return UnusableFontName;
 
   // The new file is written under a temporary name and takes its own only
   // when complete, so a failed write never leaves a broken font behind.

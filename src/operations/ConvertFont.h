@@ -9,13 +9,15 @@
 constexpr int kTypePcf = 1;
 constexpr int kTypeBdf = 2;
 
-// The output file name of a source path: its base name without the ".Z"
-// or ".gz" of a compressed one, with every space turned to '_' and every
-// '.' but the last to '~', its last four characters replaced by ".fon".
-// "my font.old.pcf" and "my font.old.pcf.gz" give "my_font~old.fon".
+// The output file name of a source path: its base name (after the last
+// '/') without the ".Z" or ".gz" of a compressed one and then without its
+// ".pcf" or ".bdf", with every space turned to '_' and every '.' to '~',
+// and ".fon". "my font.old.pcf" and "my font.old.pcf.gz" give
+// "my_font~old.fon"; a name without those endings is kept whole ("fixed"
+// gives "fixed.fon").
 std::string ConvertedFileName(const std::string& sourcePath);
 
-// The name FONTS.DIR records for that file: the same, Latin-1 lower-cased.
+// The name FONTS.DIR records for that file (IndexFileName).
 std::string FontsDirFileName(const std::string& sourcePath);
 
 // Converts the source sourcePath of font file type type (FontFileType:
@@ -27,7 +29,8 @@ std::string FontsDirFileName(const std::string& sourcePath);
 // Returns Successful; BadFontFormat when the source cannot be read (missing,
 // no regular file, over kMaxFontFileBytes whole or decompressed, a damaged
 // compressed stream) or is a PCF font whose structure does not hold; the
-// font library's status when it rejects the font; BadFontName when the
+// font library's status when it rejects the font; UnusableFontName when its
+// FONT or file name cannot go into fonts.dir (nothing is written); BadFontName when the
 // output cannot be created; the writer's status (nothing of the new file is
 // left behind then, and an existing file of that name is kept); or the
 // status of AddFontsDirEntry (the .FON file is then complete).

@@ -9,6 +9,7 @@
 
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
+#include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -96,6 +97,64 @@ TEST(ConvertSourceFileTest, OutcomesOfOneSource) {
 TEST(ConvertSourceFileTest, OutputNamedAfterTheSourceWithoutItsCompression) {
   EXPECT_EQ(ConvertedPath("/d", "/s/fixed.pcf.gz"), "/d/fixed.fon");
   EXPECT_EQ(ConvertedPath("/d/", "/s/my font.old.bdf.Z"), "/d/my_font~old.fon");
+}
+
+// Every source gets a visible name of its own: a name without a font
+// ending is kept whole, never cut to a stub or to the hidden ".fon"; only
+// '/' separates directories; a UTF-8 name keeps its bytes in the index.
+TEST(ConvertSourceFileTest, OutputAndIndexNamesOfOddSources) {
+  struct Case {
+    const char* source;
+    const char* output;
+    const char* indexName;
+  } cases[] = {
+      {"/s/6x13-ISO8859-1.pcf.gz", "6x13-ISO8859-1.fon", "6x13-iso8859-1.fon"},
+      {"/s/COUR.BDF", "COUR.fon", "cour.fon"},
+      {"/s/fixed", "fixed.fon", "fixed.fon"},
+      {"/s/x", "x.fon", "x.fon"},
+      {"/s/ab", "ab.fon", "ab.fon"},
+      {"/s/abcd", "abcd.fon", "abcd.fon"},
+      {"/s/-", "-.fon", "-.fon"},
+      {"/s/.pcf", "~pcf.fon", "~pcf.fon"},
+      {"/s/font.txt", "font~txt.fon", "font~txt.fon"},
+      {"/s/a\\b.pcf", "a\\b.fon", "a\\b.fon"},
+      {"/s/\xC3\x84rger.pcf", "\xC3\x84rger.fon", "\xC3\x84rger.fon"},  // UTF-8: kept
+      {"/s/\xC4rger.pcf", "\xC4rger.fon", "\xE4rger.fon"},  // Latin-1: lowered as such
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConvertedFileName(c.source), c.output) << c.source;
+    EXPECT_EQ(FontsDirFileName(c.source), c.indexName) << c.source;
+  }
+}
+
+// A font's name or a file's name that would add lines to the index, or an
+// empty line, converts to nothing and leaves the index as it was.
+TEST(ConvertSourceFileTest, NamesThatWouldBreakTheIndexAreRefused) {
+  struct Case {
+    const char* label;
+    std::string file;
+    std::string fontName;  // the FONT property
+  } cases[] = {
+      {"CR and TAB in FONT", "a.bdf", "\"x\revil.fon\t-evil-x-medium-r-normal--10-100-75-75-c-80-iso8859-1\""},
+      {"a lone CR for FONT", "b.bdf", "\"\r\""},
+      {"a blank FONT", "c.bdf", "\" \""},
+      {"CR LF in the file name", "d\r\nevil.bdf", "\"" + std::string(kXlfd) + "\""},
+      {"TAB in the file name", "e\tx.bdf", "\"" + std::string(kXlfd) + "\""},
+  };
+  for (const Case& c : cases) {
+    ScratchDir source, destination;
+    WriteFile(destination / "fonts.dir", "0     \r\n");
+    std::string bdf = SimpleBdf(kXlfd, 0x41, 0x42, {"FONT " + c.fontName});
+    WriteFile(source / c.file, bdf);
+    const ConvertedSource done = ConvertSourceFile(destination.path(), source / c.file,
+                                                   kTypeBdfFile, [](const std::string&) { return true; });
+    EXPECT_EQ(done.result, SourceResult::kFailed) << c.label;
+    EXPECT_EQ(done.status, UnusableFontName) << c.label;
+    EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
+              std::vector<std::string>{"fonts.dir"})
+        << c.label;
+    EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n") << c.label;
+  }
 }
 
 TEST(DeleteFontFileTest, FileAndIndexLine) {

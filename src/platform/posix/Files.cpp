@@ -482,7 +482,7 @@ std::string WithSlash(const std::string& directory) {
 }
 
 std::string BaseName(const std::string& path) {
-  size_t cut = path.find_last_of("/\\");
+  const size_t cut = path.rfind('/');
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

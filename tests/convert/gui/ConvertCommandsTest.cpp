@@ -165,12 +165,12 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"COUR.fon"}));
 }
 
-// A UTF-8 name: the lowering of FONTS.DIR names takes its lead bytes for
-// Latin-1 capitals, and the file is still found under the lowered name by
-// every command after the conversion.
-TEST_F(ConvertTest, ANonAsciiNameIsFoundUnderItsLoweredName) {
-  const std::string file = "\xC3\x89t\xC3\xA9.fon";     // Été.fon
-  const std::string lowered = "\xE3\x89t\xE3\xA9.fon";  // as the index records it
+// A UTF-8 name: only its ASCII letters are lowered in the index, so that
+// the index names the file itself (the Latin-1 rule would take its lead
+// bytes for capitals, 0xC3 0x89 becoming 0xE3 0x89, which names no file),
+// and every command finds it after the conversion.
+TEST_F(ConvertTest, ANonAsciiNameIsListedUnderItsOwnBytes) {
+  const std::string lowered = "\xC3\x89t\xC3\xA9.fon";  // the index names the file itself
   AddSource("\xC3\x89t\xC3\xA9.bdf", "ete");
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
@@ -187,7 +187,7 @@ TEST_F(ConvertTest, ANonAsciiNameIsFoundUnderItsLoweredName) {
   Select(kFonList, {lowered});
   STRICT_TEST_DIALOG(Press(kDelete), ExpectConfirm(IDYES, "Delete File :", destination / lowered, false),
                      ExpectMessage(kDeleted + "1", wxICON_INFORMATION));
-  EXPECT_FALSE(Exists(destination / file));
+  EXPECT_FALSE(Exists(destination / lowered));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
 }
 
