@@ -19,7 +19,7 @@ mkdir "$work/dest"
 "$cli" aliases "$work/dest" add "text face" 6x13-iso8859-1.fon >/dev/null
 
 rm -rf "$here"/corpus
-mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias,win_font}
+mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias,win_font,convert}
 cp "$work/dest/"*.fon "$here/corpus/fon_info/"
 # A Windows raster font module as another program writes it: a converted
 # file whose "SNF2" resource is renamed; and its FONT resource as a bare
@@ -36,6 +36,10 @@ perl -0777 -ne '
     }
     $p += 12 * $count;
   }' "$work/dest/4x6-ISO8859-1.fon" > "$here/corpus/win_font/4x6.fnt"
+# The converter's sources as the font library reads them: the small PCF
+# font decompressed, and the same font as BDF.
+zcat "${sources[0]}" > "$here/corpus/convert/4x6-ISO8859-1.pcf"
+pcf2bdf -o "$here/corpus/convert/4x6-ISO8859-1.bdf" "$here/corpus/convert/4x6-ISO8859-1.pcf"
 for source in "${sources[@]}"; do
   name=$(basename "$source" .pcf.gz)
   cp "$source" "$here/corpus/decompress/$name.pcf.gz"

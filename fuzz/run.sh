@@ -25,7 +25,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 mkdir -p "$build/findings"
 declare -A corpus=([fon_info_fuzzer]=fon_info [decompress_fuzzer]=decompress
                    [fonts_dir_fuzzer]=fonts_dir [alias_fuzzer]=alias
-                   [win_font_fuzzer]=win_font)
+                   [win_font_fuzzer]=win_font [convert_fuzzer]=convert)
 pids=()
 for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"

@@ -139,13 +139,23 @@ PcfFault ReadTables(const std::string& bytes, Tables& tables) {
 
 uint32_t LayoutOf(const Table& table) { return table.format & kLayoutMask; }
 
+// Every name and string value inside the string pool: the library's reader
+// finds out only after it read the pool, and then loses it.
 bool CheckProperties(const std::string& bytes, const Table& table) {
   if (LayoutOf(table) != kDefaultLayout) return false;
   TableReader in(bytes, table);
   uint32_t count = 0, pool = 0;
   if (!in.Word(count) || count == 0 || count > in.left() / kPropertySize) return false;
+  struct Property {
+    uint32_t name = 0, kind = 0, value = 0;
+  };
+  std::vector<Property> properties(count);
+  for (Property& p : properties) in.Word(p.name), in.Byte(p.kind), in.Word(p.value);
   const uint64_t padding = (count & 3) ? 4 - (count & 3) : 0;
-  return in.Skip(count * kPropertySize + padding) && in.Word(pool) && in.Skip(pool);
+  if (!in.Skip(padding) || !in.Word(pool) || int32_t(pool) < 0 || !in.Skip(pool)) return false;
+  for (const Property& p : properties)
+    if (p.name >= pool || p.kind > 1 || (p.kind == 1 && p.value >= pool)) return false;
+  return true;
 }
 
 bool CheckAccelerators(const std::string& bytes, const Table& table) {

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
 
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
+#include "convert/SourceFont.h"
 #include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 
@@ -182,6 +184,37 @@ TEST(BuildIndexTest, NamesTheUnusableFilesInOneText) {
       << outcome.unusableText;
   EXPECT_EQ(ReadFile(dir / "fonts.dir"), "0     \r\n");
   EXPECT_TRUE(BuildIndex(dir.path(), {}).unusableText.empty());
+}
+
+// Fonts the font library's readers do not survive or leak on: refused
+// with BadFontFormat before the library reads them, also compressed, and
+// nothing is left behind. Under the sanitizers a leak or a crash of the
+// library fails the test too.
+TEST(ConvertSourceFileTest, DamagedFontsAreRefusedWhole) {
+  std::string pcf;
+  int type = 0;
+  if (ReadSourceFont("/usr/share/fonts/X11/misc/9x15-ISO8859-1.pcf.gz", kTypePcfGz, pcf, type) !=
+      SourceRead::kRead)
+    GTEST_SKIP() << "no 9x15-ISO8859-1 (xfonts-base)";
+  pcf[103] = char(0x93);  // a table offset made huge
+  std::string bdf = SimpleBdf(kXlfd, 0x41, 0x42);
+  bdf.resize(bdf.find("CHARS "));  // ends after its properties
+  bdf += "ENDFONT\n";
+  ScratchDir source, destination;
+  WriteFile(destination / "fonts.dir", "0     \r\n");
+  WriteFile(source / "offset.pcf", pcf);
+  gzFile gz = gzopen((source / "offset.pcf.gz").c_str(), "wb");
+  gzwrite(gz, pcf.data(), unsigned(pcf.size()));
+  gzclose(gz);
+  WriteFile(source / "cut.bdf", bdf);
+  for (const std::string name : {"offset.pcf", "offset.pcf.gz", "cut.bdf"}) {
+    const ConvertedSource done = ConvertSourceFile(destination.path(), source / name,
+                                                   FontFileType(name), [](const std::string&) { return true; });
+    EXPECT_EQ(done.result, SourceResult::kFailed) << name;
+    EXPECT_NE(done.status, Successful) << name;
+  }
+  EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
+            std::vector<std::string>{"fonts.dir"});
 }
 
 }  // namespace
