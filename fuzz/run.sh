@@ -29,7 +29,14 @@ declare -A corpus=([fon_info_fuzzer]=fon_info [decompress_fuzzer]=decompress
 pids=()
 for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"
-  "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${options[@]}" \
+  # The font library's BDF reader loses the glyphs it has read when a font
+  # fails among its characters (it counts them only at the end), a leak of
+  # at most the file's size that no caller can free; the converter's target
+  # looks for crashes and reports. Our own leaks show in the sanitizer
+  # build of the test suite, which converts such fonts too.
+  leaks=()
+  [ "$target" = convert_fuzzer ] && leaks=(-detect_leaks=0)
+  "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
     -artifact_prefix="$build/findings/$target-" \
     "$build/corpus/$target" "fuzz/corpus/${corpus[$target]}" >"$build/$target.log" 2>&1 &
   pids+=("$!:$target")

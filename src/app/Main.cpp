@@ -48,8 +48,16 @@ int main(int argc, char** argv) {
   const int answered = AnswerOwnOptions(argc, argv);
   if (answered >= 0) return answered;
   if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
-  wxTheApp->OnExit();
+  // Commands report their own exceptions (CWinApp::OnExceptionInMainLoop);
+  // one out of the start-up or the end ends the program with a message.
+  int status = 0;
+  try {
+    wxTheApp->CallOnInit();
+    wxTheApp->OnExit();
+  } catch (...) {
+    fprintf(stderr, "glyphdesk: %s\n", CurrentExceptionText().c_str());
+    status = 1;
+  }
   wxEntryCleanup();
-  return 0;
+  return status;
 }

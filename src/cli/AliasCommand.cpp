@@ -40,11 +40,11 @@ void Refuse(AliasResult result, const std::string& name) {
 void List(FontsDatabase& db) {
   for (const std::string& file : FontFileNames(db)) {
     const std::string xlfd = LogicalNameOfFile(db, file);
-    printf("%s\n", file.c_str());
-    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), xlfd.c_str());
-    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), FileNameAlias(file).c_str());
+    printf("%s\n", Printable(file).c_str());
+    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
+    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
     for (const std::string& alias : AliasesOfFont(db, xlfd))
-      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), alias.c_str());
+      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
   }
 }
 

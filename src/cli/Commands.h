@@ -34,6 +34,12 @@ int ImportAliases(const std::string& directory, const std::string& file);
 void Say(const std::string& text);
 void Complain(const std::string& text);
 
+// text for a terminal: every control character (the C0 ones, DEL, and the
+// C1 ones, as bytes of text that is no UTF-8 or as UTF-8 characters) shown
+// as \xHH, so that a name taken from a font cannot send the terminal escape
+// sequences.
+std::string Printable(const std::string& text);
+
 // Says why the converted font at path could not be read, from the status
 // of its reader; false then, true when status is Successful.
 bool ReadConvertedOrComplain(const std::string& path, int status);

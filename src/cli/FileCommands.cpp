@@ -8,6 +8,7 @@
 #include "convert/FontStatus.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/TextScan.h"
 #include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -101,6 +102,29 @@ bool ImportSourceAliases(const std::string& destination, const Arguments& source
 
 void Say(const std::string& text) { printf("%s\n", text.c_str()); }
 void Complain(const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); }
+
+std::string Printable(const std::string& text) {
+  const bool utf8 = IsValidUtf8(text);
+  std::string out;
+  char hex[8];
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = utf8 ? byte == 0xC2 && i + 1 < text.size() &&
+                               (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80
+                         : byte >= 0x80 && byte <= 0x9F;
+    if (byte >= 0x20 && byte != 0x7F && !c1) {
+      out += text[i];
+      continue;
+    }
+    snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+    if (c1 && utf8) {
+      snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[++i]));
+      out += hex;
+    }
+  }
+  return out;
+}
 
 bool ReadConvertedOrComplain(const std::string& path, int status) {
   if (status == Successful) return true;

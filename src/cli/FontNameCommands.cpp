@@ -23,9 +23,9 @@ void ReportProblems(const std::vector<DirectoryProblem>& problems) {
 
 void PrintEntry(const FontNameEntry& entry) {
   if (entry.IsAlias())
-    printf("%s\talias\t%s\n", entry.name.c_str(), entry.target.c_str());
+    printf("%s\talias\t%s\n", Printable(entry.name).c_str(), Printable(entry.target).c_str());
   else
-    printf("%s\t%s\n", entry.name.c_str(), entry.file.c_str());
+    printf("%s\t%s\n", Printable(entry.name).c_str(), Printable(entry.file).c_str());
 }
 
 // The import's findings: the aliases left behind, one line each, to the

@@ -2,8 +2,11 @@
 // machines.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 
 #include "cli/Commands.h"
+#include "res/StringTable.h"
 #include "res/Version.h"
 
 namespace {
@@ -56,6 +59,8 @@ const char kUsage[] =
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
 
+int RunCommand(const std::string& command, const Arguments& args);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +77,21 @@ int main(int argc, char** argv) {
     printf("glyphdesk-cli %s\n", res::kProgramVersion);
     return kExitOk;
   }
-  Arguments args(argv + 2, argv + argc);
+  // Whatever a command throws (memory run out, say) ends it with a
+  // message and status 1, never with an abort.
+  try {
+    return RunCommand(command, Arguments(argv + 2, argv + argc));
+  } catch (const std::bad_alloc&) {
+    Complain(StringText(ids::kOutOfMemory));
+  } catch (const std::exception& e) {
+    Complain(FormatString(ids::kCommandStopped, e.what()));
+  }
+  return kExitFailed;
+}
+
+namespace {
+
+int RunCommand(const std::string& command, const Arguments& args) {
   if (command == "convert") return RunConvert(args);
   if (command == "delete") return RunDelete(args);
   if (command == "build") return RunBuild(args);
@@ -85,3 +104,5 @@ int main(int argc, char** argv) {
   fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
   return kExitUsage;
 }
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "operations/DirectoryCheck.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -464,10 +468,24 @@ std::string FileNameAliasOf(const std::string& fileName) {
 }
 
 // The errno of opening path, 0 when it opened; the file comes back in file.
+// Opened without blocking: a FIFO or device is refused (EINVAL) rather than
+// waited on, and a file larger than any index (EFBIG) is not read.
 int Open(const std::string& path, FILE*& file) {
-  errno = 0;
-  file = fopen(path.c_str(), "rb");
-  return file ? 0 : (errno ? errno : EIO);
+  file = nullptr;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno ? errno : EIO;
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) error = errno;
+  else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) error = EINVAL;
+  else if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > platform::kMaxAdminFileBytes) error = EFBIG;
+  if (!error) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file = fdopen(fd, "rb");
+    if (!file) error = errno ? errno : EIO;
+  }
+  if (!file) close(fd);
+  return error;
 }
 
 // How reading a file that opened went.

@@ -11,9 +11,24 @@
 
 namespace {
 
-bool IndexIsNoUsableFile(const std::string& index) {
-  return platform::CheckAdminFile(index) == platform::AdminFile::kRefused;
+// Why the index is no file to read or replace at all, or empty: no regular
+// file of ours (platform::CheckAdminFile), or larger than any index.
+std::string UnusableIndexText(const std::string& index) {
+  switch (platform::CheckAdminFile(index)) {
+    case platform::AdminFile::kRefused:
+      return FormatString(ids::kNotAnAdminFile, index.c_str());
+    case platform::AdminFile::kMissing:
+      return std::string();
+    default:
+      break;
+  }
+  if (platform::FileSize(index) > platform::kMaxAdminFileBytes)
+    return FormatString(ids::kAdminFileTooLarge, index.c_str(),
+                        int(platform::kMaxAdminFileBytes >> 20));
+  return std::string();
 }
+
+bool IndexIsNoUsableFile(const std::string& index) { return !UnusableIndexText(index).empty(); }
 
 }  // namespace
 
@@ -26,7 +41,8 @@ bool IndexRefusesWrites(const std::string& destination) {
 std::string IndexRefusalText(const std::string& destination, int readOnlyMessage) {
   const std::string directory = platform::WithSlash(destination);
   const std::string index = fontdb::FontsDirPath(directory);
-  if (IndexIsNoUsableFile(index)) return FormatString(ids::kNotAnAdminFile, index.c_str());
+  const std::string unusable = UnusableIndexText(index);
+  if (!unusable.empty()) return unusable;
   return FormatString(readOnlyMessage, directory.c_str(), index.c_str());
 }
 
@@ -86,10 +102,8 @@ BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::s
   BuildOutcome out;
   std::vector<std::string> unusable;
   const std::string index = fontdb::FontsDirPath(destination);
-  if (IndexIsNoUsableFile(index)) {
-    out.failureText = FormatString(ids::kNotAnAdminFile, index.c_str());
-    return out;
-  }
+  out.failureText = UnusableIndexText(index);
+  if (!out.failureText.empty()) return out;
   out.built = BuildFontsDirFile(platform::WithSlash(destination), names, unusable) ==
               BuildResult::kBuilt;
   if (!out.built) out.failureText = FormatString(ids::kBuildNoPermission, index.c_str());

@@ -92,6 +92,9 @@ constexpr StringEntry kExtensionStrings[] = {
     {1017, "has no font name to lead to"},
     {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
            "Manager neither reads nor replaces it."},
+    {1501, "Tarnwick Font Manager could not finish the command: %s."},
+    {1502, "'%s' is larger than any font index or alias file (%d MiB): Tarnwick Font Manager "
+           "neither reads nor replaces it."},
 };
 
 }  // namespace

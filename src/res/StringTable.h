@@ -71,6 +71,8 @@ constexpr int kNoAliasDefinition = 1002;      // %s alias name
 constexpr int kAliasNameProblem = 1003;       // %s alias name, %s what it holds
 constexpr int kEnteredAliasProblem = 1004;    // %s what the name holds
 constexpr int kNotAnAdminFile = 1500;           // %s the file
+constexpr int kCommandStopped = 1501;           // %s what went wrong
+constexpr int kAdminFileTooLarge = 1502;        // %s the file, %d the limit in MiB
 // Why an alias name is refused, completing 1003 and 1004.
 constexpr int kAliasHoldsLineBreak = 1010;
 constexpr int kAliasHoldsStrayQuote = 1011;

@@ -174,6 +174,11 @@ bool IsUnwritableFile(const std::string& path) {
          faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+unsigned long long FileSize(const std::string& path) {
+  struct stat st;
+  return stat(ResolveCase(path).c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+}
+
 AdminFile CheckAdminFile(const std::string& path) {
   const std::string resolved = ResolveCase(path);
   struct stat entry, target;

@@ -78,6 +78,10 @@ AdminFile CheckAdminFile(const std::string& path);
 // EINVAL for what is no regular file, EPERM for a link refused.
 FILE* OpenFile(const std::string& path, const char* mode);
 
+// The size of the file at path (case resolved, links followed); 0 when it
+// cannot be read.
+unsigned long long FileSize(const std::string& path);
+
 // The largest fonts.dir or alias file read: far above the index of every
 // font a machine could hold, far below what would hurt it.
 constexpr size_t kMaxAdminFileBytes = size_t(64) << 20;

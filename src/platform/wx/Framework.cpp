@@ -1,6 +1,10 @@
 #include "platform/wx/Framework.h"
 
+#include <exception>
+#include <new>
+
 #include "platform/wx/FileListBox.h"
+#include "res/StringTable.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>
@@ -133,6 +137,24 @@ int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& c
     default:
       return IDCANCEL;
   }
+}
+
+std::string CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return StringText(ids::kOutOfMemory);
+  } catch (const std::exception& e) {
+    return FormatString(ids::kCommandStopped, e.what());
+  } catch (...) {
+    return FormatString(ids::kCommandStopped, "unknown error");
+  }
+}
+
+bool CWinApp::OnExceptionInMainLoop() {
+  AppMessageBox(GetTopWindow(), CurrentExceptionText(), StringText(ids::kTitle),
+                MB_OK | MB_ICONWARNING);
+  return true;
 }
 
 bool CWinApp::OnInit() { return InitInstance(); }

@@ -71,7 +71,16 @@ class CWinApp : public wxApp {
   // enter a message loop afterwards.
   virtual bool InitInstance() = 0;
   bool OnInit() override;
+  // An exception out of a command (memory run out, say) is reported in a
+  // message box and the window goes on; the command is over, having
+  // changed what it changed before the throw.
+  bool OnExceptionInMainLoop() override;
 };
+
+// The message for the exception being handled, for a catch (...) block:
+// the string table's out-of-memory text for std::bad_alloc, else the
+// refusal of a command that could not end, with what the exception says.
+std::string CurrentExceptionText();
 
 // A child window the program paints itself.
 class CWnd : public wxWindow {
