@@ -31,11 +31,13 @@ for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"
   # The font library's BDF reader loses the glyphs it has read when a font
   # fails among its characters (it counts them only at the end), a leak of
-  # at most the file's size that no caller can free; the converter's target
-  # looks for crashes and reports. Our own leaks show in the sanitizer
-  # build of the test suite, which converts such fonts too.
+  # at most the file's size that no caller can free, and its atom table
+  # keeps every property name and value it was ever given: the converter's
+  # target looks for crashes and reports, and may grow past libFuzzer's
+  # default memory limit over a million inputs (2.2 GB seen). Our own
+  # leaks show in the sanitizer build of the test suite.
   leaks=()
-  [ "$target" = convert_fuzzer ] && leaks=(-detect_leaks=0)
+  [ "$target" = convert_fuzzer ] && leaks=(-detect_leaks=0 -rss_limit_mb=4096)
   "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
     -artifact_prefix="$build/findings/$target-" \
     "$build/corpus/$target" "fuzz/corpus/${corpus[$target]}" >"$build/$target.log" 2>&1 &
