@@ -7,6 +7,7 @@
 
 #include "convert/XFontLib.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -368,4 +369,44 @@ AliasResult WriteAliasFile(const FontsDatabase& db, const std::string& directory
   } catch (const std::bad_alloc&) {
     return AliasResult::kSaveFailed;
   }
+}
+
+AliasResult ApplyAliasEdit(FontsDatabase& db, const AliasEdit& edit) {
+  switch (edit.kind) {
+    case AliasEdit::Kind::kAdd: {
+      const AliasResult check = CheckAliasName(db, edit.name, edit.fileName, edit.target);
+      return check == AliasResult::kDone ? AddAlias(db, edit.name, edit.target) : check;
+    }
+    case AliasEdit::Kind::kRename: {
+      // The dialog leaves a name it is given again alone; taken it is by
+      // its own line.
+      if (edit.newName != edit.name) {
+        const AliasResult check = CheckAliasName(db, edit.newName, edit.fileName, edit.target);
+        if (check != AliasResult::kDone) return check;
+      }
+      return RenameAlias(db, edit.name, edit.newName);
+    }
+    case AliasEdit::Kind::kDelete: {
+      const AliasResult result = DeleteAlias(db, edit.name);
+      return result == AliasResult::kNotFound ? AliasResult::kDone : result;
+    }
+  }
+  return AliasResult::kDone;
+}
+
+AliasResult SaveAliasEdits(const std::string& directory, const std::vector<AliasEdit>& edits,
+                           AliasEdit* refused) {
+  const fontdb::FontsDirLock lock(directory);
+  FontsDatabase now;
+  // Messages of FONTS.DIR do not matter here: only the alias file is
+  // written, and only from a whole reading of it.
+  LoadFontsDatabase(now, directory);
+  if (now.aliasUnreadable) return AliasResult::kSaveFailed;
+  for (const AliasEdit& edit : edits) {
+    const AliasResult result = ApplyAliasEdit(now, edit);
+    if (result == AliasResult::kDone) continue;
+    if (refused) *refused = edit;
+    return result;
+  }
+  return WriteAliasFile(now, directory);
 }

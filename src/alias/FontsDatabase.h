@@ -190,3 +190,42 @@ AliasResult DeleteAlias(FontsDatabase& db, const std::string& name);
 // fails, when the existing file is read-only, or when it could not be read
 // at Load (aliasUnreadable).
 AliasResult WriteAliasFile(const FontsDatabase& db, const std::string& directory);
+
+// Every read-modify-write of a directory's alias file holds the directory
+// lock that FONTS.DIR's updates take (fontdb::FontsDirLock), from the read
+// that the edit starts from to the rename of the new file, so that two
+// writers never both start from one text and the later rename drop the
+// other's edits. The lock is no reentrant one: a holder must not call a
+// FONTS.DIR update, which takes it again, nor wait for the user.
+
+// One edit the fonts database dialog made, kept so that it can be made
+// again on the alias file as it is when the dialog saves.
+struct AliasEdit {
+  enum class Kind { kAdd, kRename, kDelete };
+  Kind kind = Kind::kAdd;
+  std::string name;      // the alias added, renamed or deleted (stored form)
+  std::string newName;   // kRename: the name it gets
+  std::string fileName;  // kAdd, kRename: the font file, for the file-name alias rule
+  std::string target;    // kAdd, kRename: the quoted XLFD of that font
+};
+
+// Makes edit on db with the checks the alias dialog made when the user
+// made it: for kAdd and kRename CheckAliasName of the (new) name, then
+// AddAlias or RenameAlias; for kDelete DeleteAlias, an alias no line
+// defines any more counting as deleted. kDone, or the refusal with db's
+// text as it was.
+AliasResult ApplyAliasEdit(FontsDatabase& db, const AliasEdit& edit);
+
+// Saves edits into directory's alias file under the directory lock: reads
+// the file as it is now, makes the edits on it in order and writes it with
+// WriteAliasFile (the keyword line put in front where the file lacks it).
+// A file nobody else changed gets exactly the text the edits gave the
+// dialog; one that another writer changed keeps that writer's lines too.
+//
+// Returns kDone when written; kSaveFailed, with the file as it was, when
+// it cannot be read whole or written; kOutOfMemory; otherwise the refusal
+// of the first edit that the file as it is now no longer takes (kNameTaken:
+// another writer gave the name to an alias meanwhile; kNotFound: the alias
+// to rename is gone), with *refused set to that edit and nothing written.
+AliasResult SaveAliasEdits(const std::string& directory, const std::vector<AliasEdit>& edits,
+                           AliasEdit* refused);

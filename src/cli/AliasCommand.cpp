@@ -7,6 +7,7 @@
 #include "convert/XFontLib.h"
 #include "cli/Commands.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontsDirLock.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -92,6 +93,26 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
   return false;
 }
 
+// Loads directory's database, saying what could not be read; false when
+// the alias file was not read whole or FONTS.DIR lists no font.
+bool LoadDatabase(FontsDatabase& db, const std::string& directory) {
+  const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
+  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
+  if (db.fontCount < 1) {
+    Complain(StringText(ids::kNoFonts));
+    return false;
+  }
+  return messages.empty();
+}
+
+int ListAliases(const std::string& directory) {
+  FontsDatabase db;
+  const bool complete = LoadDatabase(db, directory);
+  if (db.fontCount < 1) return kExitFailed;
+  List(db);
+  return complete ? kExitOk : kExitFailed;
+}
+
 bool ValidArgumentCount(const std::string& operation, size_t count) {
   if (operation == "list") return count == 2;
   if (operation == "add" || operation == "rename") return count == 4;
@@ -113,19 +134,14 @@ int RunAliases(const Arguments& args) {
     return kExitUsage;
   }
   if (operation == "import") return ImportAliases(directory, args[2]);
+  if (operation == "list") return ListAliases(directory);
+  // From the reading to the rename of the new file, as another writer
+  // would otherwise start from the same text and one of the two lose its
+  // edit.
+  const fontdb::FontsDirLock lock(directory);
   FontsDatabase db;
-  const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
-  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
-  if (db.fontCount < 1) {
-    Complain(StringText(ids::kNoFonts));
-    return kExitFailed;
-  }
-  if (operation == "list") {
-    List(db);
-    return messages.empty() ? kExitOk : kExitFailed;
-  }
   // An alias file that was not read whole is not rewritten from what was.
-  if (!messages.empty()) return kExitFailed;
+  if (!LoadDatabase(db, directory)) return kExitFailed;
   const std::string aliasPath = AliasFilePath(directory);
   if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly) {
     Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));

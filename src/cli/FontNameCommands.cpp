@@ -5,6 +5,7 @@
 
 #include "alias/FontsDatabase.h"
 #include "cli/Commands.h"
+#include "fontdb/FontsDirLock.h"
 #include "operations/AliasImport.h"
 #include "operations/FontNames.h"
 #include "platform/posix/Files.h"
@@ -70,6 +71,8 @@ int ImportAliases(const std::string& directory, const std::string& file) {
     Complain("glyphdesk-cli: " + file + ": cannot be read");
     return kExitFailed;
   }
+  // Held from the reading of the alias file to the rename of the new one.
+  const fontdb::FontsDirLock lock(directory);
   FontsDatabase db;
   const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
   for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));

@@ -60,13 +60,6 @@ bool TakeInk(const fon::FntFont& font, unsigned column, const xCharInfo& m, bool
   return true;
 }
 
-// The offset of the cell dfDefaultChar names; none when it names no entry.
-bool DefaultOffset(const fon::FntFont& font, uint32_t& offset) {
-  if (font.defaultIndex() > font.count()) return false;
-  offset = font.Offset(font.defaultIndex());
-  return true;
-}
-
 void TakeProperties(const ConvertedFontInfo& info, std::vector<ExportedProperty>& out) {
   for (int i = 0; i < info.info.nprops; ++i) {
     ExportedProperty p;
@@ -113,9 +106,20 @@ struct StoredInfo {
   Bytes block;
   unsigned columns = 0, rows = 0;
 
-  xCharInfo Metrics(unsigned row, unsigned col) const {
+  xCharInfo Metrics(unsigned row, unsigned col) const { return Record(0, row, col); }
+  // Whether the block holds ink metrics, which answer for each code
+  // whether it has a glyph of its own: the font library's ink lookup gives
+  // a code without one no metrics at all, where the glyph lookup gives it
+  // the default glyph.
+  bool HasInkMetrics() const { return info.info.inkMetrics; }
+  xCharInfo InkMetrics(unsigned row, unsigned col) const {
+    return Record(size_t(rows) * columns, row, col);
+  }
+
+ private:
+  xCharInfo Record(size_t first, unsigned row, unsigned col) const {
     const FontInfoRec& fi = info.info;
-    const size_t index = size_t(row - fi.firstRow) * columns + (col - fi.firstCol);
+    const size_t index = first + size_t(row - fi.firstRow) * columns + (col - fi.firstCol);
     return fon::GetCharInfo(block.data() + fon::info::kSize + index * fon::charinfo::kSize);
   }
 };
@@ -132,7 +136,7 @@ int ReadStoredInfo(const std::string& path, StoredInfo& stored) {
   stored.rows = fi.lastRow - fi.firstRow + 1;
   const uint8_t* b = stored.block.data();
   if (stored.block.size() <
-          fon::info::kSize + uint64_t(stored.rows) * stored.columns * fon::charinfo::kSize ||
+          fon::info::PropertiesAt(uint64_t(stored.rows) * stored.columns, fi.inkMetrics) ||
       fon::Get(b, fon::info::kFirstCol) != fi.firstCol ||
       fon::Get(b, fon::info::kLastCol) != fi.lastCol ||
       fon::Get(b, fon::info::kFirstRow) != fi.firstRow ||
@@ -164,12 +168,12 @@ int ReadRowFonts(const std::string& path, const FontInfoRec& fi, unsigned rows, 
   return Successful;
 }
 
-// The default glyph, as every code without a glyph of its own showed it:
-// its metrics and its ink.
+// The glyph at defaultCh: its metrics and its cell's entry in its row.
+// Whether codes without a glyph of their own show it is a question of each
+// row (RowDefaultCell).
 struct DefaultGlyph {
   bool present = false;
   xCharInfo metrics{};
-  Bytes ink;
 };
 
 int FindDefaultGlyph(const StoredInfo& stored, const RowFonts& rows, bool shifted,
@@ -181,37 +185,104 @@ int FindDefaultGlyph(const StoredInfo& stored, const RowFonts& rows, bool shifte
     out.metrics = stored.Metrics(row, col);
     out.present = !Nonexistent(out.metrics);
   }
-  if (out.present && !TakeInk(rows.fonts[row - fi.firstRow], col, out.metrics, shifted, out.ink))
+  // The default glyph's ink must lie in its cell like any other glyph's.
+  Bytes ink;
+  if (out.present && !TakeInk(rows.fonts[row - fi.firstRow], col, out.metrics, shifted, ink))
     return BadFontFormat;
   return Successful;
 }
 
+// Where a row keeps the default glyph for the codes that show it. The
+// writer stores the default glyph once per row, in the cell of the first
+// code that shows it, and points every later such code at that cell;
+// dfDefaultChar then names that first code. A glyph of its own always gets
+// a cell of its own, however alike its pixels are, so a code shows the
+// default glyph exactly when it points at that cell.
+struct RowDefaultCell {
+  bool known = false;
+  uint32_t offset = 0;
+  unsigned width = 0;
+};
+
+// The row's default cell, when the file shows one. In the row of defaultCh
+// it is the cell of defaultCh itself. In another row dfDefaultChar names it
+// only when a code of that row showed the default glyph: otherwise the
+// writer left dfDefaultChar at the column of defaultCh, where a glyph of
+// the row's own may lie (in a font whose codes without a glyph show
+// nothing, a BDF font without DEFAULT_CHAR, no code of another row ever
+// shows it). At that column the cell counts only when a second code points
+// at it too, which only the default glyph's cell has.
+RowDefaultCell FindRowDefaultCell(const StoredInfo& stored, const fon::FntFont& font, unsigned row,
+                                  const DefaultGlyph& def) {
+  const FontInfoRec& fi = stored.info.info;
+  RowDefaultCell cell;
+  if (!def.present) return cell;
+  const unsigned defaultCol = fi.defaultCh & 0xFF;
+  unsigned index = font.defaultIndex();
+  if (row == fi.defaultCh >> 8) {
+    index = defaultCol - font.firstChar();
+  } else {
+    if (index >= font.count()) return cell;
+    // Shows the default glyph, or lies outside the font's columns: the
+    // extra code of the row, which shows the default glyph or nothing.
+    auto showsDefault = [&](unsigned i) {
+      const unsigned col = font.firstChar() + i;
+      return col < fi.firstCol || col > fi.lastCol ||
+             SameMetrics(stored.Metrics(row, col), def.metrics);
+    };
+    if (!showsDefault(index)) return cell;
+    const unsigned untouched = uint8_t(defaultCol - fi.firstCol);
+    if (index == untouched) {
+      bool shared = false;
+      for (unsigned i = 0; i < font.count() && !shared; ++i)
+        shared = i != index && font.Width(index) > 0 && font.Width(i) == font.Width(index) &&
+                 font.Offset(i) == font.Offset(index) && showsDefault(i);
+      if (!shared) return cell;
+    }
+  }
+  cell.known = true;
+  cell.offset = font.Offset(index);
+  cell.width = font.Width(index);
+  return cell;
+}
+
+// Whether the code at row, col, which has the default glyph's metrics,
+// showed the default glyph rather than a glyph of its own. The ink metrics
+// say so where the file has them; otherwise the cell it points at does.
+bool ShowsDefault(const StoredInfo& stored, const fon::FntFont& font, const RowDefaultCell& cell,
+                  unsigned row, unsigned col) {
+  if (stored.HasInkMetrics()) return Nonexistent(stored.InkMetrics(row, col));
+  const unsigned index = col - font.firstChar();
+  return cell.known && font.Offset(index) == cell.offset && font.Width(index) == cell.width;
+}
+
 // Every code with a glyph of its own into out.glyphs, in code order, and
-// whether the font declares its default character.
+// whether the font declares its default character. A code has no glyph of
+// its own when its metrics are all zero (a font whose codes without a glyph
+// show nothing stores them so) or when it has the default glyph's metrics
+// and ShowsDefault; pixels never decide.
 int TakeGlyphs(const StoredInfo& stored, const RowFonts& rows, bool shifted,
                const DefaultGlyph& def, ExportedFont& out) {
   const FontInfoRec& fi = stored.info.info;
-  bool sawEmpty = false, sawDefaultShown = false;
+  bool showsDefault = false;
   // Glyphs of their own never share ink, so together they hold no more of
   // it than the FONT resources do; a file that says otherwise is hostile.
   uint64_t inkBytes = 0;
   Bytes ink;
   for (unsigned row = fi.firstRow; row <= fi.lastRow; ++row) {
     const fon::FntFont& font = rows.fonts[row - fi.firstRow];
-    uint32_t defaultOffset = 0;
-    const bool rowHasDefaultCell = def.present && DefaultOffset(font, defaultOffset);
+    const RowDefaultCell cell = FindRowDefaultCell(stored, font, row, def);
+    if (cell.known && row != fi.defaultCh >> 8) showsDefault = true;
     for (unsigned col = fi.firstCol; col <= fi.lastCol; ++col) {
       const unsigned code = row << 8 | col;
       const xCharInfo m = stored.Metrics(row, col);
-      if (Nonexistent(m)) {
-        sawEmpty = true;
-        continue;
-      }
+      if (Nonexistent(m)) continue;
+      // Every cell a code points at must hold the ink its metrics give,
+      // the default glyph's cell too.
       if (!TakeInk(font, col, m, shifted, ink)) return BadFontFormat;
-      if (code != fi.defaultCh && rowHasDefaultCell &&
-          font.Offset(col - font.firstChar()) == defaultOffset && SameMetrics(m, def.metrics) &&
-          ink == def.ink) {
-        sawDefaultShown = true;
+      if (code != fi.defaultCh && def.present && SameMetrics(m, def.metrics) &&
+          ShowsDefault(stored, font, cell, row, col)) {
+        showsDefault = true;
         continue;
       }
       inkBytes += ink.size();
@@ -219,9 +290,10 @@ int TakeGlyphs(const StoredInfo& stored, const RowFonts& rows, bool shifted,
       out.glyphs.push_back({code, m, ink});
     }
   }
-  // Codes without a glyph that stayed empty beside a glyph at defaultCh:
-  // the source never declared that code its default character.
-  out.declaresDefault = !(def.present && sawEmpty && !sawDefaultShown);
+  // The font library gives a font without DEFAULT_CHAR the default
+  // character 0, whose glyph, if any, no code without a glyph then shows.
+  // Any other value came from the font itself.
+  out.declaresDefault = fi.defaultCh != 0 || showsDefault;
   return Successful;
 }
 

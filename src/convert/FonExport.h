@@ -34,10 +34,11 @@ struct ExportedGlyph {
 struct ExportedFont {
   unsigned firstCol = 0, lastCol = 0, firstRow = 0, lastRow = 0;
   unsigned defaultCh = 0;  // row in the high byte, column in the low byte
-  // Whether the font declares defaultCh as its default character, that is
-  // whether codes without a glyph showed it. False only when the file shows
-  // a glyph at defaultCh that such codes did not get: a BDF source without
-  // DEFAULT_CHAR, whose library record still says 0.
+  // Whether the font declares defaultCh as its default character, so that
+  // BDF gets a DEFAULT_CHAR. The font library gives a BDF font without
+  // DEFAULT_CHAR the default character 0 and lets no code without a glyph
+  // show the glyph there; so defaultCh 0 is declared only when some code
+  // without a glyph of its own shows that glyph. Every other value is.
   bool declaresDefault = true;
   int fontAscent = 0, fontDescent = 0;
   xCharInfo maxbounds{}, minbounds{};
@@ -50,10 +51,14 @@ struct ExportedFont {
 };
 
 // Rebuilds the X font of the converted .FON file at path. A code is left
-// out when it had no glyph of its own: its metrics are all zero, or it
-// showed the default glyph (same metrics, same cell, same ink) without
-// being the default character. The extra code a row may carry for the
-// default glyph lies outside the font's columns and is no code of the font.
+// out when it had no glyph of its own: its metrics are all zero (what the
+// writer stores for a code without a glyph in a font whose codes without a
+// glyph show nothing), or it showed the default glyph: it has the default
+// glyph's metrics and points at the one cell of its row that the writer
+// shares among the codes showing the default glyph. A glyph of its own
+// keeps its own cell, however alike its pixels are. The extra code a row
+// may carry for the default glyph lies outside the font's columns and is
+// no code of the font.
 //
 // Returns Successful with font filled; BadFontName when the file cannot be
 // opened; BadFontFormat when it is no converted font, or when any count,

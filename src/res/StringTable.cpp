@@ -90,6 +90,11 @@ constexpr StringEntry kExtensionStrings[] = {
     {1015, "is too long for the alias file"},
     {1016, "would be an alias of itself"},
     {1017, "has no font name to lead to"},
+    {1100, "%s was changed by another program while the fonts database was open, and the alias "
+           "%s %s.  Nothing was saved; open the fonts database again to see the file as it is "
+           "now."},
+    {1101, "is taken there now"},
+    {1102, "is no longer defined there"},
     {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
            "Manager neither reads nor replaces it."},
     {1501, "Tarnwick Font Manager could not finish the command: %s."},

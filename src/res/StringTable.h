@@ -82,4 +82,9 @@ constexpr int kAliasBeginsWithCommentMark = 1014;
 constexpr int kAliasTooLong = 1015;
 constexpr int kAliasOfItself = 1016;
 constexpr int kAliasWithoutTarget = 1017;
+// A save of the fonts database dialog that the alias file, changed by
+// another writer meanwhile, no longer takes.
+constexpr int kAliasFileChanged = 1100;  // %s alias file, %s alias name, %s why (1101, 1102)
+constexpr int kAliasNowTaken = 1101;
+constexpr int kAliasNoLongerDefined = 1102;
 }  // namespace ids

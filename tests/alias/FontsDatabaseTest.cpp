@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
 #include "res/StringTable.h"
 #include "support/ServerAliasRules.h"
@@ -695,6 +697,61 @@ TEST_F(FontsDatabaseWriteTest, FailedWriteInAnUnwritableDirectoryLeavesTheOldFil
   EXPECT_EQ(WriteAliasFile(FontsDatabase(), empty.path()), AliasResult::kSaveFailed);
   chmod(empty.path().c_str(), 0700);
   EXPECT_FALSE(Exists(empty / "fonts.ali"));
+}
+
+// --- Saving a dialog's edits on the file as it is now ------------------------
+
+TEST_F(FontsDatabaseWriteTest, SavedEditsAreMadeOnTheFileAsItIsNow) {
+  using Kind = AliasEdit::Kind;
+  const std::string start = kKeywordLine + "old\t-x-\r\n";
+  const std::vector<AliasEdit> edits = {{Kind::kAdd, "b", "", "a.fon", "-x-"},
+                                        {Kind::kRename, "old", "older", "a.fon", "-x-"}};
+  const struct {
+    const char* label;
+    std::string meanwhile;  // the file as another writer left it
+    std::vector<AliasEdit> edits;
+    AliasResult result;
+    std::string written;  // empty: the file stays as the other writer left it
+  } cases[] = {
+      {"nobody else wrote", start, edits, AliasResult::kDone,
+       kKeywordLine + "older\t-x-\r\nb\t-x-"},
+      {"another alias was added", start + "c\t-x-\r\n", edits, AliasResult::kDone,
+       kKeywordLine + "older\t-x-\r\nc\t-x-\r\nb\t-x-"},
+      {"the alias deleted was deleted already", kKeywordLine,
+       {{Kind::kDelete, "old", "", "", ""}}, AliasResult::kDone, kKeywordLine},
+      {"the name added was given meanwhile", start + "b\t-y-\r\n", edits, AliasResult::kNameTaken, ""},
+      {"the alias renamed is gone", kKeywordLine, edits, AliasResult::kNotFound, ""},
+  };
+  for (const auto& c : cases) {
+    WriteFile(dir_ / "fonts.ali", c.meanwhile);
+    AliasEdit refused;
+    EXPECT_EQ(SaveAliasEdits(dir_.path(), c.edits, &refused), c.result) << c.label;
+    EXPECT_EQ(ReadFile(dir_ / "fonts.ali"), c.written.empty() ? c.meanwhile : c.written) << c.label;
+    if (c.result == AliasResult::kNameTaken) EXPECT_EQ(refused.name, "b") << c.label;
+    if (c.result == AliasResult::kNotFound) EXPECT_EQ(refused.name, "old") << c.label;
+  }
+}
+
+// The save waits for the directory lock, as a FONTS.DIR update does.
+TEST_F(FontsDatabaseWriteTest, SavedEditsWaitForTheDirectoryLock) {
+  WriteFile(dir_ / "fonts.ali", kKeywordLine);
+  AliasResult result = AliasResult::kSaveFailed;
+  std::thread saver;
+  {
+    const fontdb::FontsDirLock lock(dir_.path());
+    ASSERT_TRUE(lock.locked());
+    saver = std::thread([&] {
+      result = SaveAliasEdits(dir_.path(), {{AliasEdit::Kind::kAdd, "b", "", "a.fon", "-x-"}},
+                              nullptr);
+    });
+    usleep(300000);
+    EXPECT_EQ(ReadFile(dir_ / "fonts.ali"), kKeywordLine) << "the save did not wait";
+    // What the holder writes meanwhile is what the save starts from.
+    WriteFile(dir_ / "fonts.ali", kKeywordLine + "c\t-x-\r\n");
+  }
+  saver.join();
+  EXPECT_EQ(result, AliasResult::kDone);
+  EXPECT_EQ(ReadFile(dir_ / "fonts.ali"), kKeywordLine + "c\t-x-\r\nb\t-x-");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fontdb/FontsDirLock.h"
@@ -147,6 +148,38 @@ TEST_F(ConcurrentUseTest, DeletionWhileAnotherProcessConvertsRemovesOnlyItsEntri
   ASSERT_EQ(WaitFor(deleter), 0);
   ASSERT_EQ(WaitFor(converter), 0);
   ExpectEntries(10, 39, "after the deletion");
+}
+
+// Two scripts that add aliases to one directory at once, one glyphdesk-cli
+// run per alias: every alias of both is in the alias file once.
+TEST_F(ConcurrentUseTest, TwoWritersOfTheAliasFileKeepEveryAlias) {
+  ASSERT_EQ(WaitFor(StartCli(ConvertArgs(Sources(0, 0)))), 0);
+  constexpr int kPerScript = 40;
+  auto script = [&](const std::string& prefix, int* failures) {
+    for (int i = 0; i < kPerScript; ++i)
+      if (WaitFor(StartCli({"aliases", dest.path(), "add", prefix + std::to_string(i), "font0.fon"})) != 0)
+        ++*failures;
+  };
+  int failuresA = 0, failuresB = 0;
+  std::thread a(script, "first", &failuresA), b(script, "second", &failuresB);
+  a.join();
+  b.join();
+  EXPECT_EQ(failuresA + failuresB, 0);
+
+  std::map<std::string, int> aliases;
+  const std::string text = ReadFile(dest / "fonts.ali");
+  for (size_t begin = 0; begin < text.size();) {
+    size_t end = text.find("\r\n", begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(begin, end - begin);
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) ++aliases[line.substr(0, tab)];
+    begin = end + 2;
+  }
+  EXPECT_EQ(aliases.size(), size_t(2 * kPerScript)) << text;
+  for (const char* prefix : {"first", "second"})
+    for (int i = 0; i < kPerScript; ++i)
+      EXPECT_EQ(aliases[prefix + std::to_string(i)], 1) << prefix << i;
 }
 
 // The lock itself: a conversion in another process waits for it, however

@@ -81,6 +81,29 @@ TEST_F(ExportCliTest, AnOutputThatCannotBeWrittenFails) {
   EXPECT_TRUE(Contains(r.output, "cannot be written")) << r.output;
 }
 
+// A two-byte font without DEFAULT_CHAR whose glyph at 0 has a copy in the
+// next row, after a code without a glyph: every glyph comes back, and no
+// default character is made up.
+TEST(ExportCliGlyphsTest, CopiesOfTheGlyphAtZeroAreGlyphsOfTheirOwn) {
+  ScratchDir source, dest, out, again;
+  testing_support::BdfGlyph box{0, 8, 8, 8, 0, 0, {"FF", "81", "81", "99", "99", "81", "81", "FF"}};
+  testing_support::BdfGlyph copy = box, other = box;
+  copy.encoding = 0x0101;
+  other.encoding = 0x0102;
+  other.rows[3] = "81";
+  WriteFile(source / "rows.bdf",
+            testing_support::MakeBdf("-Test-Rows-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1",
+                                     {box, copy, other}, {}, 8, 0));
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "rows.bdf"}).status, 0);
+  ASSERT_EQ(Cli({"export", dest / "rows.fon", out / "rows.bdf"}).status, 0);
+  const std::string text = ReadFile(out / "rows.bdf");
+  EXPECT_TRUE(Contains(text, "\nCHARS 3\n")) << text;
+  EXPECT_TRUE(Contains(text, "\nENCODING 257\n")) << text;
+  EXPECT_FALSE(Contains(text, "DEFAULT_CHAR")) << text;
+  ASSERT_EQ(Cli({"convert", again.path(), out / "rows.bdf"}).status, 0);
+  EXPECT_EQ(ReadFile(again / "rows.fon"), ReadFile(dest / "rows.fon"));
+}
+
 TEST(ExportCliUsageTest, WrongArgumentsAreUsageErrors) {
   const std::vector<std::string> cases[] = {{"export"}, {"export", "a.fon", "b.bdf", "c"}};
   for (const auto& args : cases) {

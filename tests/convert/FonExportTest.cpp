@@ -245,12 +245,24 @@ BdfGlyph Glyph(int code, int dwidth, int w, int h, int x, int y) {
 // A glyph that X counts as none: all metrics zero.
 BdfGlyph NoGlyph(int code) { return BdfGlyph{code, 0, 0, 0, 0, 0, {}}; }
 
+// The same glyph at another code: pixels and metrics alike.
+BdfGlyph LookAlike(BdfGlyph g, int code) {
+  g.encoding = code;
+  return g;
+}
+
 struct RoundTripCase {
   const char* what;
   std::string bdf;
   std::vector<unsigned> exported;  // the codes the record must hold; empty: not checked
   bool declaresDefault;
+  // Also compiled to PCF (bdftopcf), whose reader always shows the glyph
+  // at the default character, and loaded without ink metrics, as many PCF
+  // files are: the export then has only the cells to go by.
+  bool inEveryForm = false;
 };
+
+enum class SourceForm { kBdf, kPcf, kWithoutInkMetrics };
 
 const char kXlfd[] = "-Test-Round-Medium-R-Normal--8-80-75-75-P-60-ISO8859-1";
 
@@ -265,7 +277,7 @@ std::vector<RoundTripCase> RoundTripCases() {
          " across byte boundaries",
          MakeBdf(kXlfd, g, {}, 8, 0),
          {},
-         true});
+         false});
   }
   {
     std::vector<BdfGlyph> g = {Glyph(0x41, 6, 9, 10, -2, -2), Glyph(0x42, 5, 7, 6, 1, 0),
@@ -273,7 +285,7 @@ std::vector<RoundTripCase> RoundTripCases() {
     cases.push_back({"ink outside the advance cell, not shifted",
                      MakeBdf(kXlfd, g, {}, 8, 2),
                      {0x41, 0x42, 0x43},
-                     true});
+                     false});
   }
   {
     std::vector<BdfGlyph> g = {Glyph(0x41, 5, 3, 2, 1, 0), Glyph(0x42, 6, 4, 2, 2, 0),
@@ -283,7 +295,7 @@ std::vector<RoundTripCase> RoundTripCases() {
          "ink is painted",
          MakeBdf(kXlfd, g, {}, 2, 0),
          {0x41, 0x42, 0x43},
-         true});
+         false});
   }
   {
     std::vector<BdfGlyph> g;
@@ -337,7 +349,52 @@ std::vector<RoundTripCase> RoundTripCases() {
     cases.push_back({"glyphs with all-zero metrics alone hold the first and last code",
                      MakeBdf(kXlfd, g, {}, 8, 0),
                      {0x20, 0x22, 0x25, 0x2A},
-                     true});
+                     false});
+  }
+  {
+    // Row 1 shows nothing at 0x0100, and the writer points that code at
+    // the cell after it, which holds a copy of the glyph at 0.
+    const BdfGlyph box = Glyph(0, 8, 8, 8, 0, 0);
+    std::vector<BdfGlyph> g = {box, LookAlike(box, 0x0101), Glyph(0x0102, 8, 8, 8, 0, 0)};
+    cases.push_back({"a two-byte font without DEFAULT_CHAR, a copy of the glyph at 0 in another row",
+                     MakeBdf(kXlfd, g, {}, 8, 0), {0, 0x0101, 0x0102}, false, true});
+  }
+  {
+    std::vector<BdfGlyph> g;
+    const BdfGlyph box = Glyph(0, 8, 8, 8, 0, 0);
+    for (int code = 0; code < 0x0200; ++code) g.push_back(LookAlike(box, code));
+    std::vector<unsigned> codes;
+    for (const BdfGlyph& glyph : g) codes.push_back(unsigned(glyph.encoding));
+    cases.push_back({"two full rows of one glyph without DEFAULT_CHAR", MakeBdf(kXlfd, g, {}, 8, 0),
+                     codes, false, true});
+  }
+  {
+    // Row 2 has every column: its dfDefaultChar names the column of the
+    // default character, where a copy of the default glyph lies.
+    std::vector<BdfGlyph> g;
+    const BdfGlyph def = Glyph(0x0121, 8, 8, 8, 0, 0);
+    g.push_back(Glyph(0x0120, 8, 8, 8, 0, 0));
+    g.push_back(def);
+    g.push_back(Glyph(0x0123, 8, 8, 8, 0, 0));
+    for (int col = 0; col < 256; ++col) g.push_back(LookAlike(def, 0x0200 | col));
+    std::vector<unsigned> codes;
+    for (const BdfGlyph& glyph : g) codes.push_back(unsigned(glyph.encoding));
+    cases.push_back({"a full row of copies of the default glyph",
+                     MakeBdf(kXlfd, g, {"DEFAULT_CHAR 289"}, 8, 0), codes, true, true});
+  }
+  {
+    const BdfGlyph def = Glyph(0x41, 6, 5, 8, 0, 0);
+    std::vector<BdfGlyph> g = {Glyph(0x40, 6, 5, 8, 0, 0), def, LookAlike(def, 0x42),
+                               LookAlike(def, 0x45), Glyph(0x46, 6, 5, 8, 0, 0)};
+    cases.push_back({"copies of the default glyph beside codes that show it",
+                     MakeBdf(kXlfd, g, {"DEFAULT_CHAR 65"}, 8, 0), {0x40, 0x41, 0x42, 0x45, 0x46},
+                     true, true});
+  }
+  {
+    const BdfGlyph box = Glyph(0, 6, 5, 8, 0, 0);
+    std::vector<BdfGlyph> g = {box, LookAlike(box, 1), LookAlike(box, 3), Glyph(5, 6, 4, 8, 1, 0)};
+    cases.push_back({"copies of the glyph at 0 in a one-byte font without DEFAULT_CHAR",
+                     MakeBdf(kXlfd, g, {}, 8, 0), {0, 1, 3, 5}, false, true});
   }
   {
     std::vector<BdfGlyph> g = {Glyph(0x41, 6, 5, 8, 0, 0)};
@@ -348,9 +405,52 @@ std::vector<RoundTripCase> RoundTripCases() {
                               "QUOTE_ONLY \"\"\"\"", "FONT_ASCENT 9"},
                              8, 0),
                      {0x41},
-                     true});
+                     false});
   }
   return cases;
+}
+
+// source (BDF, or PCF when bdf is false) -> .FON -> record -> BDF ->
+// libXfont -> .FON: the record holds the codes c names, the reloaded font
+// is the source, and the second .FON file is the first.
+void RoundTrip(const RoundTripCase& c, const ScratchDir& work, const std::string& source,
+               SourceForm form) {
+  const bool bdf = form != SourceForm::kPcf;
+  const std::string label = std::string(c.what) + (form == SourceForm::kPcf ? " (as PCF)"
+                                                   : bdf && form != SourceForm::kBdf
+                                                       ? " (without ink metrics)"
+                                                       : "");
+  Failures fail(label);
+  const std::string exported = work / "exported.bdf";
+  const std::string firstFon = work / "first/font.fon", secondFon = work / "second/font.fon";
+  const LoadedXFont first(source, bdf);
+  ASSERT_TRUE(first.loaded()) << label << ": libXfont refuses the test's source";
+  // The writer stores ink metrics only where the record says it has them.
+  const bool withoutInk = form == SourceForm::kWithoutInkMetrics;
+  if (withoutInk) first.font()->info.inkMetrics = 0;
+  const std::string firstBytes = WriteFon(first.font(), firstFon);
+  ASSERT_FALSE(firstBytes.empty()) << label;
+
+  ExportedFont record;
+  ASSERT_EQ(ExportConvertedFont(firstFon, record), Successful) << label;
+  if (!c.exported.empty()) {
+    std::vector<unsigned> codes;
+    for (const ExportedGlyph& g : record.glyphs) codes.push_back(g.code);
+    EXPECT_EQ(codes, c.exported) << label;
+  }
+  // The PCF reader shows the glyph at the default character whatever the
+  // BDF said, so only the BDF form's declaration is the case's.
+  if (form != SourceForm::kPcf) EXPECT_EQ(record.declaresDefault, c.declaresDefault) << label;
+
+  ASSERT_EQ(ExportToBdf(firstFon, exported), "") << label;
+  const LoadedXFont second(exported, true);
+  ASSERT_TRUE(second.loaded()) << label << ": libXfont refuses the exported BDF:\n"
+                               << ReadFile(exported);
+  if (withoutInk) second.font()->info.inkMetrics = 0;
+  CompareFonts(first, second, fail);
+  if (WriteFon(second.font(), secondFon) != firstBytes)
+    fail.Add("", "the second .FON file differs from the first:" +
+                     WhereFonsDiffer(firstFon, secondFon));
 }
 
 TEST(FonExportRoundTripTest, SmallFontsComeBackAsLoaded) {
@@ -358,32 +458,13 @@ TEST(FonExportRoundTripTest, SmallFontsComeBackAsLoaded) {
   mkdir((work / "first").c_str(), 0700);
   mkdir((work / "second").c_str(), 0700);
   for (const RoundTripCase& c : RoundTripCases()) {
-    Failures fail(c.what);
-    const std::string source = work / "source.bdf", exported = work / "exported.bdf";
-    const std::string firstFon = work / "first/font.fon", secondFon = work / "second/font.fon";
+    const std::string source = work / "source.bdf", pcf = work / "source.pcf";
     WriteFile(source, c.bdf);
-    const LoadedXFont first(source, true);
-    ASSERT_TRUE(first.loaded()) << c.what << ": libXfont refuses the test's BDF";
-    const std::string firstBytes = WriteFon(first.font(), firstFon);
-    ASSERT_FALSE(firstBytes.empty()) << c.what;
-
-    ExportedFont record;
-    ASSERT_EQ(ExportConvertedFont(firstFon, record), Successful) << c.what;
-    if (!c.exported.empty()) {
-      std::vector<unsigned> codes;
-      for (const ExportedGlyph& g : record.glyphs) codes.push_back(g.code);
-      EXPECT_EQ(codes, c.exported) << c.what;
-    }
-    EXPECT_EQ(record.declaresDefault, c.declaresDefault) << c.what;
-
-    ASSERT_EQ(ExportToBdf(firstFon, exported), "") << c.what;
-    const LoadedXFont second(exported, true);
-    ASSERT_TRUE(second.loaded()) << c.what << ": libXfont refuses the exported BDF:\n"
-                                 << ReadFile(exported);
-    CompareFonts(first, second, fail);
-    if (WriteFon(second.font(), secondFon) != firstBytes)
-      fail.Add("", "the second .FON file differs from the first:" +
-                       WhereFonsDiffer(firstFon, secondFon));
+    RoundTrip(c, work, source, SourceForm::kBdf);
+    if (!c.inEveryForm) continue;
+    RoundTrip(c, work, source, SourceForm::kWithoutInkMetrics);
+    ASSERT_EQ(RunProgram({"bdftopcf", "-o", pcf, source}), 0) << c.what;
+    RoundTrip(c, work, pcf, SourceForm::kPcf);
   }
 }
 

@@ -189,9 +189,10 @@ void CFontsDatabaseDlg::AddAlias() {
   dialog.DoModal();
   if (exchange.accepted) {
     const AliasResult result = ::AddAlias(db_, exchange.name, exchange.logicalName);
-    if (result == AliasResult::kDone)
+    if (result == AliasResult::kDone) {
+      edits_.push_back({AliasEdit::Kind::kAdd, exchange.name, "", file, exchange.logicalName});
       List(kNames)->SetSelection(AddName(kNames, exchange.name));
-    else
+    } else
       ShowProblem(result, exchange.name);
     db_.modified = true;
   }
@@ -208,6 +209,8 @@ void CFontsDatabaseDlg::EditAlias() {
   if (exchange.accepted) {
     const AliasResult result = RenameAlias(db_, oldName, exchange.name);
     if (result == AliasResult::kDone) {
+      edits_.push_back(
+          {AliasEdit::Kind::kRename, oldName, exchange.name, file, exchange.logicalName});
       wxListBox* names = List(kNames);
       if (names->GetSelection() != wxNOT_FOUND) names->Delete(names->GetSelection());
       names->SetSelection(AddName(kNames, exchange.name));
@@ -230,6 +233,7 @@ void CFontsDatabaseDlg::DeleteAlias() {
   if (names->GetCount() > 0) names->SetSelection(int(names->GetCount()) - 1);
   // A name no line defines leaves only its entry to remove.
   const AliasResult result = ::DeleteAlias(db_, name);
+  if (result == AliasResult::kDone) edits_.push_back({AliasEdit::Kind::kDelete, name, "", "", ""});
   if (result == AliasResult::kOutOfMemory) ShowProblem(result, name);
   NameSelectionUpdate();
 }
@@ -248,8 +252,24 @@ void CFontsDatabaseDlg::ShowFont() {
 }
 
 bool CFontsDatabaseDlg::Save() {
-  if (WriteAliasFile(db_, directory_) == AliasResult::kDone) return true;
-  AppMessageBox(this, StringText(ids::kAliasSaveError), Title(), MB_OK | MB_ICONINFORMATION);
+  AliasEdit refused;
+  const AliasResult result = SaveAliasEdits(directory_, edits_, &refused);
+  if (result == AliasResult::kDone) return true;
+  if (result == AliasResult::kSaveFailed || result == AliasResult::kOutOfMemory) {
+    AppMessageBox(this, StringText(AliasMessageId(result)), Title(), MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  // The file as another writer left it refuses one of the edits.
+  const bool gone = result == AliasResult::kNotFound;
+  const std::string& name =
+      refused.kind == AliasEdit::Kind::kRename && !gone ? refused.newName : refused.name;
+  const char* why = result == AliasResult::kNameTaken ? StringText(ids::kAliasNowTaken)
+                    : gone                            ? StringText(ids::kAliasNoLongerDefined)
+                                                      : AliasProblemText(result);
+  AppMessageBox(this,
+                FormatString(ids::kAliasFileChanged, AliasFilePath(directory_).c_str(),
+                             name.c_str(), why),
+                Title(), MB_OK | MB_ICONWARNING);
   return false;
 }
 

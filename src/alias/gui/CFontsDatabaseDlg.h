@@ -8,6 +8,7 @@
 #include <wx/listbox.h>
 
 #include <string>
+#include <vector>
 
 #include "alias/FontsDatabase.h"
 #include "app/MainContext.h"
@@ -62,7 +63,9 @@ class CFontsDatabaseDlg : public CDialog {
   void UpdateExtent(int list, const std::string& name);
   // Says why an edit of the alias text about name was not made.
   void ShowProblem(AliasResult result, const std::string& name);
-  // Writes the alias file; false after message 127.
+  // Writes the dialog's edits into the alias file as it is now; false
+  // after saying why not (message 127, or the edit another writer's change
+  // refuses).
   bool Save();
 
   void FontSelection();
@@ -83,6 +86,10 @@ class CFontsDatabaseDlg : public CDialog {
   MainContext* context_;
   std::string directory_;  // ends with '/'
   FontsDatabase db_;
+  // The edits made to db_, in order: Save makes them again on the alias
+  // file as it is then, under the directory lock, so that a writer that
+  // changed the file while the dialog was open keeps its lines.
+  std::vector<AliasEdit> edits_;
   ListState files_, names_;
   // Set while Close saves and waits for the X server: the dialog still
   // takes input then, and an edit or a second Close would be lost or repeat

@@ -2,6 +2,7 @@
 
 #include "alias/FontsDatabase.h"
 #include "alias/gui/ReconfigureServer.h"
+#include "fontdb/FontsDirLock.h"
 #include "operations/AliasImport.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/Framework.h"
@@ -39,6 +40,20 @@ std::string WithoutSlash(const std::string& directory) {
   return directory;
 }
 
+// The import planned again on the alias file as it is, under the
+// directory lock, and written: another writer may have changed the file
+// while the user was asked. False when it cannot be read whole, the
+// aliases added or the file written.
+bool AddUnderTheLock(const std::string& destination, const std::string& text,
+                     const std::string& file, const std::vector<std::string>& converted) {
+  const fontdb::FontsDirLock lock(destination);
+  FontsDatabase db;
+  if (!LoadFontsDatabase(db, destination).empty()) return false;
+  const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfFiles(db, converted));
+  return AddImportedAliases(db, plan.additions) == AliasResult::kDone &&
+         WriteAliasFile(db, destination) == AliasResult::kDone;
+}
+
 }  // namespace
 
 bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::string& destination,
@@ -60,8 +75,7 @@ bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::s
     AppMessageBox(owner, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), title, MB_OK | MB_ICONWARNING);
     return false;
   }
-  if (AddImportedAliases(db, plan.additions) != AliasResult::kDone ||
-      WriteAliasFile(db, destination) != AliasResult::kDone) {
+  if (!AddUnderTheLock(destination, text, file, converted)) {
     AppMessageBox(owner, StringText(ids::kAliasSaveError), title, MB_OK | MB_ICONINFORMATION);
     return false;
   }

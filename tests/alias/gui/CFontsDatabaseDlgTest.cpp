@@ -278,5 +278,50 @@ TEST_F(FontsDatabaseTest, ASaveCutShortLeavesTheAliasFileAsItWas) {
   EXPECT_EQ(Aliases(), aliases);
 }
 
+// Another program's edit of the alias file while the dialog is open.
+void AddWithTheTool(const std::string& directory, const std::string& name, const std::string& file) {
+  std::string output;
+  ASSERT_EQ(testing_support::RunProgram(
+                {GLYPHDESK_CLI_PATH, "aliases", directory, "add", name, file}, &output, true),
+            0)
+      << output;
+}
+
+// The save makes the dialog's edits again on the file as it is then: the
+// other writer's alias stays beside them.
+TEST_F(FontsDatabaseTest, ASaveKeepsWhatAnotherWriterAddedMeanwhile) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  Select(kNames, "beta");
+  Click(kDeleteAlias);
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
+                  TypeAndOk(a, "gamma");
+                }),
+                NoOtherDialog());
+  AddWithTheTool(dest.path(), "delta", "sans.fon");
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_EQ(Aliases(), kKeywordLine + "delta\t\"" + kSans + "\"\r\ngamma\t" + kMono);
+}
+
+// An edit the changed file no longer takes saves nothing and says why.
+TEST_F(FontsDatabaseTest, AnEditTheChangedFileRefusesSavesNothing) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
+                  TypeAndOk(a, "gamma");
+                }),
+                NoOtherDialog());
+  AddWithTheTool(dest.path(), "gamma", "sans.fon");
+  const std::string changed = Aliases();
+  const std::string message =
+      FormatString(ids::kAliasFileChanged, (dest / "fonts.ali").c_str(), "gamma",
+                   StringText(ids::kAliasNowTaken));
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                ExpectMessage(wxID_OK, message), NoOtherDialog());
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_EQ(Aliases(), changed);
+}
+
 }  // namespace
 }  // namespace alias_gui_test
