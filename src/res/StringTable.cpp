@@ -90,6 +90,13 @@ constexpr StringEntry kExtensionStrings[] = {
     {1015, "is too long for the alias file"},
     {1016, "would be an alias of itself"},
     {1017, "has no font name to lead to"},
+    {1400, "Row 0x%02X (%d of %d)"},
+    {1401, "&Go to"},
+    {1402, "Zoom :"},
+    {1403, "Sample :"},
+    {1404, "width %d, left bearing %d, right bearing %d, ascent %d, descent %d"},
+    {1405, "%s is no code of this font."},
+    {1406, "%s cannot be shown: %s."},
 };
 
 }  // namespace
