@@ -122,7 +122,7 @@ void CShowFontDlg::BuildExtraControls() {
   go_to_ = new wxTextCtrl(this, kGoToText, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                           wxTE_PROCESS_ENTER);
   go_to_->SetHint("0x3042");
-  new wxButton(this, kGoTo, wxString::FromUTF8(StringText(ids::kGoTo)));
+  go_to_button_ = new wxButton(this, kGoTo, wxString::FromUTF8(StringText(ids::kGoTo)));
   new wxStaticText(this, wxID_ANY, wxString::FromUTF8(StringText(ids::kZoomLabel)));
   zoom_ = new wxChoice(this, kZoom);
   for (int z = font_grid::kMinZoom; z <= font_grid::kMaxZoom; ++z)
@@ -176,7 +176,7 @@ void CShowFontDlg::LayOut() {
   x = kGap;
   rowHeight = 0;
   place(go_to_, GetTextExtent("U+00000000").GetWidth() + 16);
-  place(GetDlgItem(kGoTo));
+  place(go_to_button_);
   for (wxWindow* child : GetChildren()) {
     auto* label = dynamic_cast<wxStaticText*>(child);
     if (label && label->GetLabel().ToStdString() == StringText(ids::kZoomLabel)) place(label);

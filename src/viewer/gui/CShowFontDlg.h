@@ -105,6 +105,7 @@ class CShowFontDlg : public CDialog {
   std::string name_text_;  // the XLFD shown
   int top_of_grid_ = 0;    // client y where the grid starts
   wxTextCtrl* go_to_ = nullptr;
+  wxWindow* go_to_button_ = nullptr;
   wxChoice* zoom_ = nullptr;
   wxTextCtrl* sample_text_ = nullptr;
   GlyphDetailView* detail_ = nullptr;

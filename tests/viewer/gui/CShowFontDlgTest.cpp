@@ -177,9 +177,11 @@ class ShowFontTest : public ::testing::Test {
     const char* dir = getenv("GLYPHDESK_SCREENSHOTS");
     if (!dir || !*dir) return;
     dialog.Raise();
-    for (int i = 0; i < 10; ++i) {
+    dialog.Refresh();
+    dialog.Update();
+    for (int i = 0; i < 40; ++i) {
       PumpEvents();
-      wxMilliSleep(30);
+      wxMilliSleep(25);
     }
     const wxRect rect = dialog.GetScreenRect();
     wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
@@ -231,7 +233,11 @@ TEST_F(ShowFontTest, ProportionalFontIsPlacedByItsMetrics) {
     EXPECT_EQ(view.rowsShown(), view.gridRows()) << "the dialog opens as large as the font needs";
     EXPECT_EQ(view.columnsShown(), 16);
     EXPECT_GT(ExpectPlacedAsInBdf(view, bdf), 1000) << (preview ? "preview" : "converted");
-    Screenshot(*dialog, preview ? "show-font-preview.png" : "show-font.png");
+    if (!preview) {
+      dialog->GoTo("0x6A");
+      dialog->SetSampleText("Bearings: Vj fj AV");
+      Screenshot(*dialog, "show-font.png");
+    }
   }
 }
 
@@ -374,7 +380,6 @@ TEST_F(ShowFontTest, DetailAndSampleText) {
   for (int y = 0; y < sample.GetHeight(); ++y)
     for (int x = 0; x < sample.GetWidth(); ++x) ink += sample.GetRed(x, y) == 0;
   EXPECT_GT(ink, 100);
-  Screenshot(*dialog, "show-font-unicode.png");
 }
 
 TEST_F(ShowFontTest, FontsThatCannotBeShownAreReported) {
