@@ -3,7 +3,7 @@
 GLYPHDESK_PACKAGES=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libxfont-dev libfontenc-dev libfreetype-dev zlib1g-dev libbz2-dev
-  libx11-dev libwxgtk3.2-dev
+  libx11-dev libwxgtk3.2-dev libicu-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine

@@ -1,50 +1,29 @@
-// show: one page of a converted .FON file drawn in the terminal, as the
-// Show Font dialog draws it: 16 codes per grid row, each glyph as text
-// pixels, the codes outside the font's columns empty. The glyphs come from
-// the row's FONT resource itself, read here without a font renderer.
+// show: one page of a font drawn in the terminal, as the Show Font dialog
+// draws it: 16 codes per grid row, each glyph as text pixels placed in its
+// cell by its X metrics (bearings, ascent), the codes outside the font's
+// columns empty. A converted .FON file and the BDF or PCF source it came
+// from print the same page; nothing is written or converted. With --code
+// one glyph is printed with its metrics.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 #include "cli/Commands.h"
-#include "convert/FntFont.h"
-#include "convert/FonNames.h"
-#include "convert/FonReader.h"
 #include "convert/ConvertedFontInfo.h"
-#include "platform/posix/Files.h"
+#include "convert/FontFileType.h"
+#include "convert/WinFontReader.h"
+#include "convert/XFontLib.h"
 #include "res/StringTable.h"
 #include "viewer/FontGrid.h"
+#include "viewer/ViewFont.h"
 
 namespace {
 
 constexpr char kInk = '#';
 constexpr char kPaper = ' ';
-
-// Why a raster font cannot be drawn, as the command says it.
-std::string Damage(const fon::FntFont& font) {
-  switch (font.problem()) {
-    case fon::FntProblem::kShortHeader:
-      return "shorter than a raster font header";
-    case fon::FntProblem::kUnknownVersion:
-      return "unknown raster font version";
-    case fon::FntProblem::kShortForVersion:
-      return "shorter than its header";
-    case fon::FntProblem::kFirstAfterLast:
-      return "its first character follows its last";
-    case fon::FntProblem::kSizePastEnd:
-      return "its size runs past its end";
-    case fon::FntProblem::kTablePastEnd:
-      return "its character table runs past its end";
-    case fon::FntProblem::kCellPastEnd:
-      return "the bitmap of code " + std::to_string(font.problemCode()) + " lies outside it";
-    case fon::FntProblem::kFacePastEnd:
-      return "its face name lies outside it";
-    case fon::FntProblem::kNone:
-      break;
-  }
-  return std::string();
-}
+constexpr char kGlyphPaper = '.';
+constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE]";
 
 bool ParseRow(const std::string& text, int& row) {
   if (text.empty()) return false;
@@ -68,22 +47,32 @@ std::string Border(int cellWidth, bool digits) {
   return line + "+\n";
 }
 
-void DrawPage(const fon::FntFont& font, int row, int firstColumn, int lastColumn, int gridRows) {
-  const int cellWidth = std::max(1, font.maxWidth());
+// Whether the glyph of code covers pixel (x, y) of its cell's box.
+bool CellInk(const view_font::ViewFont& font, int code, int x, int y) {
+  const view_font::Glyph* glyph = font.At(code);
+  if (!glyph) return false;
+  const font_grid::Point at = font_grid::InkOffset(font.cell, glyph->metrics);
+  return glyph->Ink(x - at.x, y - at.y);
+}
+
+void DrawPage(const view_font::ViewFont& font, int row) {
+  const int cellWidth = std::max(1, font.cell.width());
+  const int cellHeight = font.cell.height();
+  const int gridRows = font_grid::GridRows(font.firstRow, font.lastColumn);
   fputs(Border(cellWidth, true).c_str(), stdout);
+  std::string line;
   for (int r = 0; r < gridRows; ++r) {
-    for (int y = 0; y < font.pixHeight(); ++y) {
+    for (int y = 0; y < cellHeight; ++y) {
       char label[16];
       if (y == 0)
         snprintf(label, sizeof label, "0x%.2X%.2X ", unsigned(row), unsigned(r * 16));
       else
         snprintf(label, sizeof label, "%7s", "");
-      std::string line = label;
+      line = label;
       for (int c = 0; c < font_grid::kGridColumns; ++c) {
-        const int code = r * font_grid::kGridColumns + c;
-        const bool drawn = firstColumn <= code && code <= lastColumn;
+        const int code = row * 256 + r * font_grid::kGridColumns + c;
         line += '|';
-        for (int x = 0; x < cellWidth; ++x) line += drawn && font.Ink(code, x, y) ? kInk : kPaper;
+        for (int x = 0; x < cellWidth; ++x) line += CellInk(font, code, x, y) ? kInk : kPaper;
       }
       line += "|\n";
       fputs(line.c_str(), stdout);
@@ -92,53 +81,109 @@ void DrawPage(const fon::FntFont& font, int row, int firstColumn, int lastColumn
   }
 }
 
+// One glyph over the box from its origin and advance to its ink, the
+// baseline marked at the right of the last row above it.
+void DrawGlyph(const view_font::ViewFont& font, int code) {
+  const view_font::Glyph* glyph = font.At(code);
+  const view_font::Metrics& m = glyph->metrics;
+  printf("%s\n", FormatString(ids::kGlyphMetrics, m.width, m.leftBearing, m.rightBearing, m.ascent,
+                              m.descent)
+                     .c_str());
+  const int left = std::min({0, m.leftBearing, m.width});
+  const int right = std::max({0, m.rightBearing, m.width});
+  const int top = std::max(0, m.ascent), bottom = std::max(0, m.descent);
+  for (int y = -top; y < bottom; ++y) {
+    std::string line;
+    for (int x = left; x < right; ++x)
+      line += glyph->Ink(x - m.leftBearing, y + m.ascent) ? kInk : kGlyphPaper;
+    if (y == -1) line += "  <- baseline";
+    printf("%s\n", line.c_str());
+  }
+}
+
+struct ShowArguments {
+  std::string path;
+  int row = -1;
+  std::string code;
+  bool hasCode = false;
+};
+
+bool ReadArguments(const Arguments& args, ShowArguments& out) {
+  std::vector<std::string> plain;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--code") {
+      if (i + 1 >= args.size() || out.hasCode) return false;
+      out.code = args[++i];
+      out.hasCode = true;
+    } else {
+      plain.push_back(args[i]);
+    }
+  }
+  if (plain.empty() || plain.size() > 2) return false;
+  out.path = plain[0];
+  if (plain.size() == 2) {
+    if (!ParseRow(plain[1], out.row)) {
+      Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, not '" + plain[1] + "'");
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunShow(const Arguments& args) {
-  if (args.empty() || args.size() > 2) {
-    Complain("Usage: glyphdesk-cli show FILE.fon [ROW]");
+  ShowArguments a;
+  if (!ReadArguments(args, a)) {
+    Complain(kUsage);
     return kExitUsage;
   }
-  const std::string& path = args[0];
-  const std::string fileName = platform::BaseName(path);
-  std::string directory = path.substr(0, path.size() - fileName.size());
-  if (directory.empty()) directory = "./";
-  std::string xlfd;
-  int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-  const int status =
-      ConvertedFontSummary(directory, fileName, xlfd, firstColumn, lastColumn, firstRow, lastRow);
-  if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
-  int row = firstRow;
-  if (args.size() == 2 && !ParseRow(args[1], row)) {
-    Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, not '" + args[1] + "'");
-    return kExitUsage;
-  }
-  if (row < firstRow || row > lastRow) {
-    Complain(path + ": row " + std::to_string(row) + " is not in the font (rows " +
-             std::to_string(firstRow) + " to " + std::to_string(lastRow) + ")");
+  view_font::ViewFont font;
+  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font);
+  if (loaded != view_font::LoadResult::kLoaded) {
+    // A missing file, or a .fon that is neither one of ours nor a Windows
+    // raster font, is told as for every converted file.
+    const int type = FontFileType(a.path);
+    ConvertedFontInfo info;
+    const int status = ReadConvertedFontInfo(info, a.path);
+    if ((loaded == view_font::LoadResult::kMissing ||
+         (type == kTypeFon && !IsWindowsFontFile(a.path, type))) &&
+        !ReadConvertedOrComplain(a.path, status))
+      return kExitFailed;
+    Complain(FormatString(ids::kShowSourceFailed, a.path.c_str(),
+                          view_font::LoadResultText(loaded).c_str()));
     return kExitFailed;
   }
-
-  std::vector<FonFontResource> fonts;
-  if (ReadFonFontResources(path, fonts) != Successful) {
-    Complain(path + ": its raster fonts cannot be read");
-    return kExitFailed;
-  }
-  // The row's font is found as the dialog finds it: by its face name.
-  const std::string faceText = fon::FaceName(fon::ModuleName(fileName), row);
-  for (const FonFontResource& resource : fonts) {
-    fon::FntFont font;
-    if (!font.Parse(resource.bytes)) {
-      Complain(path + ": raster font " + std::to_string(resource.ordinal) + " is damaged: " +
-               Damage(font));
+  int row = a.row >= 0 ? a.row : font.firstRow;
+  if (a.hasCode) {
+    int code = 0;
+    if (!font_grid::ParseCode(a.code, code)) {
+      Complain("glyphdesk-cli show: CODE must be written as 0x41, U+0041 or 65, not '" + a.code +
+               "'");
+      return kExitUsage;
+    }
+    // A code below 256 names a column of ROW (or of the first row).
+    if (code < 256 && font.twoByte()) code += row * 256;
+    if (!font.At(code)) {
+      Complain(a.path + ": " + FormatString(ids::kCodeNotInFont, a.code.c_str()));
       return kExitFailed;
     }
-    if (font.faceName().find(faceText) == std::string::npos) continue;
-    printf("%s\n", xlfd.c_str());
-    printf("Page : %s\n", FormatString(ids::kPageOf, row, lastRow).c_str());
-    DrawPage(font, row, firstColumn, lastColumn, font_grid::GridRows(firstRow, lastColumn));
+    font_grid::Grid g;
+    g.firstColumn = font.firstColumn;
+    g.lastColumn = font.lastColumn;
+    g.currentRow = code >> 8;
+    printf("%s\n", xfont::Lowered(font.xlfd).c_str());
+    printf("%s\n", font_grid::CodeText(g, code & 0xFF).c_str());
+    DrawGlyph(font, code);
     return kExitOk;
   }
-  Complain(path + ": no raster font named " + faceText + " for row " + std::to_string(row));
-  return kExitFailed;
+  if (row < font.firstRow || row > font.lastRow) {
+    Complain(a.path + ": row " + std::to_string(row) + " is not in the font (rows " +
+             std::to_string(font.firstRow) + " to " + std::to_string(font.lastRow) + ")");
+    return kExitFailed;
+  }
+  printf("%s\n", xfont::Lowered(font.xlfd).c_str());
+  printf("Page : %s\n", font_grid::RowText(row, font.firstRow, font.lastRow).c_str());
+  DrawPage(font, row);
+  return kExitOk;
 }

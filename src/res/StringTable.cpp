@@ -100,6 +100,13 @@ constexpr StringEntry kExtensionStrings[] = {
     {1501, "Tarnwick Font Manager could not finish the command: %s."},
     {1502, "'%s' is larger than any font index or alias file (%d MiB): Tarnwick Font Manager "
            "neither reads nor replaces it."},
+    {1400, "Row 0x%02X (%d of %d)"},
+    {1401, "&Go to"},
+    {1402, "Zoom :"},
+    {1403, "Sample :"},
+    {1404, "width %d, left bearing %d, right bearing %d, ascent %d, descent %d"},
+    {1405, "%s is no code of this font."},
+    {1406, "%s cannot be shown: %s."},
 };
 
 }  // namespace

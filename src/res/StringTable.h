@@ -87,4 +87,12 @@ constexpr int kAliasWithoutTarget = 1017;
 constexpr int kAliasFileChanged = 1100;  // %s alias file, %s alias name, %s why (1101, 1102)
 constexpr int kAliasNowTaken = 1101;
 constexpr int kAliasNoLongerDefined = 1102;
+// The Show Font dialog's own texts.
+constexpr int kRowOf = 1400;           // %02X row, %d its place, %d the row count
+constexpr int kGoTo = 1401;            // the Go to button
+constexpr int kZoomLabel = 1402;
+constexpr int kSampleLabel = 1403;
+constexpr int kGlyphMetrics = 1404;    // %d width, %d left, %d right bearing, %d ascent, %d descent
+constexpr int kCodeNotInFont = 1405;   // %s the code as typed
+constexpr int kShowSourceFailed = 1406; // %s file, %s why
 }  // namespace ids

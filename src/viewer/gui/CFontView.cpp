@@ -1,8 +1,9 @@
 #include "viewer/gui/CFontView.h"
 
+#include <algorithm>
+
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
-#include <wx/pen.h>
-#include <wx/settings.h>
 
 #include "platform/wx/ScrollBars.h"
 
@@ -18,30 +19,56 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// The toolkit may answer -1 for a metric it cannot tell; the bars then
-// count as this wide.
-constexpr int kFallbackBarSize = 16;
+// The selected cell's background.
+constexpr unsigned char kHighlight[3] = {0xC8, 0xDC, 0xFF};
 
-int BarMetric(wxSystemMetric which) {
-  const int size = wxSystemSettings::GetMetric(which);
-  return size > 0 ? size : kFallbackBarSize;
+void FillRect(wxImage& image, int x, int y, int w, int h, unsigned char r, unsigned char g,
+              unsigned char b) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(image.GetWidth(), x + w), y1 = std::min(image.GetHeight(), y + h);
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx) image.SetRGB(xx, yy, r, g, b);
 }
 
 }  // namespace
 
-CFontView::CFontView()
-    : horizontal_bar_height_(BarMetric(wxSYS_HSCROLL_Y)),
-      vertical_bar_width_(BarMetric(wxSYS_VSCROLL_X)) {
+void PaintGlyph(wxImage& image, const view_font::Glyph& glyph, int x, int y, int zoom,
+                unsigned char ink) {
+  const view_font::Metrics& m = glyph.metrics;
+  for (int gy = 0; gy < m.inkHeight(); ++gy)
+    for (int gx = 0; gx < m.inkWidth(); ++gx)
+      if (glyph.Ink(gx, gy)) FillRect(image, x + gx * zoom, y + gy * zoom, zoom, zoom, ink, ink, ink);
+}
+
+CFontView::CFontView() {
   // The paint handler covers every pixel; erasing first would only flicker.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
 }
 
-// The layout leaves the bars their width beside the cells, so they must not
-// lie over the cells.
 bool CFontView::Create(wxWindow* parent, const wxRect& rect, int id) {
-  if (!CreateChild(parent, id, rect, wxBORDER_SIMPLE | wxVSCROLL | wxHSCROLL)) return false;
+  if (!CreateChild(parent, id, rect, wxBORDER_SIMPLE | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS))
+    return false;
   platform::UseClassicScrollBars(this);
+  UpdateBars();
   return true;
+}
+
+void CFontView::SetFont(const view_font::ViewFont* font) {
+  font_ = font;
+  SetZoom(zoom_);
+}
+
+void CFontView::SetZoom(int zoom) {
+  zoom_ = std::max(font_grid::kMinZoom, std::min(zoom, font_grid::kMaxZoom));
+  if (font_) {
+    cellWidth = font_grid::CellWidth(font_->cell, zoom_);
+    cellHeight = font_grid::CellHeight(font_->cell, zoom_);
+  }
+  if (GetHandle()) {
+    UpdateBars();
+    Select(selected_);
+    Refresh(false);
+  }
 }
 
 font_grid::Grid CFontView::Geometry() const {
@@ -62,39 +89,38 @@ font_grid::Grid CFontView::Geometry() const {
   return g;
 }
 
-void CFontView::Draw(wxDC& dc, const wxSize& client) const {
+wxImage CFontView::Render(const wxSize& client) const {
   const font_grid::Grid g = Geometry();
-  dc.SetBackgroundMode(wxTRANSPARENT);
-  // A fresh device context writes in black whatever the desktop theme says,
-  // and the grid is white, so a dark theme must not give white ink here.
-  dc.SetTextForeground(*wxBLACK);
-  dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.SetBrush(*wxWHITE_BRUSH);
-  dc.DrawRectangle(0, 0, client.GetWidth(), client.GetHeight());
-  dc.SetBrush(wxNullBrush);
-
+  wxImage image(std::max(1, client.GetWidth()), std::max(1, client.GetHeight()), false);
+  FillRect(image, 0, 0, image.GetWidth(), image.GetHeight(), 255, 255, 255);
   const int columns = font_grid::ColumnsDrawn(g);
   const int rows = font_grid::RowsDrawn(g);
-  const int right = g.horizontalPosition == 0 ? client.GetWidth() : columns * g.cellWidth;
-  const int bottom = g.verticalPosition == 0 ? client.GetHeight() : rows * g.cellHeight;
-  dc.SetPen(wxPen(dc.GetTextForeground(), 1, wxPENSTYLE_SOLID));
-  // A line of no length leaves no dot, as on the platform the grid was
-  // drawn for first: an empty band stays white.
-  if (right > 0)
-    for (int r = 1; r <= rows; ++r) dc.DrawLine(0, r * g.cellHeight, right, r * g.cellHeight);
-  if (bottom > 0)
-    for (int c = 1; c <= columns; ++c) dc.DrawLine(c * g.cellWidth, 0, c * g.cellWidth, bottom);
-  dc.SetPen(wxNullPen);
-
-  if (!font_) return;
-  for (int r = 0; r < rows; ++r) {
+  if (selected_ >= 0) {
+    const font_grid::Point at = font_grid::CellOrigin(g, selected_);
+    FillRect(image, at.x - g.marginX + 1, at.y - g.marginY + 1, g.cellWidth - 1, g.cellHeight - 1,
+             kHighlight[0], kHighlight[1], kHighlight[2]);
+  }
+  // Lines close each cell on its right and below; the border closes the
+  // grid on the left and at the top.
+  const int right = columns * g.cellWidth, bottom = rows * g.cellHeight;
+  for (int r = 1; r <= rows; ++r) FillRect(image, 0, r * g.cellHeight, right + 1, 1, 0, 0, 0);
+  for (int c = 1; c <= columns; ++c) FillRect(image, c * g.cellWidth, 0, 1, bottom + 1, 0, 0, 0);
+  if (!font_) return image;
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       const int code = font_grid::CellCode(g, r, c);
       if (!font_grid::InColumnRange(g, code)) continue;
+      const view_font::Glyph* glyph = font_->At(currentRow * 256 + code);
+      if (!glyph) continue;
       const font_grid::Point at = font_grid::CellOrigin(g, code);
-      font_->DrawChar(dc, unsigned(code), at.x, at.y);
+      const font_grid::Point ink = font_grid::InkOffset(font_->cell, glyph->metrics);
+      PaintGlyph(image, *glyph, at.x + ink.x * zoom_, at.y + ink.y * zoom_, zoom_);
     }
-  }
+  return image;
+}
+
+void CFontView::Draw(wxDC& dc, const wxSize& client) const {
+  dc.DrawBitmap(wxBitmap(Render(client)), 0, 0, false);
 }
 
 void CFontView::OnPaint(wxPaintEvent&) {
@@ -102,111 +128,114 @@ void CFontView::OnPaint(wxPaintEvent&) {
   Draw(dc, GetClientSize());
 }
 
-void CFontView::SetBar(int orientation, int rangeMax, int page, int position) {
-  SetScrollbar(orientation, position, page, rangeMax);
+int CFontView::ColumnsFitting(int width) const {
+  return cellWidth > 0 ? std::max(1, std::min(width / cellWidth, grid_columns_)) : 1;
+}
+int CFontView::RowsFitting(int height) const {
+  return cellHeight > 0 ? std::max(1, std::min(height / cellHeight, grid_rows_)) : 1;
 }
 
-// The toolkit reports sizes of the client area while it settles the layout
-// of the window and its bars, with and without a bar's width, whenever the
-// dialog lays out its labels again. Only a new size of the window itself
-// starts the bands afresh; a mere settling sets the bars for the client
-// area as it is now and keeps the bands, or a click would undo a scroll.
+// The bars count cells, so that every position is a whole cell.
+void CFontView::UpdateBars() {
+  if (!GetHandle()) return;
+  const wxSize client = GetClientSize();
+  columns_shown_ = ColumnsFitting(client.GetWidth());
+  rows_shown_ = RowsFitting(client.GetHeight());
+  horizontal_position_ = std::min(horizontal_position_,
+                                  font_grid::ScrollLimit(grid_columns_, columns_shown_));
+  vertical_position_ =
+      std::min(vertical_position_, font_grid::ScrollLimit(grid_rows_, rows_shown_));
+  const bool horizontal = columns_shown_ < grid_columns_;
+  const bool vertical = rows_shown_ < grid_rows_;
+  AlwaysShowScrollbars(horizontal, vertical);
+  SetScrollbar(wxHORIZONTAL, horizontal ? horizontal_position_ : 0,
+               horizontal ? columns_shown_ : 0, horizontal ? grid_columns_ : 0);
+  SetScrollbar(wxVERTICAL, vertical ? vertical_position_ : 0, vertical ? rows_shown_ : 0,
+               vertical ? grid_rows_ : 0);
+}
+
 void CFontView::OnSize(wxSizeEvent& event) {
   event.Skip();
-  const wxSize client = GetClientSize();
-  const wxSize window = GetSize();
-  if (client == sized_client_ && window == sized_window_) return;
-  const bool resized = window != sized_window_;
-  sized_client_ = client;
-  sized_window_ = window;
+  UpdateBars();
+  Refresh(false);
+}
 
-  int verticalMax = 0, horizontalMax = 0;
-  vertical_page_ = 0;
-  horizontal_page_ = 0;
-  if (rows_shown_ != grid_rows_) {
-    verticalMax = grid_rows_ * cellHeight;
-    vertical_page_ = client.GetHeight();
-  }
-  if (columns_shown_ != grid_columns_) {
-    horizontalMax = grid_columns_ * cellWidth;
-    horizontal_page_ = client.GetWidth();
-  }
-  if (resized) {
-    vertical_position_ = 0;
-    horizontal_position_ = 0;
-  }
-  // Whether a bar is there is the grid's to say, not the toolkit's.
-  AlwaysShowScrollbars(horizontal_page_ != 0, vertical_page_ != 0);
-  SetBar(wxVERTICAL, verticalMax, vertical_page_, rows_shown_ * cellHeight * vertical_position_);
-  SetBar(wxHORIZONTAL, horizontalMax, horizontal_page_,
-         columns_shown_ * cellWidth * horizontal_position_);
+bool CFontView::ScrollBy(int orientation, int cells) {
+  const bool vertical = orientation == wxVERTICAL;
+  int& position = vertical ? vertical_position_ : horizontal_position_;
+  const int limit = vertical ? font_grid::ScrollLimit(grid_rows_, rows_shown_)
+                             : font_grid::ScrollLimit(grid_columns_, columns_shown_);
+  const int next = std::max(0, std::min(position + cells, limit));
+  if (next == position) return false;
+  position = next;
+  SetScrollPos(orientation, position);
+  Refresh(false);
+  return true;
 }
 
 void CFontView::OnScroll(wxScrollWinEvent& event) {
-  const bool vertical = event.GetOrientation() == wxVERTICAL;
+  const int orientation = event.GetOrientation();
+  const bool vertical = orientation == wxVERTICAL;
   const wxEventType type = event.GetEventType();
-  int code = -1;
-  if (type == wxEVT_SCROLLWIN_LINEUP) code = font_grid::kLineUp;
-  if (type == wxEVT_SCROLLWIN_LINEDOWN) code = font_grid::kLineDown;
-  if (type == wxEVT_SCROLLWIN_PAGEUP) code = font_grid::kPageUp;
-  if (type == wxEVT_SCROLLWIN_PAGEDOWN) code = font_grid::kPageDown;
-  const bool thumb = type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE;
-  if (code < 0 && !thumb) {
-    event.Skip();
-    return;
-  }
-
-  // A bar the size rule took away has nothing to scroll, whatever the
-  // toolkit reports for it.
-  if (vertical ? rows_shown_ == grid_rows_ : columns_shown_ == grid_columns_) {
-    event.Skip();
-    return;
-  }
-  const int orientation = vertical ? wxVERTICAL : wxHORIZONTAL;
-  const int rangeMax = GetScrollRange(orientation);
-  int& page = vertical ? vertical_page_ : horizontal_page_;
-  page = GetScrollThumb(orientation);
-  const int limit = font_grid::BandLimit(rangeMax, page);
-  int& position = vertical ? vertical_position_ : horizontal_position_;
-  const int bandPixels = vertical ? rows_shown_ * cellHeight : columns_shown_ * cellWidth;
-  const int band = thumb ? font_grid::ThumbBand(event.GetPosition(), rangeMax - page, bandPixels,
-                                                limit)
-                         : font_grid::StepBand(position, code, limit);
-  if (band == position) {
-    // A released thumb goes back to where the band in view starts.
-    if (type == wxEVT_SCROLLWIN_THUMBRELEASE) SetScrollPos(orientation, bandPixels * position);
-    return;
-  }
-  position = band;
-  // A thumb being dragged stays under the pointer; it moves to the band's
-  // start when released.
-  if (type != wxEVT_SCROLLWIN_THUMBTRACK) SetScrollPos(orientation, bandPixels * position);
-  Refresh(true);
+  const int shown = vertical ? rows_shown_ : columns_shown_;
+  const int position = vertical ? vertical_position_ : horizontal_position_;
+  const int limit = vertical ? font_grid::ScrollLimit(grid_rows_, rows_shown_)
+                             : font_grid::ScrollLimit(grid_columns_, columns_shown_);
+  int next = position;
+  if (type == wxEVT_SCROLLWIN_LINEUP)
+    next = font_grid::StepPosition(position, font_grid::kLineUp, shown, limit);
+  else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+    next = font_grid::StepPosition(position, font_grid::kLineDown, shown, limit);
+  else if (type == wxEVT_SCROLLWIN_PAGEUP)
+    next = font_grid::StepPosition(position, font_grid::kPageUp, shown, limit);
+  else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+    next = font_grid::StepPosition(position, font_grid::kPageDown, shown, limit);
+  else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+    next = std::max(0, std::min(event.GetPosition(), limit));
+  else if (type == wxEVT_SCROLLWIN_TOP)
+    next = 0;
+  else if (type == wxEVT_SCROLLWIN_BOTTOM)
+    next = limit;
+  ScrollBy(orientation, next - position);
 }
 
-// The wheel steps the bands as the bar's arrows do: the bars of this
-// toolkit may have no arrows at all.
+// A notch of the wheel moves one cell row (with Shift, one column).
 void CFontView::OnMouseWheel(wxMouseEvent& event) {
   const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown();
-  // Turning the wheel down, or a horizontal wheel right, moves forward.
   const int forward = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? event.GetWheelRotation()
                                                                        : -event.GetWheelRotation();
   const int notch = event.GetWheelDelta() > 0 ? event.GetWheelDelta() : 120;
   int& pending = horizontal ? horizontal_wheel_ : vertical_wheel_;
   pending += forward;
-  while (pending >= notch || pending <= -notch) {
-    const bool ahead = pending > 0;
-    pending += ahead ? -notch : notch;
-    wxScrollWinEvent step(ahead ? wxEVT_SCROLLWIN_LINEDOWN : wxEVT_SCROLLWIN_LINEUP, 0,
-                          horizontal ? wxHORIZONTAL : wxVERTICAL);
-    step.SetEventObject(this);
-    OnScroll(step);
+  const int cells = pending / notch;
+  pending -= cells * notch;
+  if (cells != 0) ScrollBy(horizontal ? wxHORIZONTAL : wxVERTICAL, cells);
+}
+
+void CFontView::Select(int column) {
+  selected_ = column >= firstColumn && column <= lastColumn ? column : -1;
+  if (selected_ >= 0 && grid_columns_ > 0 && GetHandle()) {
+    const int row = selected_ / grid_columns_, col = selected_ % grid_columns_;
+    ScrollBy(wxVERTICAL, font_grid::PositionShowing(vertical_position_, rows_shown_, row,
+                                                    font_grid::ScrollLimit(grid_rows_, rows_shown_)) -
+                             vertical_position_);
+    ScrollBy(wxHORIZONTAL,
+             font_grid::PositionShowing(horizontal_position_, columns_shown_, col,
+                                        font_grid::ScrollLimit(grid_columns_, columns_shown_)) -
+                 horizontal_position_);
   }
+  Refresh(false);
 }
 
 void CFontView::OnLButtonUp(wxMouseEvent& event) {
-  const std::string text = font_grid::ClickText(Geometry(), event.GetX(), event.GetY());
+  const int code = font_grid::ClickCode(Geometry(), event.GetX(), event.GetY());
+  const std::string text = font_grid::CodeText(Geometry(), code);
+  if (code >= 0 && font_grid::InColumnRange(Geometry(), code)) {
+    Select(code);
+    if (onSelect) onSelect(code);
+  }
   if (auto* dialog = dynamic_cast<CDialog*>(GetParent()))
     dialog->SetDlgItemText(kCharacterTextId, text);
+  SetFocus();
   event.Skip();
 }

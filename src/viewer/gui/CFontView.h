@@ -1,13 +1,18 @@
-// The glyph grid of the Show Font dialog: one row of a converted font as 16
-// codes per grid row, scrolled by whole bands of the cells that fit, and
-// the code of a clicked cell reported to the dialog's "Character :" field.
+// The glyph grid of the Show Font dialog: one row of a font as 16 codes per
+// grid row, each glyph drawn pixel for pixel where its X metrics put it in
+// its cell, at an integer zoom; scrolled by single cells (bars, wheel,
+// keys); a selected cell is highlighted and its code reported to the
+// dialog's "Character :" field.
 #pragma once
 
-#include <wx/dc.h>
+#include <functional>
 
-#include "platform/wx/FonFaces.h"
+#include <wx/dc.h>
+#include <wx/image.h>
+
 #include "platform/wx/Framework.h"
 #include "viewer/FontGrid.h"
+#include "viewer/ViewFont.h"
 
 // The control of the dialog that shows the clicked code.
 constexpr int kCharacterTextId = 1049;
@@ -29,6 +34,13 @@ class CFontView : public CWnd {
   int cellWidth = 0;
   int cellHeight = 0;
 
+  // The font drawn, owned by the dialog, which keeps it alive while the
+  // view may paint; and the zoom, which sets the cell size.
+  void SetFont(const view_font::ViewFont* font);
+  const view_font::ViewFont* font() const { return font_; }
+  void SetZoom(int zoom);
+  int zoom() const { return zoom_; }
+
   void SetMargins(int x, int y) {
     margin_x_ = x;
     margin_y_ = y;
@@ -39,28 +51,25 @@ class CFontView : public CWnd {
   int gridColumns() const { return grid_columns_; }
   void SetGridRows(int n) { grid_rows_ = n; }
   int gridRows() const { return grid_rows_; }
-  void SetColumnsShown(int n) { columns_shown_ = n; }
   int columnsShown() const { return columns_shown_; }
-  void SetRowsShown(int n) { rows_shown_ = n; }
   int rowsShown() const { return rows_shown_; }
-  // The page's face and its description; the dialog owns both and keeps
-  // them alive while the view may paint.
-  void SetFont(const platform::FonFace* font) { font_ = font; }
-  void SetFontDescription(const platform::FontFaceDescription* d) { font_description_ = d; }
-  const platform::FonFace* font() const { return font_; }
-
-  int horizontalBarHeight() const { return horizontal_bar_height_; }
-  int verticalBarWidth() const { return vertical_bar_width_; }
+  // The first grid column and row in view.
   int horizontalPosition() const { return horizontal_position_; }
   int verticalPosition() const { return vertical_position_; }
-  int horizontalPage() const { return horizontal_page_; }
-  int verticalPage() const { return vertical_page_; }
+
+  // The selected code of the current row (a column), -1 for none; the
+  // view scrolls to show it. onSelect hears of every selection a click
+  // makes.
+  void Select(int column);
+  int selected() const { return selected_; }
+  std::function<void(int column)> onSelect;
 
   // The fields the grid rules read.
   font_grid::Grid Geometry() const;
 
-  // Paints the band in view into dc over a client area of that size: what
-  // the paint handler draws, for any device context.
+  // What the view shows over a client area of that size, pixel for pixel:
+  // what the paint handler draws.
+  wxImage Render(const wxSize& client) const;
   void Draw(wxDC& dc, const wxSize& client) const;
 
   // The handlers, callable with the toolkit's events or by hand.
@@ -68,15 +77,20 @@ class CFontView : public CWnd {
   void OnScroll(wxScrollWinEvent& event);
   void OnLButtonUp(wxMouseEvent& event);
   void OnMouseWheel(wxMouseEvent& event);
+  // Scrolls by cells, within the grid; true when the view moved.
+  bool ScrollBy(int orientation, int cells);
+
+  // Cells that fit a client area of that size, at least one each way.
+  int ColumnsFitting(int width) const;
+  int RowsFitting(int height) const;
 
  private:
   void OnPaint(wxPaintEvent& event);
-  // Sets a bar: range 0 to rangeMax with page and position (pixels); no bar
-  // at all for a zero page.
-  void SetBar(int orientation, int rangeMax, int page, int position);
+  void UpdateBars();
 
-  int horizontal_bar_height_ = 0;
-  int vertical_bar_width_ = 0;
+  const view_font::ViewFont* font_ = nullptr;
+  int zoom_ = 1;
+  int selected_ = -1;
   int grid_columns_ = 0;
   int grid_rows_ = 0;
   int columns_shown_ = 0;
@@ -87,16 +101,14 @@ class CFontView : public CWnd {
   // small rotations for one notch's worth.
   int vertical_wheel_ = 0;
   int horizontal_wheel_ = 0;
-  int vertical_page_ = 0;
-  int horizontal_page_ = 0;
   int margin_x_ = 0;
   int margin_y_ = 0;
-  const platform::FonFace* font_ = nullptr;
-  const platform::FontFaceDescription* font_description_ = nullptr;
-  // The sizes the bars were last set for.
-  wxSize sized_client_{-1, -1};
-  wxSize sized_window_{-1, -1};
 
   wxDECLARE_DYNAMIC_CLASS(CFontView);
   wxDECLARE_EVENT_TABLE();
 };
+
+// Paints glyph into image at zoom, the ink box's top left at (x, y) in
+// image pixels; pixels outside the image are left out.
+void PaintGlyph(wxImage& image, const view_font::Glyph& glyph, int x, int y, int zoom,
+                unsigned char ink = 0);

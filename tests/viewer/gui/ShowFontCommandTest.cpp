@@ -55,11 +55,10 @@ class ShowFontCommandTest : public ::testing::Test {
     wxTEST_DIALOG(send(), ExpectDialog<CShowFontDlg>(IDCANCEL, [&](CShowFontDlg* shown) {
                     seen = true;
                     EXPECT_EQ(shown->fontPath(), work / file);
-                    EXPECT_EQ(shown->GetDlgItemText(show_font_ids::kPage), "0 of 0");
+                    EXPECT_EQ(shown->GetDlgItemText(show_font_ids::kPage), "Row 0x00 (1 of 1)");
                   }));
     EXPECT_TRUE(seen) << file;
     EXPECT_EQ(dialog_->context().workingPath, work / file);
-    EXPECT_TRUE(platform::InstalledFontResources().empty());
   }
 
   ScratchDir work, install, sources;

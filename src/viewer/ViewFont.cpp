@@ -1,0 +1,268 @@
+#include "viewer/ViewFont.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+
+#include "convert/FntBuilder.h"
+#include "convert/FonExport.h"
+#include "convert/FontFileType.h"
+#include "convert/LoadedFont.h"
+#include "convert/SourceFont.h"
+#include "convert/WinFontReader.h"
+#include "convert/XFontLib.h"
+
+namespace view_font {
+
+namespace {
+
+constexpr int kCodesPerRow = 256;
+
+int Stride(int inkWidth) { return (inkWidth + 7) / 8; }
+
+bool WithinReach(const Metrics& m) {
+  auto near = [](int v) { return v >= -kMaxGlyphReach && v <= kMaxGlyphReach; };
+  return near(m.leftBearing) && near(m.rightBearing) && near(m.width) && near(m.ascent) &&
+         near(m.descent) && m.rightBearing >= m.leftBearing && m.inkHeight() >= 0;
+}
+
+Metrics FromX(const xCharInfo& m) {
+  return {m.leftSideBearing, m.rightSideBearing, m.characterWidth, m.ascent, m.descent};
+}
+
+void StartRows(ViewFont& font) {
+  font.glyphs.clear();
+  font.index.assign(size_t(font.lastRow - font.firstRow + 1) * kCodesPerRow, -1);
+}
+
+int32_t& Slot(ViewFont& font, int code) {
+  return font.index[size_t((code >> 8) - font.firstRow) * kCodesPerRow + size_t(code & 0xFF)];
+}
+
+// A property's text, or its number written out.
+std::string PropertyText(const FontPropRec* props, const char* isString, int count,
+                         const std::string& name) {
+  const long atom = long(xfont::MakeAtom(name));
+  for (int i = 0; i < count; ++i)
+    if (props[i].name == atom)
+      return isString[i] ? xfont::NameForAtom(Atom(props[i].value))
+                         : std::to_string(props[i].value);
+  return std::string();
+}
+
+// The glyphs of a font the library loaded, looked up as the writer looks
+// them up: a code without a glyph of its own yields the default glyph.
+LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
+  const FontInfoRec& fi = record->info;
+  font.firstColumn = fi.firstCol;
+  font.lastColumn = fi.lastCol;
+  font.firstRow = fi.firstRow;
+  font.lastRow = fi.lastRow;
+  font.fontAscent = fi.fontAscent;
+  font.fontDescent = fi.fontDescent;
+  font.xlfd = PropertyText(fi.props, fi.isStringProp, fi.nprops, "FONT");
+  font.registry = PropertyText(fi.props, fi.isStringProp, fi.nprops, "CHARSET_REGISTRY");
+  StartRows(font);
+  const fon_writer::GlyphLookup lookup(record);
+  std::map<CharInfoPtr, int32_t> stored;
+  CharInfoPtr row[kCodesPerRow];
+  for (int r = font.firstRow; r <= font.lastRow; ++r) {
+    lookup.GlyphRow(r, font.firstColumn, font.lastColumn, row);
+    for (int c = font.firstColumn; c <= font.lastColumn; ++c) {
+      CharInfoPtr g = row[c - font.firstColumn];
+      if (!g) continue;
+      auto found = stored.find(g);
+      if (found == stored.end()) {
+        Glyph glyph;
+        glyph.metrics = FromX(g->metrics);
+        if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+        const size_t size =
+            size_t(Stride(glyph.metrics.inkWidth())) * size_t(glyph.metrics.inkHeight());
+        if (g->bits && glyph.metrics.inkWidth() > 0)
+          glyph.bits.assign(reinterpret_cast<const uint8_t*>(g->bits),
+                            reinterpret_cast<const uint8_t*>(g->bits) + size);
+        found = stored.emplace(g, int32_t(font.glyphs.size())).first;
+        font.glyphs.push_back(std::move(glyph));
+      }
+      Slot(font, r * kCodesPerRow + c) = found->second;
+    }
+  }
+  return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+}
+
+LoadResult LoadXSource(const std::string& path, int type, ViewFont& font) {
+  std::string bytes;
+  int readType = type;
+  switch (ReadSourceFont(path, type, bytes, readType)) {
+    case SourceRead::kRead: break;
+    case SourceRead::kMissing: return LoadResult::kMissing;
+    case SourceRead::kTooLarge: return LoadResult::kTooLarge;
+    default: return LoadResult::kNotFont;
+  }
+  LoadedFont loaded;
+  const int status = loaded.Load(bytes, readType == kTypeBdfFile);
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || !loaded.get()) return LoadResult::kNotFont;
+  return FromFontRecord(loaded.get(), font);
+}
+
+// The first face of a Windows raster font: every code its whole cell, left
+// bearing 0, as a conversion makes it.
+LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
+  WindowsFonts faces;
+  const int status = ReadWindowsFonts(path, WindowsFontKindOf(type), faces);
+  if (status == BadFontName) return LoadResult::kMissing;
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || faces.faces.empty()) return LoadResult::kNotFont;
+  const fon::FntFont& face = faces.faces.front();
+  font.xlfd = face.faceName();
+  font.registry.clear();
+  font.firstColumn = int(face.firstChar());
+  font.lastColumn = int(face.lastChar());
+  font.firstRow = font.lastRow = 0;
+  font.fontAscent = face.ascent();
+  font.fontDescent = face.pixHeight() - face.ascent();
+  StartRows(font);
+  for (unsigned code = face.firstChar(); code <= face.lastChar(); ++code) {
+    Glyph glyph;
+    const int width = int(face.Width(code - face.firstChar()));
+    glyph.metrics = {0, width, width, face.ascent(), font.fontDescent};
+    if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+    const int stride = Stride(width);
+    glyph.bits.assign(size_t(stride) * size_t(face.pixHeight()), 0);
+    for (int y = 0; y < face.pixHeight(); ++y)
+      for (int x = 0; x < width; ++x)
+        if (face.Ink(int(code), x, y))
+          glyph.bits[size_t(y) * size_t(stride) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+    Slot(font, int(code)) = int32_t(font.glyphs.size());
+    font.glyphs.push_back(std::move(glyph));
+  }
+  return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+}
+
+bool AllZero(const xCharInfo& m) {
+  return !m.leftSideBearing && !m.rightSideBearing && !m.characterWidth && !m.ascent &&
+         !m.descent;
+}
+
+}  // namespace
+
+bool Glyph::Ink(int x, int y) const {
+  if (x < 0 || y < 0 || x >= metrics.inkWidth() || y >= metrics.inkHeight()) return false;
+  const size_t at = size_t(y) * size_t(Stride(metrics.inkWidth())) + size_t(x / 8);
+  return at < bits.size() && (bits[at] & (0x80 >> (x % 8)));
+}
+
+const Glyph* ViewFont::At(int code) const {
+  if (!InFont(code)) return nullptr;
+  const int32_t i = index[size_t((code >> 8) - firstRow) * kCodesPerRow + size_t(code & 0xFF)];
+  return i >= 0 ? &glyphs[size_t(i)] : nullptr;
+}
+
+bool ViewFont::unicode() const {
+  std::string lowered;
+  for (char c : registry) lowered += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lowered == "iso10646";
+}
+
+bool ViewFont::Finish() {
+  if (fontAscent < -kMaxGlyphReach || fontAscent > kMaxGlyphReach ||
+      fontDescent < -kMaxGlyphReach || fontDescent > kMaxGlyphReach)
+    return false;
+  cell = CellBox{0, 0, std::max(0, fontAscent), std::max(0, fontDescent)};
+  for (const Glyph& g : glyphs) {
+    if (!WithinReach(g.metrics)) return false;
+    const Metrics& m = g.metrics;
+    cell.left = std::min({cell.left, m.leftBearing, m.width});
+    cell.right = std::max({cell.right, m.rightBearing, m.width});
+    cell.ascent = std::max({cell.ascent, m.ascent, -m.descent});
+    cell.descent = std::max({cell.descent, m.descent, -m.ascent});
+  }
+  return true;
+}
+
+std::string LoadResultText(LoadResult result) {
+  switch (result) {
+    case LoadResult::kLoaded: return "loaded";
+    case LoadResult::kMissing: return "no such file";
+    case LoadResult::kNotFont: return "not a font it can read, or damaged";
+    case LoadResult::kTooLarge: return "larger than a font can be";
+    case LoadResult::kOutOfBounds:
+      return "a glyph reaches further than " + std::to_string(kMaxGlyphReach) +
+             " pixels from its origin";
+    case LoadResult::kNoMemory: return "out of memory";
+  }
+  return std::string();
+}
+
+// The exporter gives every code that has a glyph of its own; the others
+// show the default glyph where the font declares one, as they did on the
+// server. A glyph of all-zero metrics is a code that showed nothing.
+LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
+  font = ViewFont();
+  try {
+    ExportedFont exported;
+    const int status = ExportConvertedFont(path, exported);
+    if (status == BadFontName) return LoadResult::kMissing;
+    if (status == AllocError) return LoadResult::kNoMemory;
+    if (status != Successful) return LoadResult::kNotFont;
+    font.firstColumn = int(exported.firstCol);
+    font.lastColumn = int(exported.lastCol);
+    font.firstRow = int(exported.firstRow);
+    font.lastRow = int(exported.lastRow);
+    font.fontAscent = exported.fontAscent;
+    font.fontDescent = exported.fontDescent;
+    for (const ExportedProperty& p : exported.properties) {
+      if (p.name == "FONT" && p.isString && font.xlfd.empty()) font.xlfd = p.text;
+      if (p.name == "CHARSET_REGISTRY" && p.isString && font.registry.empty())
+        font.registry = p.text;
+    }
+    StartRows(font);
+    int32_t defaultGlyph = -1;
+    for (const ExportedGlyph& e : exported.glyphs) {
+      if (!font.InFont(int(e.code)) || AllZero(e.metrics)) continue;
+      Glyph glyph;
+      glyph.metrics = FromX(e.metrics);
+      if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+      glyph.bits = e.bits;
+      Slot(font, int(e.code)) = int32_t(font.glyphs.size());
+      if (e.code == exported.defaultCh) defaultGlyph = int32_t(font.glyphs.size());
+      font.glyphs.push_back(std::move(glyph));
+    }
+    if (exported.declaresDefault && defaultGlyph >= 0)
+      for (int32_t& slot : font.index)
+        if (slot < 0) slot = defaultGlyph;
+    // Codes outside a row's columns are no codes of the font.
+    for (size_t i = 0; i < font.index.size(); ++i)
+      if (int(i % kCodesPerRow) < font.firstColumn || int(i % kCodesPerRow) > font.lastColumn)
+        font.index[i] = -1;
+    // Codes the exporter kept as placeholders show nothing, default or not.
+    for (const ExportedGlyph& e : exported.glyphs)
+      if (font.InFont(int(e.code)) && AllZero(e.metrics)) Slot(font, int(e.code)) = -1;
+    return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+  } catch (const std::bad_alloc&) {
+    font = ViewFont();
+    return LoadResult::kNoMemory;
+  }
+}
+
+LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font) {
+  font = ViewFont();
+  try {
+    const LoadResult result = IsWindowsFontType(type) ? LoadWindowsFace(path, type, font)
+                                                      : LoadXSource(path, type, font);
+    if (result != LoadResult::kLoaded) font = ViewFont();
+    return result;
+  } catch (const std::bad_alloc&) {
+    font = ViewFont();
+    return LoadResult::kNoMemory;
+  }
+}
+
+LoadResult LoadAnyFont(const std::string& path, ViewFont& font) {
+  const int type = FontFileType(path);
+  if (type == kTypeFon && IsConvertedFonFile(path)) return LoadConvertedFont(path, font);
+  return LoadSourceFont(path, type, font);
+}
+
+}  // namespace view_font
