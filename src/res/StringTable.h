@@ -79,4 +79,25 @@ constexpr int kAliasBeginsWithCommentMark = 1014;
 constexpr int kAliasTooLong = 1015;
 constexpr int kAliasOfItself = 1016;
 constexpr int kAliasWithoutTarget = 1017;
+// The main window's batches, lists and dialogs.
+constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
+constexpr int kSourceVanished = 1301;
+constexpr int kSourceNotAFile = 1302;
+constexpr int kSourceTooLarge = 1303;
+constexpr int kSourceBadCompressed = 1304;
+constexpr int kSourceUnreadable = 1305;
+constexpr int kSourceRejected = 1306;
+constexpr int kSourceTooLargeForFon = 1307;
+constexpr int kSkippedSources = 1308;         // %s the skipped sources, one a line
+constexpr int kSameOutputSources = 1309;      // %s lines of 1310
+constexpr int kSameOutputLine = 1310;         // %s output, %s the source kept, %s those left out
+constexpr int kBatchProgress = 1311;          // %d done, %d total, %s file
+constexpr int kFontsDirBuilt = 1312;          // %s directory, %d fonts listed
+constexpr int kSelectedOfCount = 1313;        // %d selected, %d listed
+constexpr int kFilterHint = 1314;
+constexpr int kSkipLabel = 1315;
+constexpr int kStopLabel = 1316;
+constexpr int kDeleteAliasPrompt = 1317;      // %s alias name
+constexpr int kConvertProgressCaption = 1318;
+constexpr int kAliasFileReadOnlyAtOpen = 1319;  // %s directory, %s alias file
 }  // namespace ids
