@@ -224,6 +224,8 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
   std::vector<std::string> pending;  // made since the list was last updated
   job.workingPath = destination;
   for (size_t i = 0; i < names.size(); ++i) {
+    // Cancel, pressed while a question or the file before was in hand.
+    if (progress.WasCancelled()) break;
     job.sourcePath = source + names[i];
     job.fontFileType = FontFileType(names[i]);
     job.resultNames.clear();
