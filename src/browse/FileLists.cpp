@@ -108,6 +108,7 @@ void CMainDlg::ToggleSelectBdf() {
   if (FileListBox* box = List(kBdfList)) box->SelectAll(bdf_all_selected_);
   SetDlgItemText(kSelectAllBdf, StringText(bdf_all_selected_ ? ids::kDeselectAllBdf : ids::kSelectAllBdf));
   EnableDlgItem(kConvert, bdf_all_selected_);
+  UpdateStatus(kBdfList);
 }
 
 void CMainDlg::ToggleSelectFon() {
@@ -115,6 +116,7 @@ void CMainDlg::ToggleSelectFon() {
   if (FileListBox* box = List(kFonList)) box->SelectAll(fon_all_selected_);
   SetDlgItemText(kSelectAllFon, StringText(fon_all_selected_ ? ids::kDeselectAllFon : ids::kSelectAllFon));
   EnableDlgItem(kDelete, fon_all_selected_);
+  UpdateStatus(kFonList);
 }
 
 void CMainDlg::OnBdfSelChange() {

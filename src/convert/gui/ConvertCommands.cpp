@@ -190,6 +190,7 @@ void CMainDlg::OnConvert() {
 
   fonts->AddNames(outcome.namesOnDisk);
   fonts->SelectOnly(outcome.namesOnDisk);
+  OnFonSelChange();
   if (outcome.stop == kConvertFailed) {
     ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   } else {
@@ -250,6 +251,7 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
     if (i + 1 < names.size() && clock.Due()) {
       fonts->AddNames(pending);
       pending.clear();
+      UpdateStatus(kFonList);
       const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
                                             names[i + 1].c_str());
       if (!progress.Update(int(i + 1), DisplayText(text))) break;
