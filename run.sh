@@ -11,9 +11,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)" --target glyphdesk glyphdesk-cli
 
 demo="$PWD/build/demo"
-rm -rf "$demo"
-mkdir -p "$demo/source" "$demo/fonts"
 fonts=/usr/share/fonts/X11
+# An existing workspace is kept, with the fonts converted there; delete
+# build/demo to get a fresh one.
+if [ ! -d "$demo/source" ]; then
+mkdir -p "$demo/source" "$demo/fonts"
 # The system's X fonts as they are installed (gzip-compressed PCF), one BDF
 # and one .Z, as users also have them.
 cp "$fonts"/misc/*.pcf.gz "$demo/source/"
@@ -25,6 +27,8 @@ if command -v compress >/dev/null; then
   gzip -dc "$fonts/misc/7x14-ISO8859-1.pcf.gz" > "$demo/source/7x14.pcf"
   compress -f "$demo/source/7x14.pcf"
 fi
+fi
+mkdir -p "$demo/fonts"
 
 echo
 echo "Demo workspace: $demo"

@@ -1,5 +1,7 @@
 #include "app/CMainDlg.h"
 
+#include <wx/button.h>
+
 #include <cstdlib>
 
 #include "fontdb/BuildFontsDir.h"
@@ -19,6 +21,9 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_LISTBOX(kBdfList, CMainDlg::OnBdfListSelect)
   EVT_LISTBOX(kFonList, CMainDlg::OnFonListSelect)
   EVT_LISTBOX_DCLICK(kFonList, CMainDlg::OnFonListDoubleClick)
+  EVT_LISTBOX_DCLICK(kBdfList, CMainDlg::OnBdfListDoubleClick)
+  EVT_TEXT(kBdfFilter, CMainDlg::OnFilterText)
+  EVT_TEXT(kFonFilter, CMainDlg::OnFilterText)
   EVT_MENU(ToolkitMenuId(res::kCmdShowFont), CMainDlg::OnShowFont)
   EVT_BUTTON(kConvert, CMainDlg::OnConvertButton)
   EVT_BUTTON(kDelete, CMainDlg::OnDeleteButton)
@@ -68,12 +73,15 @@ int CMainDlg::IsReadOnlyFile(const std::string& path) { return platform::IsReadO
 
 bool CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CentreOnScreen();
+  AddListControls();
+  RestoreGeometry();
   SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
   // The lists show their names in the order Build FONTS.DIR writes them.
   for (int id : {kBdfList, kFonList})
     if (FileListBox* list = List(id)) list->SetOrder(FileListLess);
+  RestoreSettings();
   InitTrees();
+  InstallDropTargets();
   FillList(kFonList);
   FillList(kBdfList);
   context_->mainWindow = this;
@@ -96,7 +104,73 @@ bool CMainDlg::PreTranslateKey(const wxKeyEvent& event) {
     ShowHelp();
     return false;
   }
+  if (HandleShortcut(event)) return false;
   return event.GetKeyCode() != WXK_ESCAPE;
+}
+
+bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  const bool control = event.GetModifiers() == wxMOD_CONTROL;
+  wxWindow* focus = FindFocus();
+  const bool inSources = focus && focus == GetDlgItem(kBdfList);
+  const bool inFonts = focus && focus == GetDlgItem(kFonList);
+  if (key == WXK_F5 && !event.HasAnyModifiers()) {
+    Reread();
+    return true;
+  }
+  if (control && (key == 'Q' || key == 'q')) {
+    SaveSettings();
+    EndDialog(IDOK);
+    return true;
+  }
+  if (control && (key == 'A' || key == 'a') && (inSources || inFonts)) {
+    if (inSources) {
+      bdf_all_selected_ = 0;
+      ToggleSelectBdf();
+    } else {
+      fon_all_selected_ = 0;
+      ToggleSelectFon();
+    }
+    UpdateStatus(inSources ? kBdfList : kFonList);
+    return true;
+  }
+  if (key == WXK_DELETE && inFonts && !event.HasAnyModifiers()) {
+    OnDelete();
+    return true;
+  }
+  if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) return false;
+  // Enter presses the button that has the focus, and nothing else: in a
+  // list it opens the focused font, in a tree it opens or closes the item.
+  if (dynamic_cast<wxButton*>(focus)) return false;
+  if (inSources) {
+    ShowSourcePreview();
+  } else if (inFonts) {
+    ShowFont();
+  } else if (auto* tree = dynamic_cast<wxTreeCtrl*>(focus)) {
+    const wxTreeItemId item = tree->GetSelection();
+    if (item.IsOk()) tree->IsExpanded(item) ? tree->Collapse(item) : tree->Expand(item);
+  }
+  return true;
+}
+
+void CMainDlg::Reread() {
+  for (int tree : {kSourceTree, kDestinationTree}) {
+    wxTreeCtrl* t = Tree(tree);
+    if (!t) continue;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId drive = t->GetFirstChild(t->GetRootItem(), cookie); drive.IsOk();
+         drive = t->GetNextSibling(drive))
+      SyncSubtree(drive, ItemPath(drive, tree), tree);
+  }
+  for (int list : {kBdfList, kFonList}) {
+    FileListBox* box = List(list);
+    if (!box) continue;
+    std::vector<std::string> selected;
+    for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
+    FillList(list);
+    box->SelectOnly(selected);
+    list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
+  }
 }
 
 void CMainDlg::EnableMenuItem(int id, bool enable) {
@@ -112,9 +186,13 @@ void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
   EnableMenuCommand(menu, res::kCmdShowFont, fon && fon->SelectedCount() == 1);
 }
 
-void CMainDlg::OnExit(wxCommandEvent&) { EndDialog(IDOK); }
+void CMainDlg::OnExit(wxCommandEvent&) {
+  SaveSettings();
+  EndDialog(IDOK);
+}
 
 void CMainDlg::OnCloseWindow(wxCloseEvent&) {
+  SaveSettings();
   support_.Detach();
   support_.Unload();
   EndDialog(IDCANCEL);

@@ -12,6 +12,7 @@
 
 #include "platform/Drives.h"
 #include "app/MainContext.h"
+#include "operations/FontOperations.h"
 #include "platform/wx/FileListBox.h"
 #include "platform/wx/Framework.h"
 #include "platform/wx/SupportLibrary.h"
@@ -26,6 +27,12 @@ constexpr int kSelectAllBdf = 1007;
 constexpr int kConvert = 1008;
 constexpr int kDelete = 1009;
 constexpr int kSelectAllFon = 1010;
+// Controls the window adds below its template's.
+constexpr int kBdfFilter = 1320;
+constexpr int kFonFilter = 1321;
+constexpr int kBdfStatus = 1322;
+constexpr int kFonStatus = 1323;
+constexpr int kFontNameStatus = 1324;  // the focused font's XLFD
 constexpr int kFirstSupportCommand = 2000;
 constexpr int kLastSupportCommand = 2006;
 }  // namespace main_ids
@@ -76,12 +83,15 @@ class CMainDlg : public CDialog {
   // (source path, font file type, destination in the working path) and
   // leaves its FONTS.DIR name in the result name. first: the command's first
   // file; several: more than one file is selected. 1 converted, 0 skipped
-  // at the user's answer, -1 cancelled by an earlier answer, -2 failed.
+  // at the user's answer, -1 cancelled by an earlier answer, -2 failed to
+  // write the destination, -3 the source is no usable font (its reason in
+  // the context's unusableReason).
   enum ConvertOneResult {
     kConvertDone = 1,
     kConvertSkipped = 0,
     kConvertCancelled = -1,
     kConvertFailed = -2,
+    kConvertUnusable = -3,
   };
   int ConvertOne(bool first, bool several);
   // Shows the confirmation dialog modally over parent; returns IDYES, IDNO,
@@ -90,8 +100,28 @@ class CMainDlg : public CDialog {
                              wxWindow* parent);
 
   // Build FONTS.DIR command (fontdb/BuildCommand.cpp): the destination's
-  // index rebuilt from every name of the FON list.
+  // index rebuilt from every name of the FON list, then a message saying how
+  // many fonts it lists, or which names gave no font.
   void BuildFontsDir();
+  // The same rebuild without any message; false when the index could not be
+  // written (it is as it was).
+  bool BuildIndexQuietly();
+
+  // Enter or a double click on a source: its preview (viewer/gui/).
+  void ShowSourcePreview();
+  // F5: both trees and both lists read again from the file system.
+  void Reread();
+  // The line under a list: how many of its names are selected and, for the
+  // FON list, the focused font's XLFD.
+  void UpdateStatus(int list);
+  // Shows in the list only the names the filter text takes.
+  void ApplyFilter(int list);
+  // Dropped paths: font files or a folder on the source side select them
+  // there, a folder on the destination side selects it. False when none of
+  // them could be taken.
+  bool DropPaths(int tree, const std::vector<std::string>& paths);
+  // The controls in a window of the given client size.
+  void LayoutControls();
 
   // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
   // Each drive and directory item keeps its path and name in the bytes the
@@ -132,6 +162,9 @@ class CMainDlg : public CDialog {
   void OnTreeSelChanged(wxTreeEvent& event);
   void OnTreeClick(int tree, const wxPoint& point);
 
+  // The window's size, position and both folders into the settings file.
+  void SaveSettings() const;
+
   bool OnInitDialog() override;
   void OnInitMenuPopup(wxMenu* menu) override;
 
@@ -161,6 +194,18 @@ class CMainDlg : public CDialog {
   // Enables a menu item wherever the menu bar holds it.
   void EnableMenuItem(int id, bool enable);
   void LoadSupportLibrary();
+  // The filter boxes and status lines, and the window's size rules.
+  void AddListControls();
+  // Size, position and folders of the last run, where they still exist.
+  void RestoreSettings();
+  void RestoreGeometry();
+  void InstallDropTargets();
+  // Enter, Delete, Ctrl+A, F5, Ctrl+Q: true when the key was handled.
+  bool HandleShortcut(const wxKeyEvent& event);
+  // The XLFD of a name of the FON list, read once per listing; empty when
+  // it is no converted font.
+  const std::string& FontNameOf(const std::string& name);
+  void OnSize(wxSizeEvent& event);
 
   // Message map handlers.
   void OnExit(wxCommandEvent&);
@@ -171,6 +216,8 @@ class CMainDlg : public CDialog {
   void OnFonListSelect(wxCommandEvent&) { OnFonSelChange(); }
   void OnShowFont(wxCommandEvent&) { ShowFont(); }
   void OnFonListDoubleClick(wxCommandEvent&) { ShowFont(); }
+  void OnBdfListDoubleClick(wxCommandEvent&) { ShowSourcePreview(); }
+  void OnFilterText(wxCommandEvent& event);
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);
@@ -180,8 +227,19 @@ class CMainDlg : public CDialog {
   void OnDeleteButton(wxCommandEvent&) { OnDelete(); }
   void OnBuildFontsDirCommand(wxCommandEvent&) { BuildFontsDir(); }
   void RepaintDuringBatch();
+  // What a Convert batch did.
+  struct BatchOutcome {
+    std::vector<std::string> indexNames;   // the index names of the fonts made, in order
+    std::vector<std::string> namesOnDisk;  // the same files as the directory names them
+    std::vector<std::string> unusable;     // sources that are no usable font
+    int stop = kConvertDone;  // kConvertCancelled or kConvertFailed when that ended it
+  };
+  BatchOutcome ConvertBatch(const std::string& source, const std::string& destination,
+                            const std::vector<std::string>& names);
+  bool PrepareIndex(const std::string& destination);
 
   std::unique_ptr<MainContext> context_;
+  BuildOutcome last_build_;
   std::string destination_directory_;
   std::string source_directory_;
   int bdf_all_selected_ = 0;
@@ -191,6 +249,7 @@ class CMainDlg : public CDialog {
   platform::Drives* drives_;
   std::map<std::string, uint32_t> serials_;  // by drive root
   std::unique_ptr<wxImageList> images_;
+  std::map<std::string, std::string> font_names_;  // FontNameOf's, by file name
 
   wxDECLARE_EVENT_TABLE();
 };

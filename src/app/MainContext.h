@@ -28,4 +28,7 @@ struct MainContext {
   // Every FONTS.DIR name the last Convert of one file made: one per face of
   // a Windows raster font, also when a later face failed.
   std::vector<std::string> resultNames;
+  // When the last Convert of one file found its source unusable: the string
+  // table id of what is wrong with it; 0 otherwise.
+  int unusableReason = 0;
 };

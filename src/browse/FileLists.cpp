@@ -1,8 +1,13 @@
 // The two font file lists of the main window and their Select All buttons.
+#include <strings.h>
+#include <wx/textctrl.h>
+
 #include "app/CMainDlg.h"
+#include "convert/ConvertedFontInfo.h"
 #include "convert/FontFileType.h"
 #include "convert/WinFontReader.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontNamePattern.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -39,6 +44,7 @@ void CMainDlg::FillList(int list) {
   const bool fon = list == kFonList;
   FileListBox* box = List(list);
   if (!box) return;
+  if (fon) font_names_.clear();
   box->SetNames(ListedNames(fon ? destination_directory_ : source_directory_, fon));
   if (fon) {
     fon_all_selected_ = 1;
@@ -48,6 +54,53 @@ void CMainDlg::FillList(int list) {
     ToggleSelectBdf();
   }
   EnableDlgItem(fon ? kSelectAllFon : kSelectAllBdf, box->GetCount() > 0);
+  UpdateStatus(list);
+}
+
+const std::string& CMainDlg::FontNameOf(const std::string& name) {
+  auto found = font_names_.find(name);
+  if (found != font_names_.end()) return found->second;
+  std::string directory = destination_directory_, xlfd;
+  ConvertedFontName(directory, name, xlfd);
+  return font_names_.emplace(name, xlfd).first->second;
+}
+
+void CMainDlg::UpdateStatus(int list) {
+  FileListBox* box = List(list);
+  if (!box) return;
+  SetDlgItemText(list == kBdfList ? kBdfStatus : kFonStatus,
+                 FormatString(ids::kSelectedOfCount, box->SelectedCount(), int(box->GetCount())));
+  if (list != kFonList) return;
+  const int current = box->Current();
+  SetDlgItemText(kFontNameStatus, current == FileListBox::kNoItem ? std::string()
+                                                                  : FontNameOf(box->Name(current)));
+}
+
+void CMainDlg::OnFilterText(wxCommandEvent& event) {
+  ApplyFilter(event.GetId() == kBdfFilter ? kBdfList : kFonList);
+}
+
+// A filter text with '*' or '?' is an X font name pattern, matched against
+// the file name and, in the FON list, the font's XLFD; any other text is
+// part of a file name, letter case aside.
+void CMainDlg::ApplyFilter(int list) {
+  FileListBox* box = List(list);
+  if (!box) return;
+  const bool fon = list == kFonList;
+  const std::string text = GetDlgItemText(fon ? kFonFilter : kBdfFilter);
+  if (text.empty()) {
+    box->SetFilter(nullptr);
+  } else if (IsFontNamePattern(text)) {
+    box->SetFilter([this, text, fon](const std::string& name) {
+      return MatchesFontNamePattern(text, name) ||
+             (fon && MatchesFontNamePattern(text, FontNameOf(name)));
+    });
+  } else {
+    box->SetFilter([text](const std::string& name) {
+      return strcasestr(name.c_str(), text.c_str()) != nullptr;
+    });
+  }
+  fon ? OnFonSelChange() : OnBdfSelChange();
 }
 
 void CMainDlg::ToggleSelectBdf() {
@@ -55,6 +108,7 @@ void CMainDlg::ToggleSelectBdf() {
   if (FileListBox* box = List(kBdfList)) box->SelectAll(bdf_all_selected_);
   SetDlgItemText(kSelectAllBdf, StringText(bdf_all_selected_ ? ids::kDeselectAllBdf : ids::kSelectAllBdf));
   EnableDlgItem(kConvert, bdf_all_selected_);
+  UpdateStatus(kBdfList);
 }
 
 void CMainDlg::ToggleSelectFon() {
@@ -62,6 +116,7 @@ void CMainDlg::ToggleSelectFon() {
   if (FileListBox* box = List(kFonList)) box->SelectAll(fon_all_selected_);
   SetDlgItemText(kSelectAllFon, StringText(fon_all_selected_ ? ids::kDeselectAllFon : ids::kSelectAllFon));
   EnableDlgItem(kDelete, fon_all_selected_);
+  UpdateStatus(kFonList);
 }
 
 void CMainDlg::OnBdfSelChange() {
@@ -79,6 +134,7 @@ void CMainDlg::OnBdfSelChange() {
     SetDlgItemText(kSelectAllBdf, StringText(ids::kSelectAllBdf));
     bdf_all_selected_ = 0;
   }
+  UpdateStatus(kBdfList);
 }
 
 void CMainDlg::OnFonSelChange() {
@@ -97,4 +153,5 @@ void CMainDlg::OnFonSelChange() {
     SetDlgItemText(kSelectAllFon, StringText(ids::kSelectAllFon));
     fon_all_selected_ = 0;
   }
+  UpdateStatus(kFonList);
 }

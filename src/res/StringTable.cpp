@@ -98,6 +98,8 @@ constexpr StringEntry kExtensionStrings[] = {
     {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
            "Manager neither reads nor replaces it."},
     {1501, "Tarnwick Font Manager could not finish the command: %s."},
+    {1503, "its font name or file name is empty or holds a control character, and cannot go "
+           "into fonts.dir"},
     {1502, "'%s' is larger than any font index or alias file (%d MiB): Tarnwick Font Manager "
            "neither reads nor replaces it."},
     {1400, "Row 0x%02X (%d of %d)"},
@@ -107,6 +109,29 @@ constexpr StringEntry kExtensionStrings[] = {
     {1404, "width %d, left bearing %d, right bearing %d, ascent %d, descent %d"},
     {1405, "%s is no code of this font."},
     {1406, "%s cannot be shown: %s."},
+    // The main window's batches, lists and dialogs.
+    {1300, "%s is not a usable BDF or PCF font: %s.\n\nSkip it and go on with the other fonts, or "
+           "stop the batch here?"},
+    {1301, "the file is no longer there"},
+    {1302, "it is no regular file"},
+    {1303, "it is larger than any font, whole or decompressed"},
+    {1304, "its compressed data is damaged"},
+    {1305, "it cannot be read"},
+    {1306, "the font reader does not accept its contents"},
+    {1307, "the font is too large for a .FON file"},
+    {1308, "Not converted, as they are no usable fonts:\n%s"},
+    {1309, "Some fonts of the selection would be written to the same file:\n%s\nOnly the first of "
+           "each is converted."},
+    {1310, "%s from %s, not from %s"},
+    {1311, "%d of %d: %s"},
+    {1312, "FONTS.DIR of %s now lists %d font(s)."},
+    {1313, "%d of %d selected"},
+    {1314, "Filter: part of a file name or an X font name pattern"},
+    {1315, "&Skip"},
+    {1316, "S&top"},
+    {1317, "Delete the alias %s?"},
+    {1318, "Converting fonts"},
+    {1319, "The fonts database of %s cannot be changed: %s does not have write permission."},
 };
 
 }  // namespace

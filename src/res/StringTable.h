@@ -73,6 +73,7 @@ constexpr int kEnteredAliasProblem = 1004;    // %s what the name holds
 constexpr int kNotAnAdminFile = 1500;           // %s the file
 constexpr int kCommandStopped = 1501;           // %s what went wrong
 constexpr int kAdminFileTooLarge = 1502;        // %s the file, %d the limit in MiB
+constexpr int kSourceNameUnusable = 1503;       // completes 1300
 // Why an alias name is refused, completing 1003 and 1004.
 constexpr int kAliasHoldsLineBreak = 1010;
 constexpr int kAliasHoldsStrayQuote = 1011;
@@ -95,4 +96,25 @@ constexpr int kSampleLabel = 1403;
 constexpr int kGlyphMetrics = 1404;    // %d width, %d left, %d right bearing, %d ascent, %d descent
 constexpr int kCodeNotInFont = 1405;   // %s the code as typed
 constexpr int kShowSourceFailed = 1406; // %s file, %s why
+// The main window's batches, lists and dialogs.
+constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
+constexpr int kSourceVanished = 1301;
+constexpr int kSourceNotAFile = 1302;
+constexpr int kSourceTooLarge = 1303;
+constexpr int kSourceBadCompressed = 1304;
+constexpr int kSourceUnreadable = 1305;
+constexpr int kSourceRejected = 1306;
+constexpr int kSourceTooLargeForFon = 1307;
+constexpr int kSkippedSources = 1308;         // %s the skipped sources, one a line
+constexpr int kSameOutputSources = 1309;      // %s lines of 1310
+constexpr int kSameOutputLine = 1310;         // %s output, %s the source kept, %s those left out
+constexpr int kBatchProgress = 1311;          // %d done, %d total, %s file
+constexpr int kFontsDirBuilt = 1312;          // %s directory, %d fonts listed
+constexpr int kSelectedOfCount = 1313;        // %d selected, %d listed
+constexpr int kFilterHint = 1314;
+constexpr int kSkipLabel = 1315;
+constexpr int kStopLabel = 1316;
+constexpr int kDeleteAliasPrompt = 1317;      // %s alias name
+constexpr int kConvertProgressCaption = 1318;
+constexpr int kAliasFileReadOnlyAtOpen = 1319;  // %s directory, %s alias file
 }  // namespace ids

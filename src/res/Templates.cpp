@@ -25,7 +25,8 @@ const DialogTemplate kDialogs[] = {
          {1008, K::kDefaultButton, "&Convert", 79, 239, 50, 14, 0},
          {1009, K::kButton, "&Delete", 160, 239, 50, 14, 0},
          {1010, K::kButton, "S&elect All >>", 222, 239, 50, 14, 0},
-     }},
+     },
+     true},
     {kConfirmDialog, "Tarnwick Font Manager", 194, 65, 0, false,
      {
          {6, K::kDefaultButton, "&Yes", 7, 44, 36, 14, 0},

@@ -54,6 +54,9 @@ struct DialogTemplate {
   int menu;           // menu resource id, 0 for none
   bool minimizeBox;
   std::vector<ControlTemplate> controls;
+  // The window may be resized, never below width x height; its owner lays
+  // the controls out again at each size.
+  bool resizable = false;
 };
 
 // Dialog template 102 (main window), 130 (confirmation), 131 (Show Font),

@@ -6,13 +6,14 @@
 #include "alias/gui/ReconfigureServer.h"
 #include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/ScrollBars.h"
 #include "res/StringTable.h"
 #include "viewer/gui/CShowFontDlg.h"
 
 using namespace fontsdb_ids;
 
 // Button 1 (Close) is the framework's: it runs OnOK. Escape and the close
-// box run the base OnCancel, which ends the dialog without saving.
+// box run OnCancel, which asks about unsaved edits as Close does.
 wxBEGIN_EVENT_TABLE(CFontsDatabaseDlg, CDialog)
   EVT_BUTTON(kShowFont, CFontsDatabaseDlg::OnShowFont)
   EVT_BUTTON(kAddAlias, CFontsDatabaseDlg::OnAddAlias)
@@ -75,7 +76,9 @@ bool CFontsDatabaseDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetDlgItemText(kDirectory, directory_);
   const std::string aliasPath = AliasFilePath(directory_);
-  if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly)
+  // Edits that could never be saved are not offered.
+  read_only_ = platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly;
+  if (read_only_)
     AppMessageBox(this, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), Title(),
                   MB_OK | MB_ICONWARNING);
   for (const AliasMessage& message : LoadFontsDatabase(db_, directory_)) {
@@ -162,8 +165,9 @@ void CFontsDatabaseDlg::NameSelectionUpdate() {
       label = ids::kUserAlias;
   }
   SetDlgItemText(kNameKind, label ? StringText(label) : "");
-  EnableDlgItem(kEditAlias, label == ids::kUserAlias);
-  EnableDlgItem(kDeleteAlias, label == ids::kUserAlias);
+  EnableDlgItem(kAddAlias, !read_only_);
+  EnableDlgItem(kEditAlias, label == ids::kUserAlias && !read_only_);
+  EnableDlgItem(kDeleteAlias, label == ids::kUserAlias && !read_only_);
 }
 
 void CFontsDatabaseDlg::ShowProblem(AliasResult result, const std::string& name) {
@@ -181,8 +185,15 @@ void CFontsDatabaseDlg::ShowProblem(AliasResult result, const std::string& name)
   AppMessageBox(this, text, Title(), MB_OK | icon);
 }
 
+// Selects the new entry at index and shows it from its first character.
+void CFontsDatabaseDlg::SelectNewEntry(int index) {
+  wxListBox* names = List(kNames);
+  names->SetSelection(index);
+  platform::ScrollToLineStart(names);
+}
+
 void CFontsDatabaseDlg::AddAlias() {
-  if (closing_) return;
+  if (closing_ || read_only_) return;
   const std::string file = SelectedName(kFontFiles);
   AliasExchange exchange{LogicalNameOfFile(db_, file), file, SelectedName(kNames), 0};
   CAliasDlg dialog(this, db_, &exchange, CAliasDlg::kAdd);
@@ -191,7 +202,7 @@ void CFontsDatabaseDlg::AddAlias() {
     const AliasResult result = ::AddAlias(db_, exchange.name, exchange.logicalName);
     if (result == AliasResult::kDone) {
       edits_.push_back({AliasEdit::Kind::kAdd, exchange.name, "", file, exchange.logicalName});
-      List(kNames)->SetSelection(AddName(kNames, exchange.name));
+      SelectNewEntry(AddName(kNames, exchange.name));
     } else
       ShowProblem(result, exchange.name);
     db_.modified = true;
@@ -200,7 +211,7 @@ void CFontsDatabaseDlg::AddAlias() {
 }
 
 void CFontsDatabaseDlg::EditAlias() {
-  if (closing_) return;
+  if (closing_ || read_only_) return;
   const std::string file = SelectedName(kFontFiles);
   AliasExchange exchange{LogicalNameOfFile(db_, file), file, SelectedName(kNames), 0};
   const std::string oldName = exchange.name;
@@ -213,7 +224,7 @@ void CFontsDatabaseDlg::EditAlias() {
           {AliasEdit::Kind::kRename, oldName, exchange.name, file, exchange.logicalName});
       wxListBox* names = List(kNames);
       if (names->GetSelection() != wxNOT_FOUND) names->Delete(names->GetSelection());
-      names->SetSelection(AddName(kNames, exchange.name));
+      SelectNewEntry(AddName(kNames, exchange.name));
     } else {
       ShowProblem(result, oldName);
     }
@@ -223,12 +234,15 @@ void CFontsDatabaseDlg::EditAlias() {
 }
 
 void CFontsDatabaseDlg::DeleteAlias() {
-  if (closing_) return;
+  if (closing_ || read_only_) return;
   wxListBox* names = List(kNames);
   const int selection = names->GetSelection();
   if (selection == wxNOT_FOUND) return;
-  db_.modified = true;
   const std::string name = SelectedName(kNames);
+  if (AppMessageBox(this, FormatString(ids::kDeleteAliasPrompt, name.c_str()), Title(),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  db_.modified = true;
   names->Delete(selection);
   if (names->GetCount() > 0) names->SetSelection(int(names->GetCount()) - 1);
   // A name no line defines leaves only its entry to remove.
@@ -271,6 +285,16 @@ bool CFontsDatabaseDlg::Save() {
                              name.c_str(), why),
                 Title(), MB_OK | MB_ICONWARNING);
   return false;
+}
+
+void CFontsDatabaseDlg::OnCancel() {
+  if (closing_) return;
+  if (!db_.modified || read_only_) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  // Unsaved edits: asked as Close asks, and the dialog ends as Close ends it.
+  OnOK();
 }
 
 void CFontsDatabaseDlg::OnOK() {

@@ -39,6 +39,7 @@ class CFontsDatabaseDlg : public CDialog {
   bool OnInitDialog() override;
   // Close: saves when there is something to save, then ends with IDOK.
   void OnOK() override;
+  void OnCancel() override;
 
   const FontsDatabase& database() const { return db_; }
   const std::string& directory() const { return directory_; }
@@ -73,6 +74,7 @@ class CFontsDatabaseDlg : public CDialog {
   void AddAlias();
   void EditAlias();
   void DeleteAlias();
+  void SelectNewEntry(int index);
   void ShowFont();
 
   // Message map handlers.
@@ -95,6 +97,7 @@ class CFontsDatabaseDlg : public CDialog {
   // takes input then, and an edit or a second Close would be lost or repeat
   // the question.
   bool closing_ = false;
+  bool read_only_ = false;  // the alias file carries the read-only attribute
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -1,6 +1,12 @@
 // The Convert and Delete commands of the main window.
+#include <strings.h>
+#include <wx/progdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,7 +15,9 @@
 #include "convert/gui/CConfirmDlg.h"
 #include "fontdb/FontsDir.h"
 #include "convert/gui/SourceAliasOffer.h"
+#include "operations/ConvertFont.h"
 #include "operations/FontOperations.h"
+#include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -45,6 +53,112 @@ void CMainDlg::RepaintDuringBatch() {
   wxYieldIfNeeded();
 }
 
+namespace {
+
+// Repainting and yielding costs more than converting a small font, so a
+// batch does both at most this often.
+constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
+
+// Whether the repaint interval has passed since the last time it said so.
+class RepaintClock {
+ public:
+  bool Due() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kBatchRepaintInterval) return false;
+    last_ = now;
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// The sources of names (in selection order) that another source before
+// them would write to the same output: by output index name, the first
+// source and those left out.
+struct SameOutput {
+  std::string output;
+  std::string kept;
+  std::vector<std::string> leftOut;
+};
+std::vector<SameOutput> SameOutputSources(const std::vector<std::string>& names) {
+  std::vector<SameOutput> groups;
+  std::map<std::string, size_t> byOutput;  // index name -> position in groups, or npos
+  for (const std::string& name : names) {
+    // A Windows raster font names its outputs by its faces.
+    if (IsWindowsFontType(::FontFileType(name))) continue;
+    const std::string output = FontsDirFileName(name);
+    auto found = byOutput.find(output);
+    if (found == byOutput.end()) {
+      byOutput.emplace(output, std::string::npos);
+      groups.push_back({ConvertedFileName(name), name, {}});
+      byOutput[output] = groups.size() - 1;
+    } else {
+      groups[found->second].leftOut.push_back(name);
+    }
+  }
+  groups.erase(std::remove_if(groups.begin(), groups.end(),
+                              [](const SameOutput& g) { return g.leftOut.empty(); }),
+               groups.end());
+  return groups;
+}
+
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : separator) + item;
+  return out;
+}
+
+// Tells which sources collide and leaves out all but the first of each
+// from names. False when the user cancels the batch.
+bool LeaveOutSameOutputs(wxWindow* owner, std::vector<std::string>& names) {
+  const std::vector<SameOutput> groups = SameOutputSources(names);
+  if (groups.empty()) return true;
+  std::string lines;
+  std::set<std::string> leftOut;
+  for (const SameOutput& group : groups) {
+    lines += FormatString(ids::kSameOutputLine, group.output.c_str(), group.kept.c_str(),
+                          Joined(group.leftOut, ", ").c_str()) + "\n";
+    leftOut.insert(group.leftOut.begin(), group.leftOut.end());
+  }
+  if (AppMessageBox(owner, FormatString(ids::kSameOutputSources, lines.c_str()),
+                    StringText(ids::kTitle), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
+    return false;
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [&](const std::string& n) { return leftOut.count(n) > 0; }),
+              names.end());
+  return true;
+}
+
+// The name a new .FON file has on disk: the index name lower-cases it.
+std::string NameOnDisk(const std::string& destination, const std::string& sourceName,
+                       const std::string& indexName) {
+  const std::string planned = ConvertedFileName(sourceName);
+  const std::string& asked = strcasecmp(planned.c_str(), indexName.c_str()) == 0 ? planned : indexName;
+  return platform::BaseName(platform::ResolveCase(destination + asked));
+}
+
+// Asks whether to skip the unusable source path and go on; false stops.
+bool SkipUnusable(wxWindow* owner, const std::string& path, int reason) {
+  return AppMessageBox(owner, FormatString(ids::kNotUsableFont, path.c_str(), StringText(reason)),
+                       StringText(ids::kTitle), MB_OKCANCEL | MB_ICONWARNING,
+                       StringText(ids::kSkipLabel), StringText(ids::kStopLabel)) == IDOK;
+}
+
+}  // namespace
+
+// Builds a missing index before a batch. One message either way: on a
+// read-only file system the build fails, and nothing else is tried.
+bool CMainDlg::PrepareIndex(const std::string& destination) {
+  if (!BuildIndexQuietly()) {
+    ShowMessage(this, FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(destination).c_str()),
+                MB_ICONWARNING);
+    return false;
+  }
+  ShowMessage(this, FormatString(ids::kFontsDirCreated, destination.c_str()), MB_ICONINFORMATION);
+  return true;
+}
+
 void CMainDlg::OnConvert() {
   FileListBox* sources = List(kBdfList);
   FileListBox* fonts = List(kFonList);
@@ -57,7 +171,6 @@ void CMainDlg::OnConvert() {
     return;
   }
   if (selected.empty()) return;
-  const bool several = selected.size() > 1;
   const std::string source = platform::WithSlash(source_directory_);
   const std::string destination = platform::WithSlash(destination_directory_);
   if (state == ConvertDestination::kReadOnlyIndex) {
@@ -65,46 +178,83 @@ void CMainDlg::OnConvert() {
     return;
   }
 
-  MainContext& job = *context_;
-  std::vector<std::string> names, convertedNames;
+  std::vector<std::string> names;
   for (int index : selected) names.push_back(sources->Name(index));
-  int converted = 0;
-  int result = kConvertSkipped;
-  {
-    wxWindowDisabler batch;
-    if (state == ConvertDestination::kNeedsIndex) {
-      // Every conversion adds its line to the index, so it must exist first.
-      ShowMessage(this, FormatString(ids::kFontsDirCreated, destination.c_str()),
-                  MB_ICONINFORMATION);
-      RepaintDuringBatch();
-      BuildFontsDir();
+  if (!LeaveOutSameOutputs(this, names)) return;
+  if (names.empty()) return;
+  if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
+  const BatchOutcome outcome = ConvertBatch(source, destination, names);
+
+  fonts->AddNames(outcome.namesOnDisk);
+  fonts->SelectOnly(outcome.namesOnDisk);
+  OnFonSelChange();
+  if (outcome.stop == kConvertFailed) {
+    ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
+  } else {
+    std::string text = FormatString(ids::kConvertedCount, int(outcome.indexNames.size()));
+    if (!outcome.unusable.empty())
+      text += "\n\n" + FormatString(ids::kSkippedSources, Joined(outcome.unusable, "\n").c_str());
+    ShowMessage(this, text, MB_ICONINFORMATION);
+  }
+  OfferSourceAliases(this, source, destination, outcome.indexNames);
+  OnFonSelChange();
+}
+
+CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
+                                              const std::string& destination,
+                                              const std::vector<std::string>& names) {
+  FileListBox* fonts = List(kFonList);
+  MainContext& job = *context_;
+  BatchOutcome outcome;
+  const bool several = names.size() > 1;
+  // The new fonts are the selection afterwards, not added to an old one.
+  fonts->SelectAll(false);
+  OnFonSelChange();
+  CWaitCursor wait;
+  // Modal for the application: every other command stays out while the
+  // batch runs, and Cancel stops it after the file in hand.
+  wxProgressDialog progress(wxString::FromUTF8(StringText(ids::kConvertProgressCaption)),
+                            DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
+                                                     names.front().c_str())),
+                            int(names.size()), this,
+                            wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+  RepaintClock clock;
+  std::vector<std::string> pending;  // made since the list was last updated
+  job.workingPath = destination;
+  for (size_t i = 0; i < names.size(); ++i) {
+    // Cancel, pressed while a question or the file before was in hand.
+    if (progress.WasCancelled()) break;
+    job.sourcePath = source + names[i];
+    job.fontFileType = FontFileType(names[i]);
+    job.resultNames.clear();
+    job.unusableReason = 0;
+    const int result = ConvertOne(i == 0, several);
+    // The faces of a Windows raster font converted before one failed
+    // stay, so the list shows them too.
+    for (const std::string& name : job.resultNames) {
+      const std::string onDisk = NameOnDisk(destination, names[i], name);
+      outcome.indexNames.push_back(name);
+      outcome.namesOnDisk.push_back(onDisk);
+      pending.push_back(onDisk);
     }
-    job.workingPath = destination;
-    for (size_t i = 0; i < names.size(); ++i) {
-      CWaitCursor wait;
-      job.sourcePath = source + names[i];
-      job.fontFileType = FontFileType(names[i]);
-      job.resultNames.clear();
-      result = ConvertOne(i == 0, several);
-      // The faces of a Windows raster font converted before one failed
-      // stay, so the list shows them too.
-      for (const std::string& name : job.resultNames) {
-        ++converted;
-        convertedNames.push_back(name);
-        if (fonts->FindNoCase(name) == FileListBox::kNoItem)
-          fonts->SetSelected(fonts->InsertSorted(name));
-      }
-      if (result == kConvertCancelled || result == kConvertFailed) break;
-      RepaintDuringBatch();
+    if (result == kConvertUnusable) {
+      outcome.unusable.push_back(names[i]);
+      if (!SkipUnusable(&progress, job.sourcePath, job.unusableReason)) break;
+    }
+    if (result == kConvertCancelled || result == kConvertFailed) {
+      outcome.stop = result;
+      break;
+    }
+    if (i + 1 < names.size() && clock.Due()) {
+      fonts->AddNames(pending);
+      pending.clear();
+      UpdateStatus(kFonList);
+      const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
+                                            names[i + 1].c_str());
+      if (!progress.Update(int(i + 1), DisplayText(text))) break;
     }
   }
-  RepaintDuringBatch();
-  if (result == kConvertFailed)
-    ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
-  else
-    ShowMessage(this, FormatString(ids::kConvertedCount, converted), MB_ICONINFORMATION);
-  OfferSourceAliases(this, source, destination, convertedNames);
-  OnFonSelChange();
+  return outcome;
 }
 
 int CMainDlg::ConvertOne(bool first, bool several) {
@@ -126,15 +276,19 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   const ConvertedSource done =
       ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
   job.resultNames = done.resultNames;
-  switch (done.result) {
-    case SourceResult::kConverted:
+  switch (JudgeSource(done)) {
+    case SourceVerdict::kConverted:
       job.resultName = done.resultName;
       return kConvertDone;
-    case SourceResult::kKept:
+    case SourceVerdict::kKept:
       return kConvertSkipped;
-    default:
-      return kConvertFailed;
+    case SourceVerdict::kUnusable:
+      job.unusableReason = UnusableSourceReason(done);
+      return kConvertUnusable;
+    case SourceVerdict::kWriteFailed:
+      break;
   }
+  return kConvertFailed;
 }
 
 void CMainDlg::OnDelete() {
@@ -156,8 +310,9 @@ void CMainDlg::OnDelete() {
     wxWindowDisabler batch;
     // From the last to the first, so that the indexes still to come stay
     // valid as items leave the list.
+    CWaitCursor wait;
+    RepaintClock clock;
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-      CWaitCursor wait;
       const std::string name = fonts->Name(*it);
       context_->resultName = name;
       if (answer != IDOK) {
@@ -174,7 +329,7 @@ void CMainDlg::OnDelete() {
         break;
       }
       ++deleted;
-      RepaintDuringBatch();
+      if (clock.Due()) RepaintDuringBatch();
     }
   }
   if (diskError)

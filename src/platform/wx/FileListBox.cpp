@@ -3,15 +3,27 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include <wx/dc.h>
 #include <wx/settings.h>
+#include <wx/time.h>
 
 #include "platform/wx/Framework.h"
 
 namespace {
 
 constexpr int kTextMargin = 4;
+// A pause longer than this starts a new type-ahead prefix.
+constexpr long kTypeAheadPauseMs = 1000;
+
+// The name in ASCII lower case, the fold FindNoCase compares by.
+std::string Folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return out;
+}
 
 }  // namespace
 
@@ -21,6 +33,7 @@ FileListBox::FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
   Bind(wxEVT_LEFT_DOWN, &FileListBox::OnLeftDown, this);
   Bind(wxEVT_KEY_DOWN, &FileListBox::OnKeyDown, this);
+  Bind(wxEVT_CHAR, &FileListBox::OnChar, this);
   Bind(wxEVT_LISTBOX, &FileListBox::OnSelected, this);
 }
 
@@ -37,16 +50,39 @@ wxCoord FileListBox::OnMeasureItem(size_t) const { return GetCharHeight() + 6; }
 
 void FileListBox::SetOrder(Order less) {
   less_ = std::move(less);
-  SetNames(std::move(names_));
+  SetNames(std::move(all_));
 }
 
 void FileListBox::SetNames(std::vector<std::string> names) {
   std::sort(names.begin(), names.end(), less_);
-  names_ = std::move(names);
+  all_ = std::move(names);
+  names_.clear();
+  for (const std::string& name : all_)
+    if (!keep_ || keep_(name)) names_.push_back(name);
   DeselectAll();
   SetItemCount(names_.size());
   anchor_ = -1;
+  current_ = -1;
   Refresh();
+}
+
+void FileListBox::SetFilter(Filter keep) {
+  keep_ = std::move(keep);
+  ApplyFilter();
+}
+
+void FileListBox::ApplyFilter() {
+  const std::vector<std::string> selected = SelectedNames();
+  const std::string anchor = Anchor() == kNoItem ? std::string() : names_[size_t(Anchor())];
+  names_.clear();
+  for (const std::string& name : all_)
+    if (!keep_ || keep_(name)) names_.push_back(name);
+  SetItemCount(names_.size());
+  Reselect(selected);
+  anchor_ = -1;
+  current_ = -1;
+  for (size_t i = 0; i < names_.size() && !anchor.empty(); ++i)
+    if (names_[i] == anchor) anchor_ = int(i);
 }
 
 std::vector<std::string> FileListBox::SelectedNames() const {
@@ -55,6 +91,8 @@ std::vector<std::string> FileListBox::SelectedNames() const {
   return out;
 }
 
+// Both the shown names and selected are in the list's order, so one walk
+// finds them all.
 void FileListBox::Reselect(const std::vector<std::string>& selected) {
   DeselectAll();
   size_t next = 0;
@@ -67,21 +105,59 @@ void FileListBox::Reselect(const std::vector<std::string>& selected) {
 }
 
 int FileListBox::InsertSorted(const std::string& name) {
-  const std::vector<std::string> selected = SelectedNames();
+  AddNames({name});
   auto at = std::lower_bound(names_.begin(), names_.end(), name, less_);
-  const int index = int(at - names_.begin());
-  names_.insert(at, name);
+  return at != names_.end() && *at == name ? int(at - names_.begin()) : kNoItem;
+}
+
+void FileListBox::AddNames(const std::vector<std::string>& names) {
+  std::unordered_set<std::string> held;
+  for (const std::string& name : all_) held.insert(Folded(name));
+  std::vector<std::string> added;
+  for (const std::string& name : names)
+    if (held.insert(Folded(name)).second) added.push_back(name);
+  if (added.empty()) return;
+  std::sort(added.begin(), added.end(), less_);
+  const std::vector<std::string> selected = SelectedNames();
+  const std::string anchor = Anchor() == kNoItem ? std::string() : names_[size_t(Anchor())];
+  std::vector<std::string> merged;
+  merged.reserve(all_.size() + added.size());
+  std::merge(all_.begin(), all_.end(), added.begin(), added.end(), std::back_inserter(merged),
+             less_);
+  all_ = std::move(merged);
+  names_.clear();
+  for (const std::string& name : all_)
+    if (!keep_ || keep_(name)) names_.push_back(name);
   SetItemCount(names_.size());
   Reselect(selected);
-  if (anchor_ >= index) ++anchor_;
-  return index;
+  anchor_ = -1;
+  current_ = -1;
+  for (size_t i = 0; i < names_.size() && !anchor.empty(); ++i)
+    if (names_[i] == anchor) anchor_ = int(i);
+}
+
+void FileListBox::SelectOnly(const std::vector<std::string>& names) {
+  const std::unordered_set<std::string> wanted(names.begin(), names.end());
+  DeselectAll();
+  anchor_ = -1;
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (wanted.count(names_[i])) {
+      Select(i, true);
+      if (anchor_ < 0) anchor_ = int(i);
+    }
+  current_ = anchor_;
+  if (anchor_ >= 0) ScrollToRow(size_t(anchor_));
+  Refresh();
 }
 
 void FileListBox::Delete(int index) {
   if (index < 0 || size_t(index) >= names_.size()) return;
   std::vector<std::string> selected = SelectedNames();
-  selected.erase(std::remove(selected.begin(), selected.end(), names_[size_t(index)]), selected.end());
+  const std::string name = names_[size_t(index)];
+  selected.erase(std::remove(selected.begin(), selected.end(), name), selected.end());
   names_.erase(names_.begin() + index);
+  auto inAll = std::find(all_.begin(), all_.end(), name);
+  if (inAll != all_.end()) all_.erase(inAll);
   SetItemCount(names_.size());
   Reselect(selected);
   if (anchor_ == index)
@@ -120,6 +196,11 @@ int FileListBox::Anchor() const {
   return selected.empty() ? kNoItem : selected.front();
 }
 
+int FileListBox::Current() const {
+  if (current_ >= 0 && current_ < int(names_.size())) return current_;
+  return Anchor();
+}
+
 void FileListBox::OnLeftDown(wxMouseEvent& event) {
   const int hit = VirtualHitTest(event.GetPosition().y);
   extend_pending_ = event.ShiftDown();
@@ -132,8 +213,40 @@ void FileListBox::OnKeyDown(wxKeyEvent& event) {
   event.Skip();
 }
 
+void FileListBox::OnChar(wxKeyEvent& event) {
+  const int key = event.GetUnicodeKey();
+  if (key == WXK_NONE || key <= ' ' || event.HasAnyModifiers()) {
+    event.Skip();
+    return;
+  }
+  const long now = long(wxGetLocalTimeMillis().GetValue());
+  if (now - typed_at_ > kTypeAheadPauseMs) typed_.clear();
+  typed_at_ = now;
+  typed_ += Folded(wxString(wxUniChar(key)).ToStdString(wxConvUTF8));
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (Folded(names_[i]).compare(0, typed_.size(), typed_) == 0) {
+      Jump(int(i));
+      return;
+    }
+}
+
+void FileListBox::Jump(int index) {
+  DeselectAll();
+  Select(size_t(index), true);
+  DoSetCurrent(index);
+  anchor_ = index;
+  current_ = index;
+  Refresh();
+  wxCommandEvent changed(wxEVT_LISTBOX, GetId());
+  changed.SetEventObject(this);
+  changed.SetInt(index);
+  extend_pending_ = false;
+  ProcessWindowEvent(changed);
+}
+
 // A selection made without extending starts at the item now selected.
 void FileListBox::OnSelected(wxCommandEvent& event) {
+  current_ = event.GetInt();
   if (!extend_pending_ && SelectedCount() == 1) anchor_ = SelectedIndexes().front();
   extend_pending_ = false;
   event.Skip();

@@ -2,7 +2,9 @@
 // order its owner gives and remembers the anchor item (the item a
 // selection started from), which the toolkit does not expose. It draws
 // only the rows in view, so that a directory of ten thousand fonts fills it
-// at once.
+// at once. A filter may hide names: indexes, counts and selections are
+// those of the names shown; AllNames holds every name. Typing letters
+// moves to the first shown name that begins with what was typed.
 #pragma once
 
 #include <wx/vlbox.h>
@@ -28,8 +30,22 @@ class FileListBox : public wxVListBox {
   // Inserts name at its sorted place, keeping the selection; returns its
   // index.
   int InsertSorted(const std::string& name);
+  // Adds every name of names that the list lacks (letter case aside) at
+  // its sorted place, in one pass, keeping the selection.
+  void AddNames(const std::vector<std::string>& names);
+  // Selects exactly the shown names that equal one of names; the first of
+  // them becomes the anchor and is scrolled into view.
+  void SelectOnly(const std::vector<std::string>& names);
   // Deletes the name at index, keeping the selection of the others.
   void Delete(int index);
+  // Every name, shown or filtered out, in order.
+  const std::vector<std::string>& AllNames() const { return all_; }
+  // Which names to show (nullptr: all); the selection of names still shown
+  // stays.
+  using Filter = std::function<bool(const std::string& name)>;
+  void SetFilter(Filter keep);
+  // The focused row (the one the keyboard moves from); kNoItem when none.
+  int Current() const;
   // What Anchor and FindNoCase return when there is no such item.
   static constexpr int kNoItem = -1;
 
@@ -56,13 +72,24 @@ class FileListBox : public wxVListBox {
  private:
   void OnLeftDown(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
+  void OnChar(wxKeyEvent& event);
+  // Shows the names of all_ that the filter keeps, reselecting by name.
+  void ApplyFilter();
+  // Makes index the only selected row, the focused row and the anchor, and
+  // tells the owner as a click would.
+  void Jump(int index);
   void OnSelected(wxCommandEvent& event);
   // Applies the selection of names (by name) after the rows moved.
   void Reselect(const std::vector<std::string>& selected);
   std::vector<std::string> SelectedNames() const;
 
   Order less_;
-  std::vector<std::string> names_;
+  Filter keep_;
+  std::vector<std::string> all_;    // every name, in order
+  std::vector<std::string> names_;  // the names shown: those of all_ that keep_ takes
+  std::string typed_;               // the type-ahead prefix
+  long typed_at_ = 0;               // when its last key came, in ms
   int anchor_ = -1;
+  int current_ = -1;  // the row the last selection change was about
   bool extend_pending_ = false;  // a shift key or click is extending the selection
 };

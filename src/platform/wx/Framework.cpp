@@ -92,7 +92,7 @@ wxString DisplayText(const std::string& bytes) {
 }
 
 int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& caption,
-                  unsigned flags) {
+                  unsigned flags, const char* okLabel, const char* cancelLabel) {
   long style = 0;
   switch (flags & 0x0F) {
     case MB_OKCANCEL:
@@ -127,6 +127,8 @@ int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& c
   wxMessageDialog dialog(owner, DisplayText(text), DisplayText(caption), style);
   const bool retry = (flags & 0x0F) == MB_RETRYCANCEL;
   if (retry) dialog.SetOKCancelLabels("&Retry", "Cancel");
+  if (okLabel && cancelLabel)
+    dialog.SetOKCancelLabels(wxString::FromUTF8(okLabel), wxString::FromUTF8(cancelLabel));
   switch (dialog.ShowModal()) {
     case wxID_OK:
       return retry ? IDRETRY : IDOK;
@@ -181,12 +183,14 @@ bool CDialog::CreateFromTemplate() {
   const res::DialogTemplate& t = res::Dialog(template_id_);
   long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX;
   if (t.minimizeBox) style |= wxMINIMIZE_BOX;
+  if (t.resizable) style |= wxRESIZE_BORDER | wxMAXIMIZE_BOX;
   if (!Create(parent_, wxID_ANY, wxString::FromUTF8(t.caption), wxDefaultPosition,
               wxDefaultSize, style))
     return false;
   created_ = true;
   SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   const int top = BuildMenuStrip(t);
+  menu_height_ = top;
   BuildControls(t, top);
   const wxRect size = DialogUnitsToPixels(0, 0, t.width, t.height);
   SetClientSize(size.width, size.height + top);
@@ -250,8 +254,12 @@ int CDialog::BuildMenuStrip(const res::DialogTemplate& t) {
     height = std::max(height, title->GetSize().GetHeight());
   }
   const int width = DialogUnitsToPixels(0, 0, t.width, 0).width;
-  new wxStaticLine(this, wxID_ANY, wxPoint(0, height), wxSize(width, 1));
+  menu_line_ = new wxStaticLine(this, wxID_ANY, wxPoint(0, height), wxSize(width, 1));
   return height + 1 + kMenuGap;
+}
+
+void CDialog::StretchMenuLine(int width) {
+  if (menu_line_) menu_line_->SetSize(width, 1);
 }
 
 wxMenu* CDialog::MenuPopup(size_t index) const {

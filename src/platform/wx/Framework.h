@@ -41,9 +41,11 @@ constexpr unsigned MB_ICONINFORMATION = 0x40;
 wxString DisplayText(const std::string& bytes);
 
 // Shows a modal message box and returns the answer (IDOK, IDCANCEL,
-// IDRETRY, IDYES or IDNO). owner may be null.
+// IDRETRY, IDYES or IDNO). owner may be null. okLabel and cancelLabel, when
+// given, name the two buttons of MB_OKCANCEL (the answers stay IDOK and
+// IDCANCEL).
 int AppMessageBox(wxWindow* owner, const std::string& text, const std::string& caption,
-                  unsigned flags);
+                  unsigned flags, const char* okLabel = nullptr, const char* cancelLabel = nullptr);
 
 // The wait cursor for as long as it lives.
 class CWaitCursor {
@@ -141,6 +143,13 @@ class CDialog : public wxDialog {
   // Whether a key press goes to the dialog's own keyboard handling; the
   // base lets every key through (Escape cancels).
   virtual bool PreTranslateKey(const wxKeyEvent& /*event*/) { return true; }
+  // Makes window, a control the dialog adds to its template's, the item id.
+  void AddDlgItem(int id, wxWindow* window) { items_[id] = window; }
+  // The height of the menu strip above the template's controls (0 without
+  // a menu), in pixels.
+  int MenuStripHeight() const { return menu_height_; }
+  // Stretches the line under the menu strip to width pixels.
+  void StretchMenuLine(int width);
 
  private:
   void BuildControls(const res::DialogTemplate& t, int top);
@@ -156,6 +165,8 @@ class CDialog : public wxDialog {
   std::map<int, wxWindow*> items_;
   std::vector<wxMenu*> menus_;
   std::vector<wxWindow*> menu_titles_;
+  wxWindow* menu_line_ = nullptr;
+  int menu_height_ = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -36,4 +36,22 @@ void UseClassicScrollBars(wxWindow* window) {
 #endif
 }
 
+void ScrollToLineStart(wxWindow* list) {
+#ifdef __WXGTK__
+  using GetAdjustment = void* (*)(void* scrolled);
+  using SetValue = void (*)(void* adjustment, double value);
+  static const GetType scrolledType = Lookup<GetType>("gtk_scrolled_window_get_type");
+  static const IsA isA = Lookup<IsA>("g_type_check_instance_is_a");
+  static const GetAdjustment horizontal =
+      Lookup<GetAdjustment>("gtk_scrolled_window_get_hadjustment");
+  static const SetValue setValue = Lookup<SetValue>("gtk_adjustment_set_value");
+  if (!list || !scrolledType || !isA || !horizontal || !setValue) return;
+  void* widget = list->GetHandle();
+  if (!widget || !isA(widget, scrolledType())) return;
+  if (void* adjustment = horizontal(widget)) setValue(adjustment, 0.0);
+#else
+  (void)list;
+#endif
+}
+
 }  // namespace platform

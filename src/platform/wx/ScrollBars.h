@@ -13,4 +13,10 @@ namespace platform {
 // nothing where the toolkit has no overlay bars.
 void UseClassicScrollBars(wxWindow* window);
 
+// Scrolls a native list (a wxListBox) back to the start of its lines, so
+// that the entry just selected shows from its first character; the toolkit
+// keeps the horizontal position otherwise. Nothing where the list has no
+// scrolled window.
+void ScrollToLineStart(wxWindow* list);
+
 }  // namespace platform

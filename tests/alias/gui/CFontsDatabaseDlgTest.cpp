@@ -34,7 +34,9 @@ TEST_F(FontsDatabaseTest, OpenAndCloseWithoutEditsWritesOnlyTheKeywordLine) {
   EXPECT_EQ(Aliases(), kKeywordLine);
 }
 
-TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsWritesNothing) {
+// Escape and the close box ask about unsaved edits as Close does; No
+// writes nothing. Without edits they close at once.
+TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsAsksAsCloseDoes) {
   struct Case {
     const char* label;
     void (*close)(CFontsDatabaseDlg&);
@@ -46,16 +48,21 @@ TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     WriteFile(dest / "fonts.ali", kBetaFile);
+    wxTEST_DIALOG(Open(), NoOtherDialog());
+    wxTEST_DIALOG(c.close(*dialog), NoOtherDialog());
+    EXPECT_TRUE(dialog->ended());
+    EXPECT_EQ(dialog->GetReturnCode(), IDCANCEL);
+
     Open();
     Select(kNames, "beta");
-    Click(kDeleteAlias);
+    DeleteSelectedAlias();
     wxTEST_DIALOG(Click(kAddAlias),
                   ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) { TypeAndOk(a, "gamma"); }),
                   NoOtherDialog());
     ASSERT_TRUE(dialog->database().modified);
-    wxTEST_DIALOG(c.close(*dialog), NoOtherDialog());
+    wxTEST_DIALOG(c.close(*dialog), ExpectMessage(wxID_NO, StringText(ids::kSaveChanges)),
+                  NoOtherDialog());
     EXPECT_TRUE(dialog->ended());
-    EXPECT_EQ(dialog->GetReturnCode(), IDCANCEL);
     EXPECT_EQ(Aliases(), kBetaFile);
   }
 }
@@ -64,7 +71,7 @@ TEST_F(FontsDatabaseTest, CancelledAddAfterADeleteStillAsksToSave) {
   WriteFile(dest / "fonts.ali", kBetaFile);
   Open();
   Select(kNames, "beta");
-  Click(kDeleteAlias);
+  DeleteSelectedAlias();
   wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_CANCEL), NoOtherDialog());
   wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_NO, StringText(ids::kSaveChanges)),
                 NoOtherDialog());
@@ -129,7 +136,13 @@ TEST_F(FontsDatabaseTest, DeleteAliasSelectsTheLastEntry) {
   WriteFile(dest / "fonts.ali", kKeywordLine + "alpha\t" + kMono + "\r\nzulu\t" + kMono + "\r\n");
   Open();
   Select(kNames, "alpha");
-  wxTEST_DIALOG(Click(kDeleteAlias), NoOtherDialog());
+  // No answers No and keeps the alias.
+  wxTEST_DIALOG(Click(kDeleteAlias),
+                ExpectMessage(wxID_NO, FormatString(ids::kDeleteAliasPrompt, "alpha")),
+                NoOtherDialog());
+  EXPECT_EQ(Entries(kNames).size(), 4u);
+  EXPECT_FALSE(dialog->database().modified);
+  DeleteSelectedAlias();
   const std::vector<std::string> left = Entries(kNames);
   EXPECT_EQ(left.size(), 3u);
   EXPECT_EQ(std::count(left.begin(), left.end(), "alpha"), 0);
@@ -256,7 +269,12 @@ TEST_F(FontsDatabaseTest, ReadOnlyAliasFileIsReportedAndNeverWritten) {
                                                             (dest / "fonts.ali").c_str())),
                 NoOtherDialog());
   Select(kNames, "beta");
-  Click(kDeleteAlias);
+  // Said at opening, and nothing that could not be saved is offered.
+  EXPECT_FALSE(dialog->IsDlgItemEnabled(kAddAlias));
+  EXPECT_FALSE(dialog->IsDlgItemEnabled(kEditAlias));
+  EXPECT_FALSE(dialog->IsDlgItemEnabled(kDeleteAlias));
+  wxTEST_DIALOG(Click(kDeleteAlias), NoOtherDialog());
+  EXPECT_FALSE(dialog->database().modified);
   wxTEST_DIALOG(Click(IDOK), NoOtherDialog());
   EXPECT_EQ(dialog->GetReturnCode(), IDOK);
   EXPECT_EQ(Aliases(), kBetaFile);
@@ -270,7 +288,7 @@ TEST_F(FontsDatabaseTest, ASaveCutShortLeavesTheAliasFileAsItWas) {
   WriteFile(dest / "fonts.ali", aliases);
   Open();
   Select(kNames, "beta");
-  Click(kDeleteAlias);
+  DeleteSelectedAlias();
   testing_support::FileSizeLimit cut(4096);
   wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
                 ExpectMessage(wxID_OK, StringText(ids::kAliasSaveError)), NoOtherDialog());
@@ -293,7 +311,7 @@ TEST_F(FontsDatabaseTest, ASaveKeepsWhatAnotherWriterAddedMeanwhile) {
   WriteFile(dest / "fonts.ali", kBetaFile);
   Open();
   Select(kNames, "beta");
-  Click(kDeleteAlias);
+  DeleteSelectedAlias();
   wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_OK, [](CAliasDlg* a) {
                   TypeAndOk(a, "gamma");
                 }),

@@ -2,6 +2,8 @@
 // driven by control ids, for the tests of the alias dialogs.
 #pragma once
 
+#include "res/StringTable.h"
+
 #include <gtest/gtest.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -76,6 +78,12 @@ class FontsDatabaseTest : public ::testing::Test {
     if (!dialog->ended()) dialog->Show();
     PumpEvents();
     return *dialog;
+  }
+  // Delete Alias on the selected name, confirmed.
+  void DeleteSelectedAlias() {
+    const std::string name = dialog->SelectedName(fontsdb_ids::kNames);
+    wxTEST_DIALOG(Click(fontsdb_ids::kDeleteAlias),
+                  ExpectMessage(wxID_YES, FormatString(ids::kDeleteAliasPrompt, name.c_str())));
   }
   void Click(int id) {
     wxCommandEvent event(wxEVT_BUTTON, id);

@@ -105,7 +105,7 @@ class ReconfigureTest : public FontsDatabaseTest {
   void DeleteBeta() {
     Open();
     Select(kNames, "beta");
-    Click(kDeleteAlias);
+    DeleteSelectedAlias();
   }
   ScratchDir install, logs;
 };

@@ -66,17 +66,20 @@ TEST_F(ConvertTest, YesToAllReplacesEveryExistingOutputWithoutAskingAgain) {
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   WriteFile(destination / "a.fon", "old");
   WriteFile(destination / "c.fon", "old");
+  WriteFile(destination / "z.fon", "other");
   Open();
   Select(kBdfList, {"a.bdf", "b.bdf", "c.bdf"});
+  Select(kFonList, {"z.fon"});
   STRICT_TEST_DIALOG(Press(kConvert),
                      ExpectConfirm(IDOK, "Replace File :", destination / "a.fon", true),
                      ExpectMessage(kConverted + "3", wxICON_INFORMATION));
   for (const char* name : {"a", "b", "c"})
     EXPECT_EQ(FontName(destination.path(), std::string(name) + ".fon"), Xlfd(name)) << name;
   EXPECT_EQ(ReadFile(destination / "fonts.dir").substr(0, 8), "3     \r\n");
-  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon", "c.fon"}));
-  // The new name b.fon is selected; names already listed keep their state.
-  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"b.fon"}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon", "c.fon", "z.fon"}));
+  // The fonts of the batch, new or replaced, are the selection; the one
+  // selected before is not, so that a Delete now takes only the batch.
+  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"a.fon", "b.fon", "c.fon"}));
   EXPECT_TRUE(dialog_->IsDlgItemEnabled(kDelete));
 }
 
@@ -135,11 +138,18 @@ TEST_F(ConvertTest, ACompressedSourceGoesThroughAPrivateCopy) {
   EXPECT_EQ(dialog.context().sourcePath, source / "fixed.pcf.Z");
   EXPECT_EQ(dialog.context().fontFileType, 3);
 
-  // A damaged one is not converted and ends the command as a disk error.
+  // A damaged one is named with what is wrong with it; skipped, the batch
+  // goes on, and the end message names it.
   Select(kBdfList, {"broken.pcf.Z", "fixed.pcf.Z"});
   STRICT_TEST_DIALOG(
       Press(kConvert),
-      ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+      ExpectMessage(source / "broken.pcf.Z" +
+                        " is not a usable BDF or PCF font: its compressed data is damaged.\n\n"
+                        "Skip it and go on with the other fonts, or stop the batch here?",
+                    wxICON_EXCLAMATION),
+      ExpectConfirm(IDYES, "Replace File :", destination / "fixed.fon", true),
+      ExpectMessage(kConverted + "1\n\nNot converted, as they are no usable fonts:\nbroken.pcf.Z",
+                    wxICON_INFORMATION));
   EXPECT_EQ(DirectoryNames(temp.path()), std::vector<std::string>{});
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"fixed.fon", "fonts.dir"}));
 }
@@ -153,7 +163,8 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   EXPECT_EQ(FontName(destination.path(), "COUR.fon"), Xlfd("courier"));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\ncour.fon\t" + Xlfd("courier") + "\r\n");
-  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"cour.fon"}));
+  // Listed under its name on disk, as a later reading of the folder lists it.
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"COUR.fon"}));
 
   // Converted again, the name is found in the list whatever its case, and
   // the existing file is asked about.
@@ -171,6 +182,7 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
 // and every command finds it after the conversion.
 TEST_F(ConvertTest, ANonAsciiNameIsListedUnderItsOwnBytes) {
   const std::string lowered = "\xC3\x89t\xC3\xA9.fon";  // the index names the file itself
+  const std::string& file = lowered;
   AddSource("\xC3\x89t\xC3\xA9.bdf", "ete");
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
@@ -178,14 +190,16 @@ TEST_F(ConvertTest, ANonAsciiNameIsListedUnderItsOwnBytes) {
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   const std::string line = lowered + "\t" + Xlfd("ete") + "\r\n";
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\n" + line);
-  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{lowered}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{file}));
   EXPECT_EQ(FontName(destination.path(), lowered), Xlfd("ete"));
 
-  EXPECT_NO_DIALOG(Command(res::kCmdBuildFontsDir));
+  STRICT_TEST_DIALOG(Command(res::kCmdBuildFontsDir),
+                     ExpectMessage("FONTS.DIR of " + destination.path() + " now lists 1 font(s).",
+                                   wxICON_INFORMATION));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "1     \r\n" + line);
 
-  Select(kFonList, {lowered});
-  STRICT_TEST_DIALOG(Press(kDelete), ExpectConfirm(IDYES, "Delete File :", destination / lowered, false),
+  Select(kFonList, {file});
+  STRICT_TEST_DIALOG(Press(kDelete), ExpectConfirm(IDYES, "Delete File :", destination / file, false),
                      ExpectMessage(kDeleted + "1", wxICON_INFORMATION));
   EXPECT_FALSE(Exists(destination / lowered));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
@@ -201,7 +215,10 @@ TEST_F(ConvertTest, AFailedReplacementKeepsTheOldFile) {
   Select(kBdfList, {"a.bdf"});
   STRICT_TEST_DIALOG(Press(kConvert),
                      ExpectConfirm(IDYES, "Replace File :", destination / "a.fon", false),
-                     ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+                     ExpectDialog<wxMessageDialog>(wxID_CANCEL),
+                     ExpectMessage(kConverted + "0\n\nNot converted, as they are no usable "
+                                                "fonts:\na.bdf",
+                                   wxICON_INFORMATION));
   EXPECT_EQ(ReadFile(destination / "a.fon"), "old");
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
 }

@@ -23,7 +23,10 @@ class BuildTest : public CommandWindowTest {
 
 TEST_F(BuildTest, AnEmptyListGivesTheHeaderAlone) {
   CMainDlg& dialog = Open();
-  EXPECT_NO_DIALOG(Command(res::kCmdBuildFontsDir));
+  // Success is said too, with what the index now holds.
+  STRICT_TEST_DIALOG(Command(res::kCmdBuildFontsDir),
+                     ExpectMessage("FONTS.DIR of " + destination.path() + " now lists 0 font(s).",
+                                   wxICON_INFORMATION));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
   EXPECT_EQ(dialog.context().workingPath, destination.path());
 }
@@ -39,7 +42,8 @@ TEST_F(BuildTest, FilesTheServerCannotUseAreNamedAndLeftOut) {
   STRICT_TEST_DIALOG(
       Command(res::kCmdBuildFontsDir),
       ExpectMessage("The following font files were not added in the database because the "
-                    "XServer cannot use them: system.fon ",
+                    "XServer cannot use them: system.fon \n\nFONTS.DIR of " +
+                        destination.path() + " now lists 2 font(s).",
                     wxICON_INFORMATION));
   const std::string built = ReadFile(destination / "fonts.dir");
   EXPECT_EQ(built, "2     \r\na.fon\t" + Xlfd("a") + "\r\nb.fon\t" + Xlfd("b") + "\r\n");

@@ -7,6 +7,9 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -63,6 +66,26 @@ void PumpEvents() {
   }
 }
 
+// Every test starts without the settings a run of the program keeps, and
+// none of them touches the user's own.
+class FreshSettings : public ::testing::EmptyTestEventListener {
+ public:
+  FreshSettings() {
+    char pattern[] = "/tmp/glyphdesk-settings-XXXXXX";
+    if (mkdtemp(pattern)) dir_ = pattern;
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  }
+  ~FreshSettings() override { Clear(); rmdir((dir_ + "/tarnwick").c_str()); rmdir(dir_.c_str()); }
+  void OnTestStart(const ::testing::TestInfo&) override {
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+    Clear();
+  }
+
+ private:
+  void Clear() { unlink((dir_ + "/tarnwick/glyphdesk.ini").c_str()); }
+  std::string dir_;
+};
+
 int main(int argc, char** argv) {
   // Listing the tests needs no display.
   const bool listing = ListingOnly(argc, argv);
@@ -74,6 +97,7 @@ int main(int argc, char** argv) {
   }
   wxTheApp->CallOnInit();
   wxSetAssertHandler(ReportAssert);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
   int status;
   {
     UnansweredDialogHook unanswered;

@@ -1,0 +1,153 @@
+// The main window's size rules, the controls it adds below its template's
+// lists, and the settings it keeps between runs.
+#include <wx/display.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/CMainDlg.h"
+#include "platform/posix/Files.h"
+#include "platform/wx/UserSettings.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+namespace {
+
+// The layout, in dialog units. The template's controls keep their places at
+// the smallest size; the rows added below them (a filter box above each
+// list, a status line under it, the focused font's name at the bottom) make
+// it this much taller.
+constexpr int kMargin = 4;
+constexpr int kColumnGap = 10;
+constexpr int kLabelRow = 10;
+constexpr int kFilterHeight = 12;
+constexpr int kStatusHeight = 9;
+constexpr int kButtonHeight = 14;
+constexpr int kAddedHeight = 2 + kFilterHeight + 2 + kStatusHeight + 2 + kStatusHeight;
+// The template's tree and list heights, which share the height left over.
+constexpr int kTemplateTree = 103;
+constexpr int kTemplateList = 111;
+// The buttons' offsets in their column at the template's column width.
+constexpr int kTemplateColumn = 136;
+constexpr int kButtonWidth = 50;
+constexpr int kLeftButtons[] = {10, 75};
+constexpr int kRightButtons[] = {10, 72};
+
+const char* const kGeometryX = "MainWindow/X";
+const char* const kGeometryY = "MainWindow/Y";
+const char* const kGeometryWidth = "MainWindow/Width";
+const char* const kGeometryHeight = "MainWindow/Height";
+const char* const kSourceFolder = "MainWindow/SourceFolder";
+const char* const kDestinationFolder = "MainWindow/DestinationFolder";
+
+// The template's labels have no id: found by their text.
+wxWindow* LabelWithText(wxWindow* parent, const char* text) {
+  for (wxWindow* child : parent->GetChildren())
+    if (dynamic_cast<wxStaticText*>(child) && child->GetLabel() == text) return child;
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainDlg::AddListControls() {
+  for (int id : {kBdfFilter, kFonFilter}) {
+    auto* filter = new wxTextCtrl(this, id, wxString());
+    filter->SetHint(wxString::FromUTF8(StringText(ids::kFilterHint)));
+    filter->SetToolTip(wxString::FromUTF8(StringText(ids::kFilterHint)));
+    AddDlgItem(id, filter);
+  }
+  for (int id : {kBdfStatus, kFonStatus, kFontNameStatus})
+    AddDlgItem(id, new wxStaticText(this, id, wxString(), wxDefaultPosition, wxDefaultSize,
+                                    wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE));
+  const res::DialogTemplate& t = res::Dialog(res::kMainDialog);
+  const wxRect smallest = DialogUnitsToPixels(0, 0, t.width, t.height + kAddedHeight);
+  SetMinClientSize(wxSize(smallest.width, smallest.height + MenuStripHeight()));
+  SetClientSize(smallest.width, smallest.height + MenuStripHeight());
+  Bind(wxEVT_SIZE, &CMainDlg::OnSize, this);
+  LayoutControls();
+}
+
+void CMainDlg::OnSize(wxSizeEvent& event) {
+  LayoutControls();
+  event.Skip();
+}
+
+void CMainDlg::LayoutControls() {
+  const int top = MenuStripHeight();
+  const wxSize client = GetClientSize();
+  const wxSize units = ConvertPixelsToDialog(wxSize(client.x, client.y - top));
+  const int column = std::max(kTemplateColumn, (units.x - 2 * kMargin - kColumnGap) / 2);
+  const int xs[2] = {kMargin, kMargin + column + kColumnGap};
+  const int fixed = kLabelRow + kMargin + 3 + kAddedHeight + 4 + kButtonHeight + kMargin;
+  const int shared = std::max(kTemplateTree + kTemplateList, units.y - fixed);
+  const int treeHeight = shared * kTemplateTree / (kTemplateTree + kTemplateList);
+  const int listHeight = shared - treeHeight;
+  const int treeY = kMargin + kLabelRow;
+  const int filterY = treeY + treeHeight + 3;
+  const int listY = filterY + kFilterHeight + 2;
+  const int statusY = listY + listHeight + 2;
+  const int buttonY = statusY + kStatusHeight + 4;
+  const int nameY = buttonY + kButtonHeight + 2;
+  auto place = [&](wxWindow* w, int x, int y, int width, int height) {
+    if (!w) return;
+    wxRect r = DialogUnitsToPixels(x, y, width, height);
+    r.y += top;
+    w->SetSize(r);
+  };
+  const int trees[2] = {kSourceTree, kDestinationTree};
+  const int filters[2] = {kBdfFilter, kFonFilter};
+  const int lists[2] = {kBdfList, kFonList};
+  const int statuses[2] = {kBdfStatus, kFonStatus};
+  const int buttons[2][2] = {{kSelectAllBdf, kConvert}, {kDelete, kSelectAllFon}};
+  const int* offsets[2] = {kLeftButtons, kRightButtons};
+  place(LabelWithText(this, "BDF/PCF Files:"), xs[0], kMargin, 66, 8);
+  place(LabelWithText(this, "FON Files:"), xs[1] - 1, kMargin, 66, 8);
+  for (int side = 0; side < 2; ++side) {
+    place(GetDlgItem(trees[side]), xs[side], treeY, column, treeHeight);
+    place(GetDlgItem(filters[side]), xs[side], filterY, column, kFilterHeight);
+    place(GetDlgItem(lists[side]), xs[side], listY, column, listHeight);
+    place(GetDlgItem(statuses[side]), xs[side], statusY, column, kStatusHeight);
+    for (int b = 0; b < 2; ++b)
+      place(GetDlgItem(buttons[side][b]), xs[side] + offsets[side][b] * column / kTemplateColumn,
+            buttonY, kButtonWidth, kButtonHeight);
+  }
+  place(GetDlgItem(kFontNameStatus), kMargin, nameY, units.x - 2 * kMargin, kStatusHeight);
+  StretchMenuLine(client.x);
+}
+
+// A saved place is taken only where a display still shows the window's
+// corner: a monitor may have gone since.
+void CMainDlg::RestoreGeometry() {
+  const UserSettings settings = UserSettings::Load();
+  const wxSize smallest = GetMinSize();
+  const long width = settings.GetNumber(kGeometryWidth, 0);
+  const long height = settings.GetNumber(kGeometryHeight, 0);
+  if (width >= smallest.x && height >= smallest.y) SetSize(int(width), int(height));
+  const wxPoint corner(int(settings.GetNumber(kGeometryX, -1)),
+                       int(settings.GetNumber(kGeometryY, -1)));
+  if (corner.x >= 0 && corner.y >= 0 && wxDisplay::GetFromPoint(corner) != wxNOT_FOUND)
+    Move(corner);
+  else
+    CentreOnScreen();
+}
+
+void CMainDlg::RestoreSettings() {
+  const UserSettings settings = UserSettings::Load();
+  const std::string source = settings.Get(kSourceFolder);
+  const std::string destination = settings.Get(kDestinationFolder);
+  if (!source.empty() && platform::IsDirectory(source)) source_directory_ = source;
+  if (!destination.empty() && platform::IsDirectory(destination))
+    destination_directory_ = destination;
+}
+
+void CMainDlg::SaveSettings() const {
+  UserSettings settings = UserSettings::Load();
+  const wxRect place = GetRect();
+  settings.SetNumber(kGeometryX, place.x);
+  settings.SetNumber(kGeometryY, place.y);
+  settings.SetNumber(kGeometryWidth, place.width);
+  settings.SetNumber(kGeometryHeight, place.height);
+  settings.Set(kSourceFolder, source_directory_);
+  settings.Set(kDestinationFolder, destination_directory_);
+  settings.Save();
+}

@@ -1,0 +1,32 @@
+#include "operations/SourceVerdict.h"
+
+#include "convert/FontStatus.h"
+#include "res/StringTable.h"
+
+int UnusableSourceReason(const ConvertedSource& done) {
+  switch (done.result) {
+    case SourceResult::kConverted:
+    case SourceResult::kKept: return 0;
+    case SourceResult::kNoSuchSource: return ids::kSourceVanished;
+    case SourceResult::kNotAFile: return ids::kSourceNotAFile;
+    case SourceResult::kTooLarge: return ids::kSourceTooLarge;
+    case SourceResult::kBadCompressed: return ids::kSourceBadCompressed;
+    case SourceResult::kUnreadable: return ids::kSourceUnreadable;
+    case SourceResult::kFailed: break;
+  }
+  switch (done.status) {
+    // The readers answer a malformed font with either: a cut table gives
+    // BadFontFormat, a count that asks for more memory than exists AllocError.
+    case BadFontFormat:
+    case AllocError: return ids::kSourceRejected;
+    case FonTooLarge: return ids::kSourceTooLargeForFon;
+    case UnusableFontName: return ids::kSourceNameUnusable;
+    default: return 0;
+  }
+}
+
+SourceVerdict JudgeSource(const ConvertedSource& done) {
+  if (done.result == SourceResult::kConverted) return SourceVerdict::kConverted;
+  if (done.result == SourceResult::kKept) return SourceVerdict::kKept;
+  return UnusableSourceReason(done) != 0 ? SourceVerdict::kUnusable : SourceVerdict::kWriteFailed;
+}

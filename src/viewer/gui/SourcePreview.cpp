@@ -1,0 +1,17 @@
+// Enter or a double click on a name of the BDF/PCF list: the font shown as
+// it would be converted, nothing written.
+#include "app/CMainDlg.h"
+#include "convert/FontFileType.h"
+#include "platform/posix/Files.h"
+#include "viewer/gui/CShowFontDlg.h"
+
+using namespace main_ids;
+
+void CMainDlg::ShowSourcePreview() {
+  FileListBox* sources = List(kBdfList);
+  const int anchor = sources ? sources->Anchor() : FileListBox::kNoItem;
+  if (anchor == FileListBox::kNoItem) return;
+  const std::string name = sources->Name(anchor);
+  CShowFontDlg dialog(platform::WithSlash(source_directory_) + name, FontFileType(name), this);
+  dialog.DoModal();
+}
