@@ -247,6 +247,42 @@ std::string CaseFolded(const std::string& name) {
   return folded;
 }
 
+bool DirectoryListing::Read(const std::string& directory) {
+  entries_.clear();
+  exact_.clear();
+  firstFolded_.clear();
+  const std::string path = directory.empty() ? std::string(".") : directory;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return false;
+  const std::string prefix = path.back() == '/' ? path : path + "/";
+  while (dirent* found = readdir(dir)) {
+    if (!strcmp(found->d_name, ".") || !strcmp(found->d_name, "..")) continue;
+    Entry entry;
+    entry.name = found->d_name;
+    entry.directory = found->d_type == DT_DIR;
+    if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
+      struct stat st;
+      entry.exists = stat((prefix + entry.name).c_str(), &st) == 0;
+      entry.directory = entry.exists && S_ISDIR(st.st_mode);
+    }
+    exact_.emplace(entry.name, entries_.size());
+    firstFolded_.emplace(CaseFolded(entry.name), entries_.size());
+    entries_.push_back(std::move(entry));
+  }
+  closedir(dir);
+  return true;
+}
+
+const DirectoryListing::Entry* DirectoryListing::Resolve(const std::string& name) const {
+  const std::string folded = CaseFolded(name);
+  for (const auto& [map, key] : {std::pair{&exact_, &name}, std::pair{&exact_, &folded},
+                                 std::pair{&firstFolded_, &folded}}) {
+    const auto found = map->find(*key);
+    if (found != map->end()) return &entries_[found->second];
+  }
+  return nullptr;
+}
+
 CaseLookup LookUpFoldedName(const std::string& directory, const std::string& folded,
                             std::string& match) {
   return Indexes().LookUp(directory, folded, match);

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +32,36 @@ enum class CaseLookup {
 // Thread safe.
 CaseLookup LookUpFoldedName(const std::string& directory, const std::string& folded,
                             std::string& match);
+
+// One reading of a directory, for a caller that looks up many names in it
+// at once (the directory check): the entries in directory order, and the
+// letter case rule of ResolveCase applied to them without further system
+// calls.
+class DirectoryListing {
+ public:
+  struct Entry {
+    std::string name;
+    bool directory = false;  // a subdirectory, links followed
+    bool exists = true;      // false for a link that leads nowhere
+  };
+
+  // Reads directory (the current one when empty). False when it cannot be
+  // read; the listing is then empty.
+  bool Read(const std::string& directory);
+
+  // Every entry but "." and "..", in directory order.
+  const std::vector<Entry>& entries() const { return entries_; }
+
+  // The entry ResolveCase finds for name (a name without '/'): the exact
+  // name, else the all-lower-case one, else the first in directory order
+  // that folds to the same; null when there is none.
+  const Entry* Resolve(const std::string& name) const;
+
+ private:
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, size_t> exact_;
+  std::unordered_map<std::string, size_t> firstFolded_;
+};
 
 // The program's letter case rule, the one its names are lowered by before
 // they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
