@@ -38,12 +38,13 @@ void Refuse(AliasResult result, const std::string& name) {
 }
 
 void List(FontsDatabase& db) {
+  const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db)) {
-    const std::string xlfd = LogicalNameOfFile(db, file);
+    const std::string xlfd = lookup.LogicalNameOfFile(file);
     printf("%s\n", file.c_str());
     printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), xlfd.c_str());
     printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), FileNameAlias(file).c_str());
-    for (const std::string& alias : AliasesOfFont(db, xlfd))
+    for (const std::string& alias : lookup.AliasesOfFont(xlfd))
       printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), alias.c_str());
   }
 }
@@ -51,8 +52,9 @@ void List(FontsDatabase& db) {
 // The font file whose aliases include name, as the dialog would have it
 // selected when the user edits that alias; empty when no font leads there.
 std::string OwnerOf(FontsDatabase& db, const std::string& name) {
+  const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db))
-    for (const std::string& alias : AliasesOfFont(db, LogicalNameOfFile(db, file)))
+    for (const std::string& alias : lookup.AliasesOfFont(lookup.LogicalNameOfFile(file)))
       if (alias == name) return file;
   return std::string();
 }
