@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/FontFileType.h"
 #include "operations/ConvertFont.h"
 #include "convert/FonWriter.h"
 #include "convert/XFontLib.h"
@@ -85,7 +86,8 @@ void ConvertAll(const std::vector<std::string>& files) {
   std::string resultName;
   int failed = 0;
   for (const std::string& path : files)
-    if (ConvertFont(destination, path, resultName, kTypePcf) != Successful) ++failed;
+    if (ConvertFont(destination, path, resultName, FontFileType(platform::BaseName(path))) != Successful)
+      ++failed;
   if (failed) fprintf(stderr, "%d fonts failed to convert\n", failed);
 }
 

@@ -1,5 +1,6 @@
 #include "alias/FontsDatabase.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -270,6 +271,109 @@ std::vector<std::string> AliasesOfFont(const FontsDatabase& db, const std::strin
       }
     }
     position = FindWholeWord(text, xlfd, position);
+  }
+  return names;
+}
+
+namespace {
+
+// The XLFD as LogicalNameOfFile shows it, from the rest of a FONTS.DIR line.
+std::string ShownXlfd(const std::string& rest) {
+  std::string xlfd = TrimBlanks(rest);
+  if (HoldsFieldBlank(xlfd) && !IsQuotedField(xlfd)) xlfd = '"' + xlfd + '"';
+  return xlfd;
+}
+
+// ExtractLineAt for an offset known to lie inside text of length length.
+void LineAt(const char* text, int length, std::string& line, int& position) {
+  int begin = position;
+  while (begin > 0 && !IsLineEnd(text[begin - 1])) --begin;
+  int end = position;
+  while (end < length && !IsLineEnd(text[end])) ++end;
+  line.assign(text + begin, size_t(end - begin));
+  position = end;
+  while (position < length && IsBlank(text[position])) ++position;
+}
+
+}  // namespace
+
+FontsDatabaseLookup::FontsDatabaseLookup(const FontsDatabase& db) : db_(db) {
+  const std::string& index = db.fontsDirText;
+  for (size_t position = 0; position < index.size();) {
+    std::string first, rest;
+    SplitFirstField(NextLine(index, position), first, rest);
+    logicalNames_.emplace(first, rest);
+  }
+  // The alias text ends at its first NUL byte, as FindWholeWord reads it.
+  const char* text = db.aliasText.c_str();
+  aliasLength_ = static_cast<int>(strlen(text));
+  for (int i = 0; i < aliasLength_;) {
+    if (IsBlank(text[i])) {
+      ++i;
+      continue;
+    }
+    const int begin = i;
+    while (i < aliasLength_ && !IsBlank(text[i])) ++i;
+    words_[std::string(text + begin, size_t(i - begin))].push_back(begin);
+  }
+}
+
+std::string FontsDatabaseLookup::LogicalNameOfFile(const std::string& fileName) const {
+  const auto found = logicalNames_.find(fileName);
+  return found == logicalNames_.end() ? std::string() : ShownXlfd(found->second);
+}
+
+int FontsDatabaseLookup::FindWord(const std::string& word, int start) const {
+  if (word.empty() || IsBlank(word[0])) return FindWholeWord(db_.aliasText.c_str(), word, start);
+  // A whole occurrence starts where a word of the text does, one that is
+  // the part of word before its first blank; a word holding blanks is then
+  // compared with the text that follows.
+  const size_t blank = static_cast<size_t>(std::find_if(word.begin(), word.end(), IsBlank) - word.begin());
+  const auto found = words_.find(blank == word.size() ? word : word.substr(0, blank));
+  if (found == words_.end()) return -1;
+  const std::vector<int>& offsets = found->second;
+  const char* text = db_.aliasText.c_str();
+  for (auto at = std::lower_bound(offsets.begin(), offsets.end(), std::max(start, 0));
+       at != offsets.end(); ++at) {
+    const size_t end = size_t(*at) + word.size();
+    if (blank == word.size()) return *at;
+    if (end <= size_t(aliasLength_) && db_.aliasText.compare(size_t(*at), word.size(), word) == 0 &&
+        (text[end] == '\0' || IsBlank(text[end])))
+      return *at;
+  }
+  return -1;
+}
+
+std::vector<std::string> FontsDatabaseLookup::AliasesOfFont(const std::string& xlfd) const {
+  // The same walk as AliasesOfFont's, each search answered from the index.
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  auto add = [&](const std::string& name) {
+    if (seen.insert(xfont::Lowered(name)).second) names.push_back(name);
+  };
+  const char* text = db_.aliasText.c_str();
+  const int length = aliasLength_;
+  std::string line, first, rest;
+  int position = FindWord(xlfd, 0);
+  while (position != -1 && position < length) {
+    LineAt(text, length, line, position);
+    if (!IsCommentLine(line)) {
+      SplitFirstField(line, first, rest);
+      add(first);
+      std::string current = first;
+      int second = 0;
+      while (second < length) {
+        int hit = FindWord(current, second);
+        if (hit == -1) break;
+        second = hit;
+        LineAt(text, length, line, second);
+        if (IsCommentLine(line)) continue;
+        SplitFirstField(line, first, rest);
+        current = first;
+        add(first);
+      }
+    }
+    position = FindWord(xlfd, position);
   }
   return names;
 }

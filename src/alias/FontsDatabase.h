@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The in-memory database of one directory. The fonts database dialog owns
@@ -136,6 +137,29 @@ std::string FileNameAlias(const std::string& fileName);
 // listed whichever of the two lines comes first. Each name once, without
 // regard to case (the first spelling met is kept), in the order found.
 std::vector<std::string> AliasesOfFont(const FontsDatabase& db, const std::string& xlfd);
+
+// LogicalNameOfFile and AliasesOfFont for one state of a database's texts,
+// for a caller that asks them of every font: the texts are indexed once, so
+// that each answer costs what the font's own lines cost, not a pass over
+// the texts. Answers are those of the two functions; the lookup must not
+// outlive db, and db's texts must not change while it is used.
+class FontsDatabaseLookup {
+ public:
+  explicit FontsDatabaseLookup(const FontsDatabase& db);
+  std::string LogicalNameOfFile(const std::string& fileName) const;
+  std::vector<std::string> AliasesOfFont(const std::string& xlfd) const;
+
+ private:
+  // FindWholeWord's answer from the index of words.
+  int FindWord(const std::string& word, int start) const;
+
+  const FontsDatabase& db_;
+  // The rest of the first FONTS.DIR line of each first field.
+  std::unordered_map<std::string, std::string> logicalNames_;
+  // The alias text's words (runs of non-blanks) and their offsets, rising.
+  std::unordered_map<std::string, std::vector<int>> words_;
+  int aliasLength_ = 0;
+};
 
 // The name as the alias dialog stores what was typed: blanks removed at
 // both ends; a name holding a blank is enclosed in double quotes (the ones

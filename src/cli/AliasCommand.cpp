@@ -39,21 +39,27 @@ void Refuse(AliasResult result, const std::string& name) {
 }
 
 void List(FontsDatabase& db) {
+  const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db)) {
-    const std::string xlfd = LogicalNameOfFile(db, file);
-    printf("%s\n", Printable(file).c_str());
-    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
-    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
-    for (const std::string& alias : AliasesOfFont(db, xlfd))
-      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
+    const std::string xlfd = lookup.LogicalNameOfFile(file);
+    printf("%s
+", Printable(file).c_str());
+    printf("  %s: %s
+", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
+    printf("  %s: %s
+", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
+    for (const std::string& alias : lookup.AliasesOfFont(xlfd))
+      printf("  %s: %s
+", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
   }
 }
 
 // The font file whose aliases include name, as the dialog would have it
 // selected when the user edits that alias; empty when no font leads there.
 std::string OwnerOf(FontsDatabase& db, const std::string& name) {
+  const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db))
-    for (const std::string& alias : AliasesOfFont(db, LogicalNameOfFile(db, file)))
+    for (const std::string& alias : lookup.AliasesOfFont(lookup.LogicalNameOfFile(file)))
       if (alias == name) return file;
   return std::string();
 }

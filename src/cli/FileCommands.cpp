@@ -198,16 +198,12 @@ int RunDelete(const Arguments& args) {
       return kExitUsage;
     }
   }
-  int deleted = 0;
-  for (size_t i = args.size() - 1; i >= 1; --i) {
-    const std::string& name = args[i];
-    if (DeleteFontFile(destination, name) != DeleteResult::kDeleted) {
-      Complain(StringText(ids::kDeleteDiskError));
-      return kExitFailed;
-    }
-    ++deleted;
+  const DeleteOutcome outcome = DeleteFontFiles(destination, Arguments(args.begin() + 1, args.end()));
+  if (outcome.result != DeleteResult::kDeleted) {
+    Complain(StringText(ids::kDeleteDiskError));
+    return kExitFailed;
   }
-  Say(FormatString(ids::kDeletedCount, deleted));
+  Say(FormatString(ids::kDeletedCount, int(outcome.deleted)));
   return kExitOk;
 }
 

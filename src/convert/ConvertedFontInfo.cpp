@@ -88,13 +88,16 @@ int ConvertedFontName(std::string& directory, const std::string& fileName, std::
   ConvertedFontInfo info;
   int status = ReadConvertedFontInfo(info, directory + fileName);
   if (status != Successful) return status;
-  const long fontAtom = long(xfont::MakeAtom("FONT"));
-  for (int i = 0; i < info.info.nprops; ++i)
-    if (info.props[i].name == fontAtom && info.isStringProp[i]) {
-      name = xfont::NameForAtom(Atom(info.props[i].value));
-      break;
-    }
+  name = FontNameProperty(info.info);
   return Successful;
+}
+
+std::string FontNameProperty(const FontInfoRec& info) {
+  const long fontAtom = long(xfont::MakeAtom("FONT"));
+  for (int i = 0; i < info.nprops; ++i)
+    if (info.props[i].name == fontAtom && info.isStringProp[i])
+      return xfont::NameForAtom(Atom(info.props[i].value));
+  return std::string();
 }
 
 int ConvertedFontSummary(std::string& directory, const std::string& fileName, std::string& name,

@@ -32,6 +32,11 @@ int ReadConvertedFontInfo(ConvertedFontInfo& out, const std::string& path);
 // Returns the status of ReadConvertedFontInfo.
 int ConvertedFontName(std::string& directory, const std::string& fileName, std::string& name);
 
+// The XLFD of a font record's properties: the value of its first string
+// property FONT, as ConvertedFontName reads it back from the .FON file the
+// writer makes of it; empty when there is none.
+std::string FontNameProperty(const FontInfoRec& info);
+
 // ConvertedFontName lower-cased, with the font's column and row range.
 // Returns Successful or the status of the first failing read.
 int ConvertedFontSummary(std::string& directory, const std::string& fileName, std::string& name,

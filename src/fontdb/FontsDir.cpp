@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <unordered_set>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDirLock.h"
@@ -27,14 +32,29 @@ FileHandle OpenForUpdate(const std::string& path) {
   return FileHandle(platform::OpenFile(path, "r+b"), fclose);
 }
 
-// Reads the stream from its start to its end. Throws std::bad_alloc when the
-// image does not fit in memory.
+// Reads the whole open file from its start in one read of its size (a
+// second one only when it has grown meanwhile). Throws std::bad_alloc when
+// the image does not fit in memory.
 bool ReadStream(FILE* file, std::string& image) {
   image.clear();
-  char chunk[16384];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) image.append(chunk, n);
-  return !ferror(file);
+  const int fd = fileno(file);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  // One byte more than the size, so that the end shows in the same read.
+  size_t want = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
+  for (;;) {
+    const size_t done = image.size();
+    image.resize(done + want);
+    const ssize_t n = pread(fd, &image[done], want, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) {
+      image.resize(done);
+      continue;
+    }
+    if (n < 0) return false;
+    image.resize(done + static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < want) return true;
+    want = 65536;
+  }
 }
 
 // Reads the whole file and returns Successful, BadFontName or AllocError.
@@ -68,27 +88,6 @@ int ParseCount(const std::string& image) {
   return std::min(LeadingCount(image.substr(0, kHeaderSize), CountSign::kAllowed), kMaxCount);
 }
 
-// Whether a non-comment line holds xlfd as a whole word and has name as its
-// first field. The search goes from one occurrence of the XLFD to the next
-// because a file name can occur in many places, an XLFD rarely.
-bool HasIdenticalEntry(const std::string& image, const std::string& name,
-                       const std::string& xlfd) {
-  const char* text = image.c_str();
-  const int length = static_cast<int>(image.size());
-  int position = FindWholeWord(text, xlfd, 0);
-  while (position != -1 && position < length) {
-    std::string line;
-    ExtractLineAt(text, line, position);
-    if (!IsCommentLine(line)) {
-      std::string first, rest;
-      SplitLineAt(line.c_str(), first, rest);
-      if (first == name) return true;
-    }
-    position = FindWholeWord(text, xlfd, position);
-  }
-  return false;
-}
-
 // Appends entry and raises the count in the header's six positions. The
 // writes go straight to the descriptor, so that each failure shows at once
 // and the old state can be put back: a half-written index would hide fonts
@@ -115,20 +114,106 @@ struct LineSpan {
   size_t next = 0;  // the start of the following line
 };
 
-// The first line from offset begin on whose first field is name.
-bool FindEntryLine(const std::string& image, size_t begin, const std::string& name,
-                   LineSpan& found) {
-  for (size_t position = begin; position < image.size();) {
+// The line of image that holds offset at.
+LineSpan LineAround(const std::string& image, size_t at) {
+  const size_t end = FindLineEnd(image, at);
+  return {FindLineStart(image, at), end + LineEndLength(image, end)};
+}
+
+// The lines from offset begin on (begin starts a line) whose first field is
+// name, comment lines aside, in file order. Such a line holds name (up to a
+// closing quote SplitFirstField supplies), so only the lines where it occurs
+// are split, and finding them costs one pass over the text.
+std::vector<LineSpan> LinesNamed(const std::string& image, size_t begin, const std::string& name) {
+  std::vector<LineSpan> found;
+  if (name.empty()) return found;
+  const std::string needle =
+      name.size() > 1 && name.back() == '"' ? name.substr(0, name.size() - 1) : name;
+  for (size_t at = image.find(needle, begin); at != std::string::npos;) {
+    const LineSpan line = LineAround(image, at);
+    size_t position = line.begin;
+    const std::string text = NextLine(image, position);
+    std::string first, rest;
+    if (line.begin >= begin && !IsCommentLine(text)) {
+      SplitFirstField(text, first, rest);
+      if (first == name) found.push_back(line);
+    }
+    at = line.next < image.size() ? image.find(needle, line.next) : std::string::npos;
+  }
+  return found;
+}
+
+// Whether the line holds xlfd as a whole word, as the entry of a font
+// already recorded does.
+bool HoldsName(const std::string& image, const LineSpan& line, const std::string& xlfd) {
+  size_t position = line.begin;
+  return FindWholeWord(NextLine(image, position).c_str(), xlfd, 0) != -1;
+}
+
+// The whole file anew with entry in place of the first of lines and the
+// other lines left out, so that the file name keeps a single line.
+std::string RewrittenWithReplacement(const std::string& image, const std::vector<LineSpan>& lines,
+                                     const std::string& entry) {
+  const size_t entries = AfterFirstLine(image);
+  const int count = std::max(ParseCount(image) - static_cast<int>(lines.size() - 1), 0);
+  std::string data = FontsDirHeader(count);
+  size_t from = entries;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    data.append(image, from, lines[i].begin - from);
+    if (i == 0) data += entry;
+    from = lines[i].next;
+  }
+  data.append(image, from, std::string::npos);
+  return data;
+}
+
+// The index text without the first line after the header of each of
+// names; removed counts the lines taken out.
+std::string WithoutLines(const std::string& image, const std::vector<std::string>& names,
+                         int& removed) {
+  std::unordered_set<std::string> pending;
+  for (const std::string& name : names)
+    if (!name.empty()) pending.insert(name);  // an empty name would match a blank line
+  const size_t entries = AfterFirstLine(image);
+  std::string kept;
+  removed = 0;
+  for (size_t position = entries; position < image.size();) {
     const size_t lineBegin = position;
     std::string first, rest;
     SplitFirstField(NextLine(image, position), first, rest);
-    if (first == name) {
-      found.begin = lineBegin;
-      found.next = position;
-      return true;
+    if (pending.erase(first) != 0) {
+      ++removed;
+      continue;
     }
+    kept.append(image, lineBegin, position - lineBegin);
   }
-  return false;
+  return FontsDirHeader(std::max(ParseCount(image) - removed, 0)) + kept;
+}
+
+// Adds the line of name and xlfd (both lowered) to the open index file at
+// path; the status AddFontsDirEntry gives.
+int AddLine(FileHandle file, const std::string& path, const std::string& name,
+            const std::string& xlfd) {
+  // A name that would make another line, or none, of the index.
+  if (!IsIndexName(xlfd) || !IsIndexName(name)) return BadFontFormat;
+  std::string image;
+  int status = ReadImage(file.get(), image);
+  if (status != Successful) return status;
+  const std::vector<LineSpan> lines = LinesNamed(image, AfterFirstLine(image), name);
+  if (lines.size() == 1 && HoldsName(image, lines.front(), xlfd)) return Successful;
+
+  const std::string entry = FontsDirEntryLine(name, xlfd);
+  std::string data;
+  if (lines.empty()) {
+    const int count = ParseCount(image) + 1;
+    if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
+      return AppendInPlace(file.get(), image, entry, count);
+    data = RewrittenWithEntry(image, entry, count);
+  } else {
+    data = RewrittenWithReplacement(image, lines, entry);
+  }
+  file.reset();
+  return platform::ReplaceFile(path, data) ? Successful : FonWriteError;
 }
 
 }  // namespace
@@ -156,43 +241,37 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
   int status = ConvertedFontName(fontDirectory, fontFile.empty() ? fileName : fontFile, xlfd);
   if (status != Successful) return status;
   if (xlfd.empty()) return BadFontFormat;
-  xlfd = xfont::Lowered(xlfd);
-  const std::string name = IndexFileName(fileName);
-  // A name that would make another line, or none, of the index.
-  if (!IsIndexName(xlfd) || !IsIndexName(name)) return BadFontFormat;
+  return AddLine(std::move(file), path, IndexFileName(fileName), xfont::Lowered(xlfd));
+}
 
-  std::string image;
-  status = ReadImage(file.get(), image);
-  if (status != Successful) return status;
-  if (HasIdenticalEntry(image, name, xlfd)) return Successful;
-
-  const std::string entry = FontsDirEntryLine(name, xlfd);
-  const int count = ParseCount(image) + 1;
-  if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
-    return AppendInPlace(file.get(), image, entry, count);
-  file.reset();
-  return platform::ReplaceFile(path, RewrittenWithEntry(image, entry, count)) ? Successful
-                                                                              : FonWriteError;
+int AddFontsDirLine(const std::string& fileName, const std::string& directory,
+                    const std::string& xlfd) {
+  const fontdb::FontsDirLock lock(directory);
+  const std::string path = fontdb::FontsDirPath(directory);
+  FileHandle file = OpenForUpdate(path);
+  if (!file) return BadFontName;
+  if (xlfd.empty()) return BadFontFormat;
+  return AddLine(std::move(file), path, IndexFileName(fileName), xfont::Lowered(xlfd));
 }
 
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
+  return RemoveFontsDirEntries(directory, {fileName});
+}
+
+int RemoveFontsDirEntries(const std::string& directory, const std::vector<std::string>& fileNames) {
   const fontdb::FontsDirLock lock(directory);
   const std::string path = fontdb::FontsDirPath(directory);
-  const std::string name = IndexFileName(fileName);
   std::string image;
   {
     FileHandle file = OpenForUpdate(path);
     if (!file || ReadImage(file.get(), image) != Successful) return 0;
   }
-  // An empty name would match the first blank line.
-  if (name.empty()) return 1;
-  const size_t entries = AfterFirstLine(image);
-  LineSpan line;
-  if (!FindEntryLine(image, entries, name, line)) return 1;
-
-  std::string data = FontsDirHeader(std::max(ParseCount(image) - 1, 0));
-  data.append(image, entries, line.begin - entries);
-  data.append(image, line.next, std::string::npos);
+  std::vector<std::string> names;
+  names.reserve(fileNames.size());
+  for (const std::string& name : fileNames) names.push_back(IndexFileName(name));
+  int removed = 0;
+  const std::string data = WithoutLines(image, names, removed);
+  if (removed == 0) return 1;
   return platform::ReplaceFile(path, data) ? 1 : 0;
 }
 

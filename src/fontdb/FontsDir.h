@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "convert/FontStatus.h"
 
@@ -21,14 +22,18 @@ bool IsIndexName(const std::string& text);
 // other letters into ones that name no file).
 std::string IndexFileName(const std::string& fileName);
 
-// Appends the line of fileName (lower-cased) with the XLFD that its converted
-// .FON file in directory carries, and counts it in the header, unless a
-// non-comment line with exactly that file name and XLFD is already there.
-// Returns Successful (also when the entry exists); BadFontName when
-// FONTS.DIR cannot be opened for reading and writing (nothing is created);
-// AllocError; the status of ConvertedFontName; BadFontFormat when the font
-// has no XLFD (a line without one would be useless to the X server);
-// FonWriteError when writing failed (the file is then as it was).
+// Records fileName (lower-cased) with the XLFD that its converted .FON
+// file in directory carries. A file name keeps a single line: without a
+// non-comment line of that file name the entry is appended and counted in
+// the header; a single such line that already holds the XLFD as a word is
+// left as it is; otherwise the first such line is replaced by the entry and
+// any later ones are dropped (the count less by as many), the file being
+// rewritten whole, atomically. Returns Successful (also when the entry
+// exists); BadFontName when FONTS.DIR cannot be opened for reading and
+// writing (nothing is created); AllocError; the status of ConvertedFontName;
+// BadFontFormat when the font has no XLFD (a line without one would be
+// useless to the X server); FonWriteError when writing failed (the file is
+// then as it was).
 //
 // The entry is appended in place when the file starts with the 8-byte
 // header; a file whose first line has another shape (written by another
@@ -40,6 +45,12 @@ std::string IndexFileName(const std::string& fileName);
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile = std::string());
 
+// The same with the font's XLFD given (the one the .FON file written for it
+// carries), so that the file is not read again: BadFontFormat when xlfd is
+// empty, otherwise as AddFontsDirEntry.
+int AddFontsDirLine(const std::string& fileName, const std::string& directory,
+                    const std::string& xlfd);
+
 // Removes the first line after the header whose first field is fileName
 // lower-cased, and counts one entry less (never below 0). The file is
 // replaced atomically, with its permissions, and starts with the 8-byte
@@ -47,6 +58,11 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 // the file is then untouched) and 0 when FONTS.DIR cannot be opened for
 // reading and writing, read, or replaced (it is then as it was).
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName);
+
+// The same for every name of fileNames at once, in one rewrite of the file:
+// of each name the first line is removed, and the count is less by the
+// lines removed.
+int RemoveFontsDirEntries(const std::string& directory, const std::vector<std::string>& fileNames);
 
 // The path of directory's index: directory, a '/' when it does not end with
 // one, then "fonts.dir", the name string 117 ("%sfonts.dir") gives and the

@@ -65,8 +65,9 @@ std::vector<std::string> FontsOfDatabase(const FontsDatabase& db) {
 
 std::vector<std::string> FontsOfFiles(const FontsDatabase& db, const std::vector<std::string>& files) {
   std::vector<std::string> fonts;
+  const FontsDatabaseLookup lookup(db);
   for (const std::string& file : files) {
-    const std::string xlfd = Unquoted(LogicalNameOfFile(db, file));
+    const std::string xlfd = Unquoted(lookup.LogicalNameOfFile(file));
     if (!xlfd.empty()) fonts.push_back(xlfd);
   }
   return fonts;

@@ -1,5 +1,6 @@
 #include "operations/ConvertFont.h"
 
+#include "convert/ConvertedFontInfo.h"
 #include "convert/FonWriter.h"
 #include "convert/FontFileType.h"
 #include "convert/LoadedFont.h"
@@ -69,8 +70,8 @@ int ConvertFontBytes(const std::string& destinationDirectory, const std::string&
   status = WriteFonFile(outputPath, font.get(), output.stream());
   if (status != Successful) return status;
   if (!output.Commit(outputPath)) return FonWriteError;
-  return AddFontsDirEntry(resultName, directory,
-                          platform::BaseName(platform::ResolveCase(outputPath)));
+  // The XLFD the new file carries is the record's: no need to read it back.
+  return AddFontsDirLine(resultName, directory, FontNameProperty(font.get()->info));
 }
 
 int ConvertFont(const std::string& destinationDirectory, const std::string& sourcePath,

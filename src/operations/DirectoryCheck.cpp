@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <algorithm>
 
 #include "alias/FontsDatabase.h"
@@ -19,6 +20,7 @@
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/TextScan.h"
+#include "platform/posix/CaseIndex.h"
 #include "platform/posix/Files.h"
 
 namespace {
@@ -596,16 +598,43 @@ FontsDirReading ReadFontsDirFile(const std::string& path, std::vector<DirectoryP
   return index;
 }
 
-// Adds to the index's problems the entries whose files do not exist, found
-// as the program finds them, and returns the names of the files the entries
-// lead to. A '!' line has been explained as what it is already.
-std::set<std::string> CheckListedFiles(const std::string& dir, const std::string& fontsDir,
-                                       FontsDirReading& index) {
+// Whether the file an entry names exists, found as the program finds it,
+// and the name it has in the directory. listing is the directory read once;
+// a name with a '/' is looked up in its own directory.
+bool FindListedFile(const std::string& dir, const platform::DirectoryListing& listing,
+                    const std::string& fileName, std::string& found) {
+  if (fileName.empty() || fileName.find('/') != std::string::npos) {
+    const std::string path = platform::ResolveCase(dir + fileName);
+    found = platform::BaseName(path);
+    return platform::PathExists(path);
+  }
+  const platform::DirectoryListing::Entry* entry = listing.Resolve(fileName);
+  found = entry ? entry->name : fileName;
+  return entry && entry->exists;
+}
+
+// Adds to the index's problems the entries whose files do not exist and the
+// files listed by more than one entry, and returns the names of the files
+// the entries lead to. A '!' line has been explained as what it is already.
+std::set<std::string> CheckListedFiles(const std::string& dir, const platform::DirectoryListing& listing,
+                                       const std::string& fontsDir, FontsDirReading& index) {
   std::set<std::string> listed;
+  // The line of each file name's first entry, the name as the server
+  // compares it.
+  std::unordered_map<std::string, int> firstLine;
   for (const FontsDirEntry& entry : index.entries) {
-    const std::string path = platform::ResolveCase(dir + entry.fileName);
-    listed.insert(platform::BaseName(path));
-    if (entry.fileName[0] == '!' || platform::PathExists(path)) continue;
+    std::string name;
+    const bool exists = FindListedFile(dir, listing, entry.fileName, name);
+    listed.insert(name);
+    if (entry.fileName[0] == '!') continue;
+    const auto first = firstLine.emplace(entry.fileName, entry.line);
+    if (!first.second)
+      index.problems.push_back(Warning(
+          fontsDir, entry.line,
+          "lists " + Shown(entry.fileName) + " again, as line " + std::to_string(first.first->second) +
+              " does: the X server takes the file's font under the font name of each line, and "
+              "this program keeps one line for each file"));
+    if (exists) continue;
     index.problems.push_back(Warning(fontsDir, entry.line,
                                      "lists " + Shown(entry.fileName) +
                                          ", which does not exist: the X server ignores the entry"));
@@ -613,9 +642,20 @@ std::set<std::string> CheckListedFiles(const std::string& dir, const std::string
   return listed;
 }
 
-void CheckUnlistedFonFiles(const std::string& dir, const std::set<std::string>& listed,
-                           std::vector<DirectoryProblem>& problems) {
-  for (const std::string& fon : ListFonFiles(dir))
+// The .fon files of the listing as ListFonFiles gives them: no names
+// beginning with '.', no subdirectories, in the file list's order.
+std::vector<std::string> FonFilesOf(const platform::DirectoryListing& listing) {
+  std::vector<std::string> files;
+  for (const platform::DirectoryListing::Entry& entry : listing.entries())
+    if (entry.name[0] != '.' && !entry.directory && HasFonExtension(entry.name))
+      files.push_back(entry.name);
+  std::sort(files.begin(), files.end(), FileListLess);
+  return files;
+}
+
+void CheckUnlistedFonFiles(const std::string& dir, const platform::DirectoryListing& listing,
+                           const std::set<std::string>& listed, std::vector<DirectoryProblem>& problems) {
+  for (const std::string& fon : FonFilesOf(listing))
     if (!listed.count(fon))
       problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
 }
@@ -696,10 +736,12 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   const std::string fontsDir = FindFontsDir(dir, problems);
   FontsDirReading index;
   if (!fontsDir.empty()) index = ReadFontsDirFile(fontsDir, problems);
-  const std::set<std::string> listed = CheckListedFiles(dir, fontsDir, index);
+  platform::DirectoryListing listing;
+  listing.Read(dir);
+  const std::set<std::string> listed = CheckListedFiles(dir, listing, fontsDir, index);
   SortByLine(index.problems);
   problems.insert(problems.end(), index.problems.begin(), index.problems.end());
-  CheckUnlistedFonFiles(dir, listed, problems);
+  CheckUnlistedFonFiles(dir, listing, listed, problems);
   CheckAliasFiles(dir, index, problems);
   return problems;
 }

@@ -98,6 +98,23 @@ DeleteResult DeleteFontFile(const std::string& destination, const std::string& n
   return DeleteResult::kDeleted;
 }
 
+DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names) {
+  const std::string directory = platform::WithSlash(destination);
+  DeleteOutcome out;
+  std::vector<std::string> removed;
+  for (size_t i = names.size(); i-- > 0;) {
+    if (!platform::RemoveFile(directory + names[i])) {
+      out.result = DeleteResult::kFileKept;
+      break;
+    }
+    removed.push_back(names[i]);
+  }
+  out.deleted = removed.size();
+  if (!removed.empty() && RemoveFontsDirEntries(directory, removed) == 0)
+    out.result = DeleteResult::kIndexNotFixed;
+  return out;
+}
+
 BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::string>& names) {
   BuildOutcome out;
   std::vector<std::string> unusable;

@@ -87,6 +87,20 @@ enum class DeleteResult {
 // Deletes name, a .FON file of destination, and its line of the index.
 DeleteResult DeleteFontFile(const std::string& destination, const std::string& name);
 
+// How the deletion of several .FON files ended.
+struct DeleteOutcome {
+  DeleteResult result = DeleteResult::kDeleted;  // kDeleted when every file and line is gone
+  size_t deleted = 0;  // the files removed, from the last name on
+};
+
+// Deletes names, .FON files of destination, from the last name to the
+// first, then removes their index lines in one rewrite of the index. When a
+// file cannot be removed, the deletion stops there (kFileKept), and the
+// lines of the files removed before it still leave the index; kIndexNotFixed
+// when the index could not be rewritten (the files removed are gone, every
+// line is still there).
+DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names);
+
 // How a rebuild of the index from the FON Files list ended.
 struct BuildOutcome {
   bool built = false;  // false: the index could not be written; it is as it was

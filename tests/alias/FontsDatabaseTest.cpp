@@ -755,3 +755,42 @@ TEST_F(FontsDatabaseWriteTest, SavedEditsWaitForTheDirectoryLock) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lookup answers what the functions answer, on texts that take every
+// turn of their walk: chains in either order, cycles, comments that hold a
+// name, quoted names and XLFDs with blanks, names only inside longer
+// words, case repeats, a NUL byte, and indexes with repeated and odd lines.
+TEST(FontsDatabaseLookupTest, AnswersAsTheFunctionsDo) {
+  const std::string x = "-misc-fixed-medium-r-normal--13-120-75-75-c-70-iso8859-1";
+  const std::string q = "\"-adobe-new century schoolbook-medium-r-normal--10-100-75-75-p-60-iso8859-1\"";
+  const std::string index = "4     \r\na.fon\t" + x + "\r\nb.fon  " + q + "  \r\n! c.fon\t-c\r\n" +
+                            "a.fon\t-second\r\n\r\nd.fon\t-misc-d\nc.fon -c\r";
+  const std::vector<std::string> aliasTexts = {
+      "",
+      "FILE_NAMES_ALIASES\r\nfixed\t" + x + "\r\nf2\tfixed\r\n",
+      "f2 fixed\nfixed " + x + "\nFIXED " + x + "\n! fixed " + x + "\nloop1 loop2\nloop2 loop1\n" +
+          "loop1 " + x + "\n",
+      "\"my name\" " + q + "\nother \"my name\"\nx" + x + " " + x + "x\n  indented " + x + "\r",
+      "sans " + x + "\nlonger " + q.substr(0, q.size() - 1) + " tail\"\n" + q + " " + x + "\n",
+      std::string("a ") + x + "\n" + std::string(1, '\0') + "b " + x + "\n",
+      "! comment " + x + "\\\nc " + x + "\nc2 c\nc3 c2\n\tc4\tc3\t\n",
+  };
+  const std::vector<std::string> files = {"a.fon", "b.fon", "c.fon", "d.fon", "! c.fon", "",
+                                          "4", "missing.fon"};
+  for (size_t i = 0; i < aliasTexts.size(); ++i) {
+    FontsDatabase db;
+    db.fontsDirText = index;
+    db.aliasText = aliasTexts[i];
+    const FontsDatabaseLookup lookup(db);
+    for (const std::string& file : files)
+      EXPECT_EQ(lookup.LogicalNameOfFile(file), LogicalNameOfFile(db, file)) << i << ": " << file;
+    for (const std::string& font : {x, q, std::string("-c"), std::string("fixed"), std::string("c"),
+                                    std::string("my name"), std::string("\"my name\""),
+                                    std::string(""), std::string(" ") + x})
+      EXPECT_EQ(lookup.AliasesOfFont(font), AliasesOfFont(db, font)) << i << ": " << font;
+  }
+}
+
+}  // namespace

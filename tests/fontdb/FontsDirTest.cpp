@@ -77,6 +77,34 @@ TEST(FontsDirTest, RemoveTakesOutTheFirstMatchingLine) {
   }
 }
 
+TEST(FontsDirTest, RemoveOfSeveralNamesTakesOutTheFirstLineOfEach) {
+  const RemoveCase cases[] = {
+      {"two of three", "a.fon c.fon", "3     \r\na.fon\tA\r\nb.fon\tB\r\nc.fon\tC\r\n",
+       "1     \r\nb.fon\tB\r\n"},
+      {"one line of a name listed twice", "b.fon a.fon",
+       "3     \r\nb.fon\tOLD\r\na.fon\tA\r\nb.fon\tNEW\r\n", "1     \r\nb.fon\tNEW\r\n"},
+      {"names lowered, unlisted ones ignored", "A.FON missing.fon", "2     \r\na.fon\tA\r\nb.fon\tB",
+       "1     \r\nb.fon\tB"},
+  };
+  for (const RemoveCase& c : cases) {
+    std::vector<std::string> names;
+    std::string name;
+    for (const char* p = c.name;; ++p) {
+      if (*p == ' ' || *p == '\0') {
+        names.push_back(name);
+        name.clear();
+        if (*p == '\0') break;
+      } else {
+        name += *p;
+      }
+    }
+    ScratchDir dir;
+    WriteFile(dir / "fonts.dir", c.before);
+    EXPECT_EQ(RemoveFontsDirEntries(dir.path(), names), 1) << c.label;
+    EXPECT_EQ(ReadFile(dir / "fonts.dir"), c.after) << c.label;
+  }
+}
+
 TEST(FontsDirTest, RemoveWithoutAnEntryLeavesTheFileUntouched) {
   // c.fon only in a comment, 3 only in the header.
   const char* cases[] = {"c.fon", "", "3", "A"};
@@ -204,12 +232,9 @@ TEST_F(FontsDirAddTest, AddAppendsAndCounts) {
   const AddCase cases[] = {
       {"empty index", "0     \r\n", "1     \r\n@\r\n"},
       {"count 9 becomes 10", "9     \r\n" + nineLines, "10    \r\n" + nineLines + "@\r\n"},
-      {"same name, other XLFD", "1     \r\ntest.fon\t-old-name\r\n",
-       "2     \r\ntest.fon\t-old-name\r\n@\r\n"},
       {"comment with name and XLFD", "0     \r\n!@\r\n", "1     \r\n!@\r\n@\r\n"},
       {"name differing in case", "1     \r\nTEST.FON\t" + std::string(kLowerXlfd) + "\r\n",
        "2     \r\nTEST.FON\t" + std::string(kLowerXlfd) + "\r\n@\r\n"},
-      {"XLFD only inside a longer word", "1     \r\n@-x\r\n", "2     \r\n@-x\r\n@\r\n"},
       {"XLFD under another name", "1     \r\nother.fon\t" + std::string(kLowerXlfd) + "\r\n",
        "2     \r\nother.fon\t" + std::string(kLowerXlfd) + "\r\n@\r\n"},
       {"last line without line end", "1     \r\na.fon\tA", "2     \r\na.fon\tA\r\n@\r\n"},
@@ -228,6 +253,41 @@ TEST_F(FontsDirAddTest, AddAppendsAndCounts) {
     EXPECT_EQ(AddFontsDirEntry("test.fon", dir_.path()), Successful) << c.label;
     EXPECT_EQ(Index(), Expand(c.after)) << c.label;
   }
+}
+
+// A file converted again after its font was renamed, or an index another
+// tool wrote with a file twice: the file keeps one line, the new one, where
+// its first line was.
+TEST_F(FontsDirAddTest, AddOfAListedFileReplacesItsLine) {
+  const AddCase cases[] = {
+      {"same name, other XLFD", "1     \r\ntest.fon\t-old-name\r\n", "1     \r\n@\r\n"},
+      {"XLFD only inside a longer word", "1     \r\n@-x\r\n", "1     \r\n@\r\n"},
+      {"in the middle, order kept", "3     \r\na.fon\tA\r\ntest.fon\t-old\r\nb.fon\tB\r\n",
+       "3     \r\na.fon\tA\r\n@\r\nb.fon\tB\r\n"},
+      {"two lines of the file become one", "3     \r\ntest.fon\t-old\r\na.fon\tA\r\n@\r\n",
+       "2     \r\n@\r\na.fon\tA\r\n"},
+      {"blanks around the name", "1     \r\n  test.fon   -old\r\n", "1     \r\n@\r\n"},
+      {"last line without line end", "2     \r\na.fon\tA\r\ntest.fon\t-old",
+       "2     \r\na.fon\tA\r\n@\r\n"},
+      {"LF file of another tool", "1\ntest.fon\t-old\nb.fon\tB\n", "1     \r\n@\r\nb.fon\tB\n"},
+      {"comments and longer names stay",
+       "2     \r\n! test.fon\t-old\r\nxtest.fon\t-old\r\ntest.fon~\t-old\r\ntest.fon\t-old\r\n",
+       "2     \r\n! test.fon\t-old\r\nxtest.fon\t-old\r\ntest.fon~\t-old\r\n@\r\n"},
+  };
+  for (const AddCase& c : cases) {
+    SetIndex(Expand(c.before));
+    EXPECT_EQ(AddFontsDirEntry("test.fon", dir_.path()), Successful) << c.label;
+    EXPECT_EQ(Index(), Expand(c.after)) << c.label;
+  }
+}
+
+// The conversion itself: a font whose name changed, converted again.
+TEST_F(FontsDirAddTest, ConvertingAgainAfterARenameKeepsOneLine) {
+  const char kRenamed[] = "-Misc-Renamed-Medium-R-Normal--10-100-75-75-C-80-ISO8859-1";
+  WriteFile(source_ / "test.bdf", testing_support::SimpleBdf(kRenamed, 32, 64));
+  std::string resultName;
+  ASSERT_EQ(ConvertFont(dir_.path(), source_ / "test.bdf", resultName, kTypeBdf), Successful);
+  EXPECT_EQ(Index(), "1     \r\ntest.fon\t" + xfont::Lowered(kRenamed) + "\r\n");
 }
 
 TEST_F(FontsDirAddTest, AddOfAnIdenticalEntryChangesNothing) {

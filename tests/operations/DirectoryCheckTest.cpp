@@ -216,6 +216,37 @@ TEST_F(DirectoryCheckDirTest, FilesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(Summary(), std::vector<std::string>{});
 }
 
+// Two lines for one file: the server lists the file's font under both
+// names. Names are the server's, compared with case; '!' lines are
+// explained as what they are.
+TEST_F(DirectoryCheckDirTest, AFileListedTwiceIsWarnedOfOnItsLaterLines) {
+  const std::string line = std::string(kFontFile) + "\t" + kXlfd + "\r\n";
+  const std::string other = std::string(kFontFile) + "\t-test-other-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n";
+  WriteFile(dir / "fonts.dir", "4     \r\n" + line + other + "FONT.FON\t-x\r\n" + line);
+  EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:3:ignored", "fonts.dir:5:ignored"}));
+  const std::vector<DirectoryProblem> problems = Check();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].explanation.find("'font.fon' again, as line 2"), std::string::npos)
+      << problems[0].explanation;
+  WriteFile(dir / "fonts.dir", "3     \r\n! x\r\n! x\r\n" + line);
+  EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:2:ignored", "fonts.dir:3:ignored"}));
+}
+
+// The check reads the directory once; its lookups must find what the
+// program's own lookups find, entry by entry.
+TEST_F(DirectoryCheckDirTest, ListedFilesAreFoundAsTheProgramFindsThem) {
+  WriteFile(dir / "Mixed.Fon", "");
+  WriteFile(dir / "UPPER.FON", "");
+  ASSERT_EQ(symlink("nowhere", (dir / "dangling.fon").c_str()), 0);
+  ASSERT_EQ(mkdir((dir / "sub.fon").c_str(), 0755), 0);
+  WriteFile(dir / "fonts.dir", std::string("6\r\n") + kFontFile + "\t" + kXlfd +
+                                   "\r\nmixed.fon\t-a\r\nupper.fon\t-b\r\ndangling.fon\t-c\r\n"
+                                   "SUB.FON\t-d\r\nnone.fon\t-e\r\n");
+  // The dangling link and the missing file do not exist; the directory
+  // does, as PathExists has it, and is no .fon file to list.
+  EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:5:ignored", "fonts.dir:7:ignored"}));
+}
+
 TEST_F(DirectoryCheckDirTest, WhatTheServerIgnoresIsWarnedOf) {
   WriteFile(dir / "fonts.dir", std::string("3\r\n") + kFontFile + "\t" + kXlfd +
                                    "\r\ngone.fon\t-test-gone-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n"

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,43 @@ TEST(DeleteFontFileTest, FileAndIndexLine) {
   EXPECT_FALSE(Exists(dir / "a.fon"));
   EXPECT_EQ(ReadFile(dir / "fonts.dir"), "0     \r\n");
   EXPECT_EQ(DeleteFontFile(dir.path(), "a.fon"), DeleteResult::kFileKept);
+}
+
+// Several files at once: the index is rewritten once, and a deletion that
+// stops at a file it cannot remove still takes the lines of those it
+// removed out of the index, and only theirs.
+TEST(DeleteFontFilesTest, LastToFirstWithTheirLinesAlsoWhenStoppedMidway) {
+  const std::string index =
+      "4     \r\na.fon\tA\r\nb.fon\tB\r\nkeep.fon\tK\r\nc.fon\tC\r\n";
+  struct Case {
+    const char* label;
+    std::vector<std::string> names;
+    DeleteResult result;
+    size_t deleted;
+    std::string after;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"all", {"a.fon", "b.fon", "c.fon"}, DeleteResult::kDeleted, 3, "1     \r\nkeep.fon\tK\r\n",
+       {"keep.fon"}},
+      {"stopped at a missing file", {"a.fon", "gone.fon", "b.fon", "c.fon"},
+       DeleteResult::kFileKept, 2, "2     \r\na.fon\tA\r\nkeep.fon\tK\r\n", {"a.fon", "keep.fon"}},
+      {"a file without a line", {"b.fon", "unlisted.fon"}, DeleteResult::kDeleted, 2,
+       "3     \r\na.fon\tA\r\nkeep.fon\tK\r\nc.fon\tC\r\n", {"a.fon", "c.fon", "keep.fon"}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteFile(dir / "fonts.dir", index);
+    for (const char* name : {"a.fon", "b.fon", "c.fon", "keep.fon", "unlisted.fon"})
+      WriteFile(dir / name, "font");
+    const DeleteOutcome outcome = DeleteFontFiles(dir.path(), c.names);
+    EXPECT_EQ(outcome.result, c.result) << c.label;
+    EXPECT_EQ(outcome.deleted, c.deleted) << c.label;
+    EXPECT_EQ(ReadFile(dir / "fonts.dir"), c.after) << c.label;
+    for (const char* name : {"a.fon", "b.fon", "c.fon", "keep.fon"}) {
+      const bool kept = std::find(c.left.begin(), c.left.end(), name) != c.left.end();
+      EXPECT_EQ(Exists(dir / name), kept) << c.label << ": " << name;
+    }
+  }
 }
 
 TEST(BuildIndexTest, NamesTheUnusableFilesInOneText) {

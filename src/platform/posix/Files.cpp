@@ -1,5 +1,7 @@
 #include "platform/posix/Files.h"
 
+#include "platform/posix/CaseIndex.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -64,12 +66,6 @@ unsigned char FoldedByte(unsigned char u) {
   return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
 }
 
-std::string CaseFolded(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) c = static_cast<char>(FoldedByte(static_cast<unsigned char>(c)));
-  return folded;
-}
-
 // Whether name folds to folded, without building its folded copy: a
 // directory scan compares every entry.
 bool FoldsTo(const char* name, const std::string& folded) {
@@ -106,9 +102,14 @@ std::string ResolveCase(const std::string& path) {
   // whole directory.
   const std::string lowered = CaseFolded(name);
   if (lowered != name && lstat((prefix + lowered).c_str(), &st) == 0) return prefix + lowered;
+  std::string found;
+  switch (LookUpFoldedName(prefix, lowered, found)) {
+    case CaseLookup::kFound: return prefix + found;
+    case CaseLookup::kNone: return path;
+    case CaseLookup::kUnknown: break;
+  }
   DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
   if (!dir) return path;
-  std::string found;
   while (dirent* entry = readdir(dir)) {
     if (FoldsTo(entry->d_name, lowered)) {
       found = entry->d_name;

@@ -1,0 +1,151 @@
+// How the command-line tool's cost grows with the font directory: 10,000
+// fonts converted into one directory in batches of 1000, then check,
+// aliases list and delete at 1,000 and at 10,000 entries. Each batch should
+// cost per font what the first did.
+//
+//   build/scale_bench [GLYPHDESK_CLI]   (default: glyphdesk-cli beside the
+//                                        benchmark)
+//
+// The sources are the system's misc, 75dpi and 100dpi X fonts under names
+// of their own (links in a scratch directory), as many rounds as it takes.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchFonts.h"
+#include "platform/posix/Files.h"
+
+namespace {
+
+constexpr size_t kFonts = 10000;
+constexpr size_t kBatch = 1000;
+
+std::string g_cli;
+
+// Runs the tool with args, its output thrown away; the wall time in
+// seconds, or exits when it fails.
+double Run(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(g_cli.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    execv(g_cli.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // check exits 1 when it finds the directory refused; anything else is a failure.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+    fprintf(stderr, "%s %s failed (status %d)\n", g_cli.c_str(), args.front().c_str(), status);
+    exit(1);
+  }
+  return seconds;
+}
+
+// The fonts of the index, file name and XLFD, in its order.
+std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& directory) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  std::ifstream in(directory + "fonts.dir");
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+  }
+  return entries;
+}
+
+// An alias file with aliases aliases of the index's fonts, the first ones.
+void WriteAliases(const std::string& directory, size_t aliases) {
+  std::ofstream out(directory + "fonts.ali", std::ios::binary);
+  out << "FILE_NAMES_ALIASES\r\n";
+  const auto entries = IndexEntries(directory);
+  for (size_t i = 0; i < aliases && i < entries.size(); ++i) {
+    // A target holding a blank is quoted, as the alias editor writes it.
+    const std::string& xlfd = entries[i].second;
+    const bool blank = xlfd.find(' ') != std::string::npos;
+    out << "alias-" << i << "\t" << (blank ? "\"" + xlfd + "\"" : xlfd) << "\r\n";
+  }
+}
+
+std::vector<std::string> Sources(const std::string& dir, size_t from, size_t count) {
+  std::vector<std::string> names;
+  for (size_t i = from; i < from + count; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "f%05zu.pcf.gz", i);
+    names.push_back(dir + name);
+  }
+  return names;
+}
+
+// check, aliases list (fonts and 60% as many aliases) and delete of a
+// tenth of the fonts, in a directory of fonts entries.
+void MeasureCommands(const std::string& directory, size_t fonts) {
+  const size_t aliases = fonts * 6 / 10;
+  WriteAliases(directory, aliases);
+  const double check = Run({"check", directory});
+  const double list = Run({"aliases", directory, "list"});
+  std::vector<std::string> args{"delete", directory};
+  const auto entries = IndexEntries(directory);
+  for (size_t i = entries.size() - fonts / 10; i < entries.size(); ++i) args.push_back(entries[i].first);
+  const double remove = Run(args);
+  printf("%6zu fonts: check %.3f s, aliases list (%zu entries) %.3f s, delete of %zu %.3f s (%.2f ms/font)\n",
+         fonts, check, fonts + aliases, list, fonts / 10, remove, remove * 1000 / double(fonts / 10));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    g_cli = argv[1];
+  } else {
+    const std::string self = platform::ResolveLinks("/proc/self/exe");
+    g_cli = self.substr(0, self.rfind('/') + 1) + "glyphdesk-cli";
+  }
+  const std::vector<std::string> fonts = bench::FontFiles(
+      {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"});
+  if (fonts.empty()) {
+    fprintf(stderr, "no .pcf.gz fonts found\n");
+    return 1;
+  }
+  platform::PrivateTempDir sources, small, large;
+  for (size_t i = 0; i < kFonts; ++i) {
+    char name[32];
+    snprintf(name, sizeof name, "f%05zu.pcf.gz", i);
+    if (symlink(fonts[i % fonts.size()].c_str(), (sources.path() + name).c_str()) != 0) {
+      perror("symlink");
+      return 1;
+    }
+  }
+  printf("%zu fonts into one directory, %zu a batch:\n", kFonts, kBatch);
+  double first = 0, last = 0;
+  for (size_t batch = 0; batch < kFonts / kBatch; ++batch) {
+    std::vector<std::string> args{"convert", large.path()};
+    for (std::string& source : Sources(sources.path(), batch * kBatch, kBatch)) args.push_back(source);
+    const double perFont = Run(args) * 1000 / double(kBatch);
+    printf("  batch %2zu: %.3f ms/font\n", batch + 1, perFont);
+    if (batch == 0) first = perFont;
+    last = perFont;
+  }
+  printf("last/first batch per font: %.2f (target at most 1.3)\n", last / first);
+  std::vector<std::string> args{"convert", small.path()};
+  for (std::string& source : Sources(sources.path(), 0, kBatch)) args.push_back(source);
+  Run(args);
+  MeasureCommands(small.path(), kBatch);
+  MeasureCommands(large.path(), kFonts);
+  return 0;
+}
