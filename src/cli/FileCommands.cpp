@@ -164,6 +164,7 @@ int RunConvert(const Arguments& args) {
     case ConvertDestination::kReady:
       break;
   }
+  BeginConvertBatch(destination);
   int converted = 0;
   for (size_t i = 1; i < rest.size(); ++i) {
     if (!ConvertOneSource(destination, rest[i], replace, converted)) {

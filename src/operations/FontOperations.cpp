@@ -56,6 +56,10 @@ ConvertDestination CheckConvertDestination(const std::string& destination) {
   return ConvertDestination::kReady;
 }
 
+void BeginConvertBatch(const std::string& destination) {
+  platform::RemoveStaleTemporaryFiles(destination);
+}
+
 std::string ConvertedPath(const std::string& destination, const std::string& source) {
   return platform::WithSlash(destination) + ConvertedFileName(source);
 }
@@ -82,6 +86,10 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
   if (platform::PathExists(output) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     out.keptOutputs.push_back(output);
+    // A run that stopped between the font and its line left the font
+    // unlisted; the kept file, read back, gets its line now.
+    AddFontsDirEntry(FontsDirFileName(source), platform::WithSlash(destination),
+                     platform::BaseName(platform::ResolveCase(output)));
     return out;
   }
   out.status = ConvertFontBytes(destination, source, bytes, readType, out.resultName);

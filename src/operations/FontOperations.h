@@ -55,6 +55,11 @@ struct ConvertedSource {
   std::vector<std::string> keptOutputs;
 };
 
+// What a batch of conversions into destination does first: the temporary
+// files a stopped run left there are removed (platform::
+// RemoveStaleTemporaryFiles).
+void BeginConvertBatch(const std::string& destination);
+
 // Called with the output's path when it exists already; true replaces it.
 using ReplacePolicy = std::function<bool(const std::string& output)>;
 // Asked before each further face of a Windows raster font; true stops the
@@ -73,6 +78,9 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 // is decompressed in memory, each within kMaxFontFileBytes. When the output
 // exists, mayReplace decides, once the source is read; the old file stays
 // until the new one is complete, so a failure leaves the font that was there.
+// A kept output whose fonts.dir line is missing gets it (the file read back
+// as a converted font first): a rerun heals a run that stopped between the
+// font and its line.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
                                   const StopRequest& stopped = nullptr);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <sys/time.h>
+#include <sys/file.h>
+#include <fcntl.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -253,6 +257,57 @@ TEST(ConvertSourceFileTest, DamagedFontsAreRefusedWhole) {
   }
   EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
             std::vector<std::string>{"fonts.dir"});
+}
+
+// A run that stopped after a font was written but before its line went
+// into fonts.dir: run again, the font is kept and gets its line.
+TEST(ConvertSourceFileTest, ARerunListsAKeptFontThatWasNotListed) {
+  ScratchDir source, destination;
+  WriteFile(destination / "fonts.dir", "0     \r\n");
+  WriteFile(source / "a.bdf", SimpleBdf(kXlfd, 0x41, 0x42));
+  const auto replace = [](const std::string&) { return true; };
+  ASSERT_EQ(ConvertSourceFile(destination.path(), source / "a.bdf", kTypeBdfFile, replace).result,
+            SourceResult::kConverted);
+  const std::string listed = ReadFile(destination / "fonts.dir");
+  WriteFile(destination / "fonts.dir", "0     \r\n");  // the line lost
+  const ConvertedSource rerun = ConvertSourceFile(destination.path(), source / "a.bdf", kTypeBdfFile,
+                                                  [](const std::string&) { return false; });
+  EXPECT_EQ(rerun.result, SourceResult::kKept);
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), listed);
+  // A kept file that is no converted font gets no line.
+  WriteFile(source / "b.bdf", SimpleBdf(kXlfd, 0x41, 0x42));
+  WriteFile(destination / "b.fon", "not a font");
+  ConvertSourceFile(destination.path(), source / "b.bdf", kTypeBdfFile,
+                    [](const std::string&) { return false; });
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), listed);
+}
+
+// What a killed run left behind goes at the start of the next batch; what
+// another process is still writing stays.
+TEST(BeginConvertBatchTest, RemovesOnlyStaleUnlockedTemporaries) {
+  ScratchDir dir;
+  const auto age = [&](const std::string& name, time_t seconds) {
+    struct timeval times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimes((dir / name).c_str(), times), 0);
+  };
+  WriteFile(dir / ".glyphdesk-Ab3dE9", "left by a killed run");
+  age(".glyphdesk-Ab3dE9", 3600);
+  WriteFile(dir / ".glyphdesk-Fresh1", "being written right now");
+  WriteFile(dir / ".glyphdesk-Locked", "written slowly");
+  age(".glyphdesk-Locked", 3600);
+  WriteFile(dir / ".glyphdesk-longer-name", "not ours");
+  age(".glyphdesk-longer-name", 3600);
+  WriteFile(dir / "a.fon", "a font");
+  age("a.fon", 3600);
+  const int held = open((dir / ".glyphdesk-Locked").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  // The lock is another open file's, as another process's would be.
+  BeginConvertBatch(dir.path());
+  close(held);
+  EXPECT_EQ(testing_support::DirectoryNames(dir.path()),
+            (std::vector<std::string>{".glyphdesk-Fresh1", ".glyphdesk-Locked",
+                                      ".glyphdesk-longer-name", "a.fon"}));
 }
 
 }  // namespace

@@ -183,6 +183,7 @@ void CMainDlg::OnConvert() {
   if (!LeaveOutSameOutputs(this, names)) return;
   if (names.empty()) return;
   if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
+  BeginConvertBatch(destination);
   const BatchOutcome outcome = ConvertBatch(source, destination, names);
 
   fonts->AddNames(outcome.namesOnDisk);

@@ -6,15 +6,23 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 
 namespace platform {
 namespace {
+
+// The names of the files being written for a later rename.
+const std::string kTemporaryPrefix = ".glyphdesk-";
+// A temporary file untouched for this many seconds, and unlocked, was left
+// by a process that stopped: no conversion writes that slowly.
+constexpr time_t kStaleTemporaryAge = 600;
 
 mode_t DefaultFileMode() {
   mode_t mask = umask(0);
@@ -354,6 +362,7 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
   const int fd = mkstemp(&temp[0]);
   if (fd < 0) return false;
+  flock(fd, LOCK_EX | LOCK_NB);  // as PendingFile does
   bool ok = WriteAll(fd, data.data(), data.size()) && PrepareReplacement(fd, target);
   int error = errno;
   if (close(fd) != 0 && ok) {
@@ -363,6 +372,34 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
   return FinishReplacement(ok, error, temp, target);
 }
 
+int RemoveStaleTemporaryFiles(const std::string& directory) {
+  const std::string dir = WithSlash(directory);
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      if (name.size() == kTemporaryPrefix.size() + 6 && name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0)
+        names.push_back(name);
+    }
+    closedir(d);
+  }
+  int removed = 0;
+  const time_t now = time(nullptr);
+  for (const std::string& name : names) {
+    const std::string path = dir + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        now - st.st_mtime < kStaleTemporaryAge)
+      continue;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A lock held is a writer still at work; one that can be taken is not.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0) ++removed;
+    close(fd);
+  }
+  return removed;
+}
+
 PendingFile::PendingFile(const std::string& directory) {
   temp_path_ = WithSlash(directory) + ".glyphdesk-XXXXXX";
   int fd = mkstemp(&temp_path_[0]);
@@ -370,6 +407,9 @@ PendingFile::PendingFile(const std::string& directory) {
     temp_path_.clear();
     return;
   }
+  // Held while the file is being written: what RemoveStaleTemporaryFiles
+  // can lock is nobody's work in progress.
+  flock(fd, LOCK_EX | LOCK_NB);
   stream_ = fdopen(fd, "w+b");
   if (!stream_) {
     close(fd);

@@ -148,6 +148,13 @@ class ByteFeed {
 // tells why.
 bool ReplaceFile(const std::string& path, const std::string& data);
 
+// Removes the temporary files that a process which stopped mid-way (killed,
+// or the machine down) left in directory: regular files named as
+// PendingFile and ReplaceFile name theirs, untouched for ten minutes, that
+// no process holds locked (a writer holds its file locked while it writes).
+// Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& directory);
+
 // A file being written under a temporary name in a directory, renamed to its
 // final name by Commit and removed by the destructor when not committed.
 class PendingFile {
