@@ -25,6 +25,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_TEXT(kBdfFilter, CMainDlg::OnFilterText)
   EVT_TEXT(kFonFilter, CMainDlg::OnFilterText)
   EVT_MENU(ToolkitMenuId(res::kCmdShowFont), CMainDlg::OnShowFont)
+  EVT_MENU(ToolkitMenuId(res::kCmdShowSourceFont), CMainDlg::OnShowSourceFont)
   EVT_BUTTON(kConvert, CMainDlg::OnConvertButton)
   EVT_BUTTON(kDelete, CMainDlg::OnDeleteButton)
   EVT_MENU(ToolkitMenuId(res::kCmdBuildFontsDir), CMainDlg::OnBuildFontsDirCommand)
@@ -184,6 +185,8 @@ void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
   EnableMenuCommand(menu, res::kCmdEditFontsDatabase, fontsDir);
   EnableMenuCommand(menu, res::kCmdBuildFontsDir, fon && fon->GetCount() > 0);
   EnableMenuCommand(menu, res::kCmdShowFont, fon && fon->SelectedCount() == 1);
+  FileListBox* sources = List(kBdfList);
+  EnableMenuCommand(menu, res::kCmdShowSourceFont, sources && sources->SelectedCount() == 1);
 }
 
 void CMainDlg::OnExit(wxCommandEvent&) {

@@ -217,6 +217,7 @@ class CMainDlg : public CDialog {
   void OnShowFont(wxCommandEvent&) { ShowFont(); }
   void OnFonListDoubleClick(wxCommandEvent&) { ShowFont(); }
   void OnBdfListDoubleClick(wxCommandEvent&) { ShowSourcePreview(); }
+  void OnShowSourceFont(wxCommandEvent&) { ShowSourcePreview(); }
   void OnFilterText(wxCommandEvent& event);
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);

@@ -79,7 +79,8 @@ const std::vector<MenuPopup> kMainMenuPopups = {
     {"&Actions",
      {{kCmdBuildFontsDir, "&Build FONTS.DIR"},
       {kCmdEditFontsDatabase, "&Edit Fonts Database"},
-      {kCmdShowFont, "&Show Font"}}},
+      {kCmdShowFont, "&Show Font"},
+      {kCmdShowSourceFont, "Show S&ource Font"}}},
     {"&Help", {{kCmdHelp, "&Help"}, {0, ""}, {kCmdAbout, "&About..."}}},
 };
 

@@ -92,6 +92,8 @@ constexpr int kCmdBuildFontsDir = 32771;
 constexpr int kCmdEditFontsDatabase = 32772;
 constexpr int kCmdAbout = 32774;
 constexpr int kCmdShowFont = 32775;
+// Beyond the menu of the original: the preview of the selected source.
+constexpr int kCmdShowSourceFont = 32790;
 
 // Icon 128, the program's icon, as XPM lines.
 const char* const* ProgramIconXpm();

@@ -176,6 +176,8 @@ TEST_F(MainWindowWorkTest, EnterInATreeOrListNeverConverts) {
   // Enter on a source shows it, as it would be converted; nothing is written.
   for (int key : {WXK_RETURN, WXK_NUMPAD_ENTER})
     STRICT_TEST_DIALOG(Key(kBdfList, key), ExpectDialog<CShowFontDlg>(IDCANCEL));
+  // So does the Actions menu's Show Source Font.
+  STRICT_TEST_DIALOG(Command(res::kCmdShowSourceFont), ExpectDialog<CShowFontDlg>(IDCANCEL));
   EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
 }
 
