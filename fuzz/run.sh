@@ -37,8 +37,12 @@ for target in "${!corpus[@]}"; do
   # default memory limit over a million inputs (2.2 GB seen). Our own
   # leaks show in the sanitizer build of the test suite.
   leaks=()
-  [ "$target" = convert_fuzzer ] && leaks=(-detect_leaks=0 -rss_limit_mb=4096)
-  "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
+  asan=$ASAN_OPTIONS
+  if [ "$target" = convert_fuzzer ]; then
+    leaks=(-detect_leaks=0 -rss_limit_mb=4096)
+    asan=detect_leaks=0:abort_on_error=0
+  fi
+  ASAN_OPTIONS=$asan "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
     -artifact_prefix="$build/findings/$target-" \
     "$build/corpus/$target" "fuzz/corpus/${corpus[$target]}" >"$build/$target.log" 2>&1 &
   pids+=("$!:$target")
