@@ -42,15 +42,11 @@ void List(FontsDatabase& db) {
   const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db)) {
     const std::string xlfd = lookup.LogicalNameOfFile(file);
-    printf("%s
-", Printable(file).c_str());
-    printf("  %s: %s
-", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
-    printf("  %s: %s
-", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
+    printf("%s\n", Printable(file).c_str());
+    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
+    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
     for (const std::string& alias : lookup.AliasesOfFont(xlfd))
-      printf("  %s: %s
-", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
+      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
   }
 }
 
