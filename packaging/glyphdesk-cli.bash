@@ -5,27 +5,34 @@ _glyphdesk_cli()
     local cur prev words cword
     _init_completion || return
 
-    local commands="convert delete build info export show aliases check"
+    local commands="convert delete build info export show aliases list check"
     if ((cword == 1)); then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
         return
     fi
 
     local command=${words[1]}
-    # The position among the command's own arguments, options left out.
+    # The position among the command's own arguments, options left out
+    # (and the value of show's --code with its option).
     local i arg=0
     for ((i = 2; i < cword; i++)); do
-        [[ ${words[i]} == -* ]] || ((arg++))
+        if [[ ${words[i]} == --code ]]; then
+            ((i++))
+        elif [[ ${words[i]} != -* ]]; then
+            ((arg++))
+        fi
     done
+    # Every source the conversion takes: BDF, PCF, compressed, Windows raster fonts.
+    local sources='@(bdf|pcf|bdf.Z|pcf.Z|bdf.gz|pcf.gz|fon|fnt|BDF|PCF|BDF.Z|PCF.Z|BDF.GZ|PCF.GZ|FON|FNT)'
 
     case $command in
         convert)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--replace" -- "$cur"))
+                COMPREPLY=($(compgen -W "--replace --aliases" -- "$cur"))
             elif ((arg == 0)); then
                 _filedir -d
             else
-                _filedir '@(bdf|pcf|bdf.Z|pcf.Z|bdf.gz|pcf.gz|BDF|PCF|BDF.Z|PCF.Z|BDF.GZ|PCF.GZ)'
+                _filedir "$sources"
             fi
             ;;
         delete)
@@ -39,7 +46,7 @@ _glyphdesk_cli()
                     compgen -f -X '!*.@(fon|FON|Fon)' -- "$cur"))
             fi
             ;;
-        build | check)
+        build | check | list)
             ((arg == 0)) && _filedir -d
             ;;
         info)
@@ -53,15 +60,25 @@ _glyphdesk_cli()
             fi
             ;;
         show)
-            ((arg == 0)) && _filedir '@(fon|FON)'
+            # A converted .FON file or any source; the value of --code is a
+            # code, not a file.
+            if [[ $prev == --code ]]; then
+                return
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--code" -- "$cur"))
+            elif ((arg == 0)); then
+                _filedir "$sources"
+            fi
             ;;
         aliases)
             if ((arg == 0)); then
                 _filedir -d
             elif ((arg == 1)); then
-                COMPREPLY=($(compgen -W "list add rename delete" -- "$cur"))
-            elif [[ ${words[cword - arg + 1]} == add ]] && ((arg == 3)); then
+                COMPREPLY=($(compgen -W "list add rename delete import" -- "$cur"))
+            elif [[ ${words[3]} == add ]] && ((arg == 3)); then
                 _filedir '@(fon|FON)'
+            elif [[ ${words[3]} == import ]] && ((arg == 2)); then
+                _filedir
             fi
             ;;
     esac
