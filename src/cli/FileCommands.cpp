@@ -10,6 +10,7 @@
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 #include "operations/FontOperations.h"
+#include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -34,11 +35,15 @@ bool BuildIndexOf(const std::string& directory) {
 }
 
 // Converts one source; false after telling why it failed.
+// Converts one source; false after telling why it failed. stoppedByDisk
+// says whether the destination could not be written, rather than the source
+// being no usable font.
 bool ConvertOneSource(const std::string& destination, const std::string& source, bool replace,
-                      int& converted) {
+                      int& converted, bool& stoppedByDisk) {
   const ConvertedSource done =
       ConvertSourceFile(destination, source, FontFileType(platform::BaseName(source)),
                         [replace](const std::string&) { return replace; });
+  stoppedByDisk = JudgeSource(done) == SourceVerdict::kWriteFailed;
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
     Say(kept + " exists; kept (--replace converts again)");
@@ -167,8 +172,11 @@ int RunConvert(const Arguments& args) {
   BeginConvertBatch(destination);
   int converted = 0;
   for (size_t i = 1; i < rest.size(); ++i) {
-    if (!ConvertOneSource(destination, rest[i], replace, converted)) {
-      Complain(StringText(ids::kConvertDiskError));
+    bool stoppedByDisk = false;
+    if (!ConvertOneSource(destination, rest[i], replace, converted, stoppedByDisk)) {
+      // A source that is no font has been named; only a destination that
+      // could not be written is the disk error.
+      if (stoppedByDisk) Complain(StringText(ids::kConvertDiskError));
       return kExitFailed;
     }
   }

@@ -172,7 +172,7 @@ int RunShow(const Arguments& args) {
     g.firstColumn = font.firstColumn;
     g.lastColumn = font.lastColumn;
     g.currentRow = code >> 8;
-    printf("%s\n", xfont::Lowered(font.xlfd).c_str());
+    printf("%s\n", Printable(xfont::Lowered(font.xlfd)).c_str());
     printf("%s\n", font_grid::CodeText(g, code & 0xFF).c_str());
     DrawGlyph(font, code);
     return kExitOk;
@@ -182,7 +182,7 @@ int RunShow(const Arguments& args) {
              std::to_string(font.firstRow) + " to " + std::to_string(font.lastRow) + ")");
     return kExitFailed;
   }
-  printf("%s\n", xfont::Lowered(font.xlfd).c_str());
+  printf("%s\n", Printable(xfont::Lowered(font.xlfd)).c_str());
   printf("Page : %s\n", font_grid::RowText(row, font.firstRow, font.lastRow).c_str());
   DrawPage(font, row);
   return kExitOk;

@@ -72,7 +72,9 @@ TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
   }
 }
 
-TEST_F(CliTest, CompressedSourceGoesThroughAPrivateCopy) {
+// A compressed source is decompressed in memory: nothing is written to
+// the temporary directory.
+TEST_F(CliTest, CompressedSourceIsDecompressedInMemory) {
   ScratchDir temp;
   std::string bdf = ReadFile(source / "two.bdf");
   WriteFile(source / "fixed.bdf", bdf);
@@ -91,7 +93,8 @@ TEST_F(CliTest, CompressedSourceGoesThroughAPrivateCopy) {
   WriteFile(source / "broken.pcf.Z", "\x1f\x9d\x90garbage");
   r = Cli({"convert", dest.path(), source / "broken.pcf.Z"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.output, "could not convert font(s) because a disk error occurred")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "broken.pcf.Z: not a valid compressed font file")) << r.output;
+  EXPECT_FALSE(Contains(r.output, "because a disk error occurred")) << r.output;
   EXPECT_FALSE(testing_support::Exists(dest / "broken.fon"));
 }
 

@@ -173,7 +173,8 @@ TEST_F(FailureInjectionTest, SourceThatIsAPipeStopsTheBatchAtOnce) {
       &output, true);
   EXPECT_EQ(status, 1) << output;
   EXPECT_TRUE(Contains(output, pipePath + ": not a regular file")) << output;
-  EXPECT_TRUE(Contains(output, StringText(ids::kConvertDiskError))) << output;
+  // No font is no disk error.
+  EXPECT_FALSE(Contains(output, StringText(ids::kConvertDiskError))) << output;
   EXPECT_TRUE(Contains(ReadFile(destination + "fonts.dir"), "one.fon\t"));
   EXPECT_FALSE(testing_support::Exists(destination + "two.fon"));
 }

@@ -221,7 +221,7 @@ std::string ResolveLinks(const std::string& path);
 // relative.
 std::string WithSlash(const std::string& directory);
 
-// The text after the last '/' or '\\' of path.
+// The text after the last '/' of path (a backslash is part of a name).
 std::string BaseName(const std::string& path);
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The per-user settings the program keeps between runs (window size and
-// position, the last folders, the viewer's zoom), in
+// position, the last folders), in
 // $XDG_CONFIG_HOME/tarnwick/glyphdesk.ini ($HOME/.config when the variable
 // is unset or empty). The suite's qzvcfg.ini is never written.
 #pragma once
