@@ -166,4 +166,31 @@ TEST_F(HostileDirectoryTest, ControlCharactersOfAFontAreShownEscaped) {
   EXPECT_EQ(r.output.find('\x07'), std::string::npos);
 }
 
+// An index larger than any (a sparse 20 GB file costs nothing to make) is
+// refused at once by every command, and left as it is.
+TEST_F(HostileDirectoryTest, AnIndexLargerThanAnyIsRefusedAtOnce) {
+  ScratchDir dir;
+  WriteFile(dir / "kept.fon", "a font of the directory");
+  const std::string index = dir / "fonts.dir";
+  WriteFile(index, "");
+  ASSERT_EQ(truncate(index.c_str(), 20LL << 30), 0);
+  const std::string tooLarge = FormatString(ids::kAdminFileTooLarge, index.c_str(), 64);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"convert", dir.path(), source / "a.bdf"},
+        std::vector<std::string>{"delete", dir.path(), "kept.fon"},
+        std::vector<std::string>{"build", dir.path()}}) {
+    SCOPED_TRACE(command.front());
+    const auto r = Run(command);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(Contains(r.output, tooLarge)) << r.output;
+  }
+  const auto check = Run({"check", dir.path()});
+  EXPECT_EQ(check.status, 1) << check.output;
+  struct stat st;
+  ASSERT_EQ(stat(index.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 20LL << 30);
+  EXPECT_EQ(ReadFile(dir / "kept.fon"), "a font of the directory");
+  EXPECT_FALSE(testing_support::Exists(dir / "a.fon"));
+}
+
 }  // namespace
