@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_TEXT(kFonFilter, CMainDlg::OnFilterText)
   EVT_MENU(ToolkitMenuId(res::kCmdShowFont), CMainDlg::OnShowFont)
   EVT_MENU(ToolkitMenuId(res::kCmdShowSourceFont), CMainDlg::OnShowSourceFont)
+  EVT_ACTIVATE(CMainDlg::OnActivate)
   EVT_BUTTON(kConvert, CMainDlg::OnConvertButton)
   EVT_BUTTON(kDelete, CMainDlg::OnDeleteButton)
   EVT_MENU(ToolkitMenuId(res::kCmdBuildFontsDir), CMainDlg::OnBuildFontsDirCommand)
@@ -172,6 +173,11 @@ void CMainDlg::Reread() {
     box->SelectOnly(selected);
     list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
   }
+}
+
+void CMainDlg::OnActivate(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive()) RereadChangedLists();
 }
 
 void CMainDlg::EnableMenuItem(int id, bool enable) {

@@ -111,6 +111,10 @@ class CMainDlg : public CDialog {
   void ShowSourcePreview();
   // F5: both trees and both lists read again from the file system.
   void Reread();
+  // The lists whose directory changed since they were filled, read again
+  // with their selection kept: what another program made or removed shows
+  // when the window is used again.
+  void RereadChangedLists();
   // The line under a list: how many of its names are selected and, for the
   // FON list, the focused font's XLFD.
   void UpdateStatus(int list);
@@ -218,6 +222,7 @@ class CMainDlg : public CDialog {
   void OnFonListDoubleClick(wxCommandEvent&) { ShowFont(); }
   void OnBdfListDoubleClick(wxCommandEvent&) { ShowSourcePreview(); }
   void OnShowSourceFont(wxCommandEvent&) { ShowSourcePreview(); }
+  void OnActivate(wxActivateEvent& event);
   void OnFilterText(wxCommandEvent& event);
   void OnHelp(wxCommandEvent&);
   void OnAbout(wxCommandEvent&);
@@ -241,6 +246,7 @@ class CMainDlg : public CDialog {
 
   std::unique_ptr<MainContext> context_;
   BuildOutcome last_build_;
+  std::map<int, std::string> list_stamps_;  // DirectoryStamp at the last FillList, by list
   std::string destination_directory_;
   std::string source_directory_;
   int bdf_all_selected_ = 0;

@@ -45,7 +45,9 @@ void CMainDlg::FillList(int list) {
   FileListBox* box = List(list);
   if (!box) return;
   if (fon) font_names_.clear();
-  box->SetNames(ListedNames(fon ? destination_directory_ : source_directory_, fon));
+  const std::string& directory = fon ? destination_directory_ : source_directory_;
+  list_stamps_[list] = platform::DirectoryStamp(directory);
+  box->SetNames(ListedNames(directory, fon));
   if (fon) {
     fon_all_selected_ = 1;
     ToggleSelectFon();
@@ -154,4 +156,17 @@ void CMainDlg::OnFonSelChange() {
     fon_all_selected_ = 0;
   }
   UpdateStatus(kFonList);
+}
+
+void CMainDlg::RereadChangedLists() {
+  for (int list : {kBdfList, kFonList}) {
+    FileListBox* box = List(list);
+    const std::string& directory = list == kFonList ? destination_directory_ : source_directory_;
+    if (!box || platform::DirectoryStamp(directory) == list_stamps_[list]) continue;
+    std::vector<std::string> selected;
+    for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
+    FillList(list);
+    box->SelectOnly(selected);
+    list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
+  }
 }

@@ -2,6 +2,7 @@
 // sources, progress, the keyboard, the lists' filter, status and
 // type-ahead, drops, its size and the settings it keeps between runs.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
@@ -179,6 +180,33 @@ TEST_F(MainWindowWorkTest, EnterInATreeOrListNeverConverts) {
   // So does the Actions menu's Show Source Font.
   STRICT_TEST_DIALOG(Command(res::kCmdShowSourceFont), ExpectDialog<CShowFontDlg>(IDCANCEL));
   EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
+}
+
+// A font another program put into the source or took out of the
+// destination shows as soon as the window is used again, the selection
+// kept; nothing is read when neither directory changed.
+TEST_F(MainWindowWorkTest, ComingBackToTheWindowShowsWhatChanged) {
+  AddSource("a.bdf", "a");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "x.fon", "x");
+  Open();
+  Select(kBdfList, {"a.bdf"});
+  const auto activate = [&] {
+    wxActivateEvent event(wxEVT_ACTIVATE, true, dialog_->GetId());
+    event.SetEventObject(dialog_.get());
+    dialog_->GetEventHandler()->ProcessEvent(event);
+  };
+  activate();
+  EXPECT_EQ(SelectedNames(kBdfList), std::vector<std::string>{"a.bdf"});
+  // A tick of the file system's clock after the listing, as a person's
+  // change would be.
+  usleep(50000);
+  AddSource("b.bdf", "b");
+  unlink((destination / "x.fon").c_str());
+  activate();
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"a.bdf", "b.bdf"}));
+  EXPECT_EQ(SelectedNames(kBdfList), std::vector<std::string>{"a.bdf"});
+  EXPECT_TRUE(Names(kFonList).empty());
 }
 
 TEST_F(MainWindowWorkTest, KeysDeleteSelectAllRereadAndQuit) {

@@ -183,6 +183,14 @@ bool IsUnwritableFile(const std::string& path) {
          faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0;
 }
 
+std::string DirectoryStamp(const std::string& path) {
+  struct stat st;
+  if (stat(path.empty() ? "." : path.c_str(), &st) != 0) return std::string();
+  return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + ":" +
+         std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec) + ":" +
+         std::to_string(st.st_ctim.tv_sec) + "." + std::to_string(st.st_ctim.tv_nsec);
+}
+
 unsigned long long FileSize(const std::string& path) {
   struct stat st;
   return stat(ResolveCase(path).c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;

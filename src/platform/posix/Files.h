@@ -78,6 +78,12 @@ AdminFile CheckAdminFile(const std::string& path);
 // EINVAL for what is no regular file, EPERM for a link refused.
 FILE* OpenFile(const std::string& path, const char* mode);
 
+// What changes whenever a name is added to, removed from or renamed in the
+// directory at path: its identity and its modification and change times;
+// empty when it cannot be read. Two equal stamps mean no name changed, as
+// far as the file system's clock can tell.
+std::string DirectoryStamp(const std::string& path);
+
 // The size of the file at path (case resolved, links followed); 0 when it
 // cannot be read.
 unsigned long long FileSize(const std::string& path);
