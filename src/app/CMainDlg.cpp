@@ -164,15 +164,7 @@ void CMainDlg::Reread() {
          drive = t->GetNextSibling(drive))
       SyncSubtree(drive, ItemPath(drive, tree), tree);
   }
-  for (int list : {kBdfList, kFonList}) {
-    FileListBox* box = List(list);
-    if (!box) continue;
-    std::vector<std::string> selected;
-    for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
-    FillList(list);
-    box->SelectOnly(selected);
-    list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
-  }
+  for (int list : {kBdfList, kFonList}) RefillKeepingSelection(list);
 }
 
 void CMainDlg::OnActivate(wxActivateEvent& event) {

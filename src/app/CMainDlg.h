@@ -115,6 +115,9 @@ class CMainDlg : public CDialog {
   // with their selection kept: what another program made or removed shows
   // when the window is used again.
   void RereadChangedLists();
+  // The list read again from its directory, the names selected before
+  // selected again where they still are.
+  void RefillKeepingSelection(int list);
   // The line under a list: how many of its names are selected and, for the
   // FON list, the focused font's XLFD.
   void UpdateStatus(int list);

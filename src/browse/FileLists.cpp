@@ -158,15 +158,19 @@ void CMainDlg::OnFonSelChange() {
   UpdateStatus(kFonList);
 }
 
+void CMainDlg::RefillKeepingSelection(int list) {
+  FileListBox* box = List(list);
+  if (!box) return;
+  std::vector<std::string> selected;
+  for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
+  FillList(list);
+  box->SelectOnly(selected);
+  list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
+}
+
 void CMainDlg::RereadChangedLists() {
   for (int list : {kBdfList, kFonList}) {
-    FileListBox* box = List(list);
     const std::string& directory = list == kFonList ? destination_directory_ : source_directory_;
-    if (!box || platform::DirectoryStamp(directory) == list_stamps_[list]) continue;
-    std::vector<std::string> selected;
-    for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
-    FillList(list);
-    box->SelectOnly(selected);
-    list == kBdfList ? OnBdfSelChange() : OnFonSelChange();
+    if (platform::DirectoryStamp(directory) != list_stamps_[list]) RefillKeepingSelection(list);
   }
 }

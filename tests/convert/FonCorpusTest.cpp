@@ -4,12 +4,9 @@
 // mkfontdir names them, and the "SNF2" resource is decoded here byte by
 // byte. Every failure names the font, and the row and code where it has one.
 
-#include <ft2build.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <zlib.h>
-#include FT_FREETYPE_H
-#include FT_WINFONTS_H
 
 #include <algorithm>
 #include <climits>
@@ -27,6 +24,7 @@
 #include "convert/FonReader.h"
 #include "convert/XFontLib.h"
 #include "convert/ConvertedFontInfo.h"
+#include "support/FreeTypeFace.h"
 #include "support/LoadedXFont.h"
 #include "support/TestFiles.h"
 
@@ -278,67 +276,30 @@ std::string Difference(const Bitmap& want, const Bitmap& got) {
 // ---------------------------------------------------------------------------
 // FreeType's view of a .FON file.
 
-class FreeType {
- public:
-  FreeType() { FT_Init_FreeType(&library_); }
-  ~FreeType() { FT_Done_FreeType(library_); }
-  FreeType(const FreeType&) = delete;
-  FreeType& operator=(const FreeType&) = delete;
-  FT_Library library() const { return library_; }
+using testing_support::FreeType;
+using Face = testing_support::FntFace;
 
- private:
-  FT_Library library_ = nullptr;
-};
+// The bitmap FreeType loaded into the face's glyph slot; false when it
+// loaded nothing (a cell of width 0).
+bool Take(const Face& face, FT_Error error, Bitmap& out) {
+  if (error) return false;
+  const FT_Bitmap& b = face.get()->glyph->bitmap;
+  out.width = int(b.width);
+  out.rows = int(b.rows);
+  out.pitch = std::abs(b.pitch);
+  out.bytes.assign(size_t(out.pitch * out.rows), 0);
+  for (int y = 0; y < out.rows; ++y)
+    memcpy(&out.bytes[size_t(y * out.pitch)], b.buffer + y * b.pitch, size_t(out.pitch));
+  return b.pixel_mode == FT_PIXEL_MODE_MONO;
+}
 
-class Face {
- public:
-  // index -1 only counts the faces.
-  Face(const FreeType& ft, const std::string& path, long index) {
-    error_ = FT_New_Face(ft.library(), path.c_str(), index, &face_);
-    if (!error_ && index >= 0) error_ = FT_Select_Size(face_, 0);
-    // The driver's one charmap (code minus dfFirstChar) is not Unicode, so
-    // FreeType does not select it by itself; without it a char code would
-    // be taken as a glyph index, one off.
-    if (!error_ && index >= 0 && face_->num_charmaps > 0)
-      error_ = FT_Set_Charmap(face_, face_->charmaps[0]);
-    if (!error_ && index >= 0) error_ = FT_Get_WinFNT_Header(face_, &header_);
-  }
-  ~Face() {
-    if (face_) FT_Done_Face(face_);
-  }
-  Face(const Face&) = delete;
-  Face& operator=(const Face&) = delete;
-
-  FT_Error error() const { return error_; }
-  FT_Face get() const { return face_; }
-  const FT_WinFNT_HeaderRec& header() const { return header_; }
-
-  // The bitmap of a char code, or with glyph index 0 the font's default
-  // cell. False when FreeType loads nothing (a cell of width 0).
-  bool RenderChar(unsigned code, Bitmap& out) const {
-    return Take(FT_Load_Char(face_, code, FT_LOAD_RENDER), out);
-  }
-  bool RenderDefault(Bitmap& out) const {
-    return Take(FT_Load_Glyph(face_, 0, FT_LOAD_RENDER), out);
-  }
-
- private:
-  bool Take(FT_Error error, Bitmap& out) const {
-    if (error) return false;
-    const FT_Bitmap& b = face_->glyph->bitmap;
-    out.width = int(b.width);
-    out.rows = int(b.rows);
-    out.pitch = std::abs(b.pitch);
-    out.bytes.assign(size_t(out.pitch * out.rows), 0);
-    for (int y = 0; y < out.rows; ++y)
-      memcpy(&out.bytes[size_t(y * out.pitch)], b.buffer + y * b.pitch, size_t(out.pitch));
-    return b.pixel_mode == FT_PIXEL_MODE_MONO;
-  }
-
-  FT_Face face_ = nullptr;
-  FT_Error error_ = 0;
-  FT_WinFNT_HeaderRec header_{};
-};
+// The bitmap of a char code, or with glyph index 0 the font's default cell.
+bool RenderChar(const Face& face, unsigned code, Bitmap& out) {
+  return Take(face, FT_Load_Char(face.get(), code, FT_LOAD_RENDER), out);
+}
+bool RenderDefault(const Face& face, Bitmap& out) {
+  return Take(face, FT_Load_Glyph(face.get(), 0, FT_LOAD_RENDER), out);
+}
 
 // Counts the failures of one font and reports the first few.
 class FontFailures {
@@ -443,7 +404,7 @@ void CheckFontResources(const FreeType& ft, const SourceFont& src, const std::st
         firstMissing = code - first;
       }
       Bitmap got;
-      const bool rendered = face.RenderChar(unsigned(code), got);
+      const bool rendered = RenderChar(face, unsigned(code), got);
       const std::string where =
           at + " code " + Hex(unsigned(src.twoByte() ? row << 8 | code : code));
       if (want.width == 0) {
@@ -481,7 +442,7 @@ void CheckFontResources(const FreeType& ft, const SourceFont& src, const std::st
     if (defaultIndex == int(h.default_char) && defaultIndex <= last - first) {
       const Bitmap want = ExpectedCell(src.Glyph(row, first + defaultIndex), place, advanceCells);
       Bitmap got;
-      const bool rendered = face.RenderDefault(got);
+      const bool rendered = RenderDefault(face, got);
       if (want.width == 0) {
         if (rendered && got.width != 0)
           fail.Add(at + " default cell", "shows a glyph, expected none");

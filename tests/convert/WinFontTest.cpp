@@ -5,10 +5,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_WINFONTS_H
-
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -21,6 +17,7 @@
 #include "convert/WinFontToX.h"
 #include "operations/ConvertFont.h"
 #include "operations/FontOperations.h"
+#include "support/FreeTypeFace.h"
 #include "support/TestFiles.h"
 
 namespace {
@@ -39,17 +36,8 @@ constexpr char kXlfd[] = "-Test-Cells-Medium-R-Normal--10-100-75-75-C-80-ISO8859
 
 // ---------------------------------------------------------------- FreeType
 
-class FreeType {
- public:
-  FreeType() { FT_Init_FreeType(&library_); }
-  ~FreeType() { FT_Done_FreeType(library_); }
-  FreeType(const FreeType&) = delete;
-  FreeType& operator=(const FreeType&) = delete;
-  FT_Library library() const { return library_; }
-
- private:
-  FT_Library library_ = nullptr;
-};
+using testing_support::FreeType;
+using Face = testing_support::FntFace;
 
 // What FreeType draws for one code: the bitmap's pixels inside its width,
 // its place and the advance.
@@ -75,50 +63,22 @@ std::string Describe(const Rendering& r) {
   return out;
 }
 
-class Face {
- public:
-  // index -1 only counts the faces.
-  Face(const FreeType& ft, const std::string& path, long index) {
-    error_ = FT_New_Face(ft.library(), path.c_str(), index, &face_);
-    if (!error_ && index >= 0) error_ = FT_Select_Size(face_, 0);
-    // The driver's one charmap (code minus dfFirstChar) is not Unicode, so
-    // FreeType does not select it by itself.
-    if (!error_ && index >= 0 && face_->num_charmaps > 0)
-      error_ = FT_Set_Charmap(face_, face_->charmaps[0]);
-    if (!error_ && index >= 0) error_ = FT_Get_WinFNT_Header(face_, &header_);
-  }
-  ~Face() {
-    if (face_) FT_Done_Face(face_);
-  }
-  Face(const Face&) = delete;
-  Face& operator=(const Face&) = delete;
-
-  FT_Error error() const { return error_; }
-  long count() const { return face_ ? face_->num_faces : 0; }
-  const FT_WinFNT_HeaderRec& header() const { return header_; }
-
-  // False when FreeType loads nothing for the code.
-  bool Render(unsigned code, Rendering& out) const {
-    if (FT_Load_Char(face_, code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME)) return false;
-    const FT_GlyphSlot slot = face_->glyph;
-    const FT_Bitmap& b = slot->bitmap;
-    out.width = int(b.width);
-    out.rows = int(b.rows);
-    out.left = slot->bitmap_left;
-    out.top = slot->bitmap_top;
-    out.advance = slot->advance.x;
-    out.pixels.assign(size_t(out.width) * size_t(out.rows), false);
-    for (int y = 0; y < out.rows; ++y)
-      for (int x = 0; x < out.width; ++x)
-        out.pixels[size_t(y * out.width + x)] = (b.buffer[y * b.pitch + x / 8] & (0x80 >> (x % 8))) != 0;
-    return b.pixel_mode == FT_PIXEL_MODE_MONO;
-  }
-
- private:
-  FT_Face face_ = nullptr;
-  FT_Error error_ = 0;
-  FT_WinFNT_HeaderRec header_{};
-};
+// What FreeType draws for code, monochrome; false when it loads nothing.
+bool Render(const Face& face, unsigned code, Rendering& out) {
+  if (FT_Load_Char(face.get(), code, FT_LOAD_RENDER | FT_LOAD_MONOCHROME)) return false;
+  const FT_GlyphSlot slot = face.get()->glyph;
+  const FT_Bitmap& b = slot->bitmap;
+  out.width = int(b.width);
+  out.rows = int(b.rows);
+  out.left = slot->bitmap_left;
+  out.top = slot->bitmap_top;
+  out.advance = slot->advance.x;
+  out.pixels.assign(size_t(out.width) * size_t(out.rows), false);
+  for (int y = 0; y < out.rows; ++y)
+    for (int x = 0; x < out.width; ++x)
+      out.pixels[size_t(y * out.width + x)] = (b.buffer[y * b.pitch + x / 8] & (0x80 >> (x % 8))) != 0;
+  return b.pixel_mode == FT_PIXEL_MODE_MONO;
+}
 
 // Every code of face index of source rendered as by face 0 of converted;
 // the failures described in failures (the first few at length).
@@ -136,8 +96,8 @@ void ExpectSameRendering(const std::string& source, long index, const std::strin
     // A cell of width 0 FreeType does not load at all; the converted face
     // must then give nothing either.
     Rendering want, got;
-    const bool rendered = original.Render(code, want);
-    const bool copied = copy.Render(code, got);
+    const bool rendered = Render(original, code, want);
+    const bool copied = Render(copy, code, got);
     if (rendered == copied && got == want) continue;
     if (++wrong <= 2)
       failures += label + ", code " + std::to_string(code) + ": FreeType draws\n" +

@@ -118,22 +118,14 @@ void FileListBox::AddNames(const std::vector<std::string>& names) {
     if (held.insert(Folded(name)).second) added.push_back(name);
   if (added.empty()) return;
   std::sort(added.begin(), added.end(), less_);
-  const std::vector<std::string> selected = SelectedNames();
-  const std::string anchor = Anchor() == kNoItem ? std::string() : names_[size_t(Anchor())];
   std::vector<std::string> merged;
   merged.reserve(all_.size() + added.size());
   std::merge(all_.begin(), all_.end(), added.begin(), added.end(), std::back_inserter(merged),
              less_);
   all_ = std::move(merged);
-  names_.clear();
-  for (const std::string& name : all_)
-    if (!keep_ || keep_(name)) names_.push_back(name);
-  SetItemCount(names_.size());
-  Reselect(selected);
-  anchor_ = -1;
-  current_ = -1;
-  for (size_t i = 0; i < names_.size() && !anchor.empty(); ++i)
-    if (names_[i] == anchor) anchor_ = int(i);
+  // The shown names are still the old ones: the filter keeps their
+  // selection and anchor as it shows the new ones.
+  ApplyFilter();
 }
 
 void FileListBox::SelectOnly(const std::vector<std::string>& names) {
