@@ -34,15 +34,14 @@ bool BuildIndexOf(const std::string& directory) {
   return true;
 }
 
-// Converts one source; false after telling why it failed.
 // Converts one source; false after telling why it failed. stoppedByDisk
 // says whether the destination could not be written, rather than the source
 // being no usable font.
-bool ConvertOneSource(const std::string& destination, const std::string& source, bool replace,
+bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool replace,
                       int& converted, bool& stoppedByDisk) {
   const ConvertedSource done =
-      ConvertSourceFile(destination, source, FontFileType(platform::BaseName(source)),
-                        [replace](const std::string&) { return replace; });
+      batch.Convert(source, FontFileType(platform::BaseName(source)),
+                    [replace](const std::string&) { return replace; });
   stoppedByDisk = JudgeSource(done) == SourceVerdict::kWriteFailed;
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
@@ -80,6 +79,17 @@ bool ConvertOneSource(const std::string& destination, const std::string& source,
   else
     Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
   return false;
+}
+
+// Names the fonts of the batch that could not be put in place or listed,
+// and takes them from converted; false when there were any.
+bool ReportCommit(const std::string& destination, const BatchCommit& committed, int& converted) {
+  for (const std::string& name : committed.notWritten)
+    Complain(destination + name + ": converted, but could not be written in its place");
+  for (const std::string& name : committed.notListed)
+    Complain(destination + name + ": written, but fonts.dir could not take its line");
+  converted -= int(committed.notWritten.size() + committed.notListed.size());
+  return committed.ok();
 }
 
 // The directory of a source path, ending in '/'.
@@ -170,15 +180,18 @@ int RunConvert(const Arguments& args) {
       break;
   }
   BeginConvertBatch(destination);
+  BatchConversion batch(destination);
   int converted = 0;
-  for (size_t i = 1; i < rest.size(); ++i) {
-    bool stoppedByDisk = false;
-    if (!ConvertOneSource(destination, rest[i], replace, converted, stoppedByDisk)) {
-      // A source that is no font has been named; only a destination that
-      // could not be written is the disk error.
-      if (stoppedByDisk) Complain(StringText(ids::kConvertDiskError));
-      return kExitFailed;
-    }
+  bool failed = false, stoppedByDisk = false;
+  for (size_t i = 1; i < rest.size() && !failed; ++i)
+    failed = !ConvertOneSource(batch, rest[i], replace, converted, stoppedByDisk);
+  // What was converted before a failure is put in place all the same.
+  if (!ReportCommit(destination, batch.Commit(), converted)) failed = stoppedByDisk = true;
+  if (failed) {
+    // A source that is no font has been named; only a destination that
+    // could not be written is the disk error.
+    if (stoppedByDisk) Complain(StringText(ids::kConvertDiskError));
+    return kExitFailed;
   }
   Say(FormatString(ids::kConvertedCount, converted));
   if (aliases && !ImportSourceAliases(destination, Arguments(rest.begin() + 1, rest.end())))

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -101,14 +102,6 @@ int AppendInPlace(FILE* file, const std::string& image, const std::string& entry
   return FonWriteError;
 }
 
-// The whole file anew for a first line that is no 8-byte header: that line
-// is taken as the count, the rest is kept as it is.
-std::string RewrittenWithEntry(const std::string& image, const std::string& entry, int count) {
-  std::string lines = image.substr(AfterFirstLine(image));
-  if (!lines.empty() && !EndsWithLineEnd(lines)) lines += "\r\n";
-  return FontsDirHeader(count) + lines + entry;
-}
-
 struct LineSpan {
   size_t begin = 0;
   size_t next = 0;  // the start of the following line
@@ -143,28 +136,33 @@ std::vector<LineSpan> LinesNamed(const std::string& image, size_t begin, const s
   return found;
 }
 
+// For each of names (distinct), the lines from offset begin on whose first
+// field is it, comment lines aside, in file order: one pass over the text
+// for all of them, where LinesNamed makes one per name.
+std::vector<std::vector<LineSpan>> LinesNamedEach(const std::string& image, size_t begin,
+                                                  const std::vector<std::string>& names) {
+  if (names.size() == 1) return {LinesNamed(image, begin, names.front())};
+  std::unordered_map<std::string, size_t> wanted;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!names[i].empty()) wanted.emplace(names[i], i);
+  std::vector<std::vector<LineSpan>> found(names.size());
+  for (size_t position = begin; position < image.size();) {
+    const size_t lineBegin = position;
+    const std::string text = NextLine(image, position);
+    if (IsCommentLine(text)) continue;
+    std::string first, rest;
+    SplitFirstField(text, first, rest);
+    const auto it = wanted.find(first);
+    if (it != wanted.end()) found[it->second].push_back({lineBegin, position});
+  }
+  return found;
+}
+
 // Whether the line holds xlfd as a whole word, as the entry of a font
 // already recorded does.
 bool HoldsName(const std::string& image, const LineSpan& line, const std::string& xlfd) {
   size_t position = line.begin;
   return FindWholeWord(NextLine(image, position).c_str(), xlfd, 0) != -1;
-}
-
-// The whole file anew with entry in place of the first of lines and the
-// other lines left out, so that the file name keeps a single line.
-std::string RewrittenWithReplacement(const std::string& image, const std::vector<LineSpan>& lines,
-                                     const std::string& entry) {
-  const size_t entries = AfterFirstLine(image);
-  const int count = std::max(ParseCount(image) - static_cast<int>(lines.size() - 1), 0);
-  std::string data = FontsDirHeader(count);
-  size_t from = entries;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    data.append(image, from, lines[i].begin - from);
-    if (i == 0) data += entry;
-    from = lines[i].next;
-  }
-  data.append(image, from, std::string::npos);
-  return data;
 }
 
 // The index text without the first line after the header of each of
@@ -190,30 +188,105 @@ std::string WithoutLines(const std::string& image, const std::vector<std::string
   return FontsDirHeader(std::max(ParseCount(image) - removed, 0)) + kept;
 }
 
-// Adds the line of name and xlfd (both lowered) to the open index file at
-// path; the status AddFontsDirEntry gives.
-int AddLine(FileHandle file, const std::string& path, const std::string& name,
-            const std::string& xlfd) {
+// A line of the index to be replaced by entry, or dropped when entry is
+// null.
+struct LineEdit {
+  LineSpan line;
+  const std::string* entry = nullptr;
+};
+
+// The whole file anew: the header of count, the lines after the first with
+// edits made, then appended (on a line of its own).
+std::string Rewritten(const std::string& image, std::vector<LineEdit> edits,
+                      const std::string& appended, int count) {
+  std::sort(edits.begin(), edits.end(),
+            [](const LineEdit& a, const LineEdit& b) { return a.line.begin < b.line.begin; });
+  std::string data = FontsDirHeader(count);
+  const size_t headerSize = data.size();
+  size_t from = AfterFirstLine(image);
+  for (const LineEdit& edit : edits) {
+    data.append(image, from, edit.line.begin - from);
+    if (edit.entry) data += *edit.entry;
+    from = edit.line.next;
+  }
+  data.append(image, from, std::string::npos);
+  if (appended.empty()) return data;
+  if (data.size() > headerSize && !EndsWithLineEnd(data)) data += "\r\n";
+  return data + appended;
+}
+
+// A line to add: the file's index name and its XLFD, both lowered.
+struct NewLine {
+  std::string name;
+  std::string xlfd;
+};
+
+// The lines with one line per name: a later line of a name takes the place
+// of an earlier one.
+std::vector<NewLine> OneLinePerName(const std::vector<NewLine>& lines) {
+  std::vector<NewLine> out;
+  std::unordered_map<std::string, size_t> at;
+  for (const NewLine& line : lines) {
+    const auto found = at.find(line.name);
+    if (found != at.end()) {
+      out[found->second] = line;
+      continue;
+    }
+    at.emplace(line.name, out.size());
+    out.push_back(line);
+  }
+  return out;
+}
+
+// Adds lines to the open index file at path in one update: a name without a
+// line gets one at the end, counted in the header; a name whose single line
+// holds its XLFD keeps it; otherwise the first line of the name is replaced
+// and its later ones dropped. Appends alone go in place into an index with
+// the 8-byte header; anything else rewrites the file whole, atomically.
+// The status AddFontsDirEntry gives.
+int AddLines(FileHandle file, const std::string& path, const std::vector<NewLine>& wanted) {
   // A name that would make another line, or none, of the index.
-  if (!IsIndexName(xlfd) || !IsIndexName(name)) return BadFontFormat;
+  for (const NewLine& line : wanted)
+    if (!IsIndexName(line.xlfd) || !IsIndexName(line.name)) return BadFontFormat;
+  const std::vector<NewLine> lines = OneLinePerName(wanted);
   std::string image;
   int status = ReadImage(file.get(), image);
   if (status != Successful) return status;
-  const std::vector<LineSpan> lines = LinesNamed(image, AfterFirstLine(image), name);
-  if (lines.size() == 1 && HoldsName(image, lines.front(), xlfd)) return Successful;
+  std::vector<std::string> names;
+  for (const NewLine& line : lines) names.push_back(line.name);
+  const std::vector<std::vector<LineSpan>> found =
+      LinesNamedEach(image, AfterFirstLine(image), names);
 
-  const std::string entry = FontsDirEntryLine(name, xlfd);
-  std::string data;
-  if (lines.empty()) {
-    const int count = ParseCount(image) + 1;
-    if (HasStandardHeader(image) && FontsDirHeader(count).size() == kHeaderSize)
-      return AppendInPlace(file.get(), image, entry, count);
-    data = RewrittenWithEntry(image, entry, count);
-  } else {
-    data = RewrittenWithReplacement(image, lines, entry);
+  std::vector<std::string> entries;
+  entries.reserve(lines.size());  // the edits point into it
+  std::vector<LineEdit> edits;
+  std::string appended;
+  long long count = ParseCount(image);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<LineSpan>& spans = found[i];
+    if (spans.size() == 1 && HoldsName(image, spans.front(), lines[i].xlfd)) continue;
+    entries.push_back(FontsDirEntryLine(lines[i].name, lines[i].xlfd));
+    if (spans.empty()) {
+      appended += entries.back();
+      ++count;
+      continue;
+    }
+    edits.push_back({spans.front(), &entries.back()});
+    for (size_t j = 1; j < spans.size(); ++j) edits.push_back({spans[j], nullptr});
+    count = std::max(count - static_cast<long long>(spans.size() - 1), 0LL);
   }
+  if (entries.empty()) return Successful;
+  const int newCount = static_cast<int>(std::min(count, static_cast<long long>(kMaxCount)));
+  if (edits.empty() && HasStandardHeader(image) && FontsDirHeader(newCount).size() == kHeaderSize)
+    return AppendInPlace(file.get(), image, appended, newCount);
+  const std::string data = Rewritten(image, edits, appended, newCount);
   file.reset();
   return platform::ReplaceFile(path, data) ? Successful : FonWriteError;
+}
+
+int AddLine(FileHandle file, const std::string& path, const std::string& name,
+            const std::string& xlfd) {
+  return AddLines(std::move(file), path, {{name, xlfd}});
 }
 
 }  // namespace
@@ -252,6 +325,21 @@ int AddFontsDirLine(const std::string& fileName, const std::string& directory,
   if (!file) return BadFontName;
   if (xlfd.empty()) return BadFontFormat;
   return AddLine(std::move(file), path, IndexFileName(fileName), xfont::Lowered(xlfd));
+}
+
+int AddFontsDirLines(const std::string& directory, const std::vector<FontsDirLine>& lines) {
+  if (lines.empty()) return Successful;
+  const fontdb::FontsDirLock lock(directory);
+  const std::string path = fontdb::FontsDirPath(directory);
+  FileHandle file = OpenForUpdate(path);
+  if (!file) return BadFontName;
+  std::vector<NewLine> wanted;
+  wanted.reserve(lines.size());
+  for (const FontsDirLine& line : lines) {
+    if (line.xlfd.empty()) return BadFontFormat;
+    wanted.push_back({IndexFileName(line.fileName), xfont::Lowered(line.xlfd)});
+  }
+  return AddLines(std::move(file), path, wanted);
 }
 
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {

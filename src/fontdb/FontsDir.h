@@ -51,6 +51,19 @@ int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
 int AddFontsDirLine(const std::string& fileName, const std::string& directory,
                     const std::string& xlfd);
 
+// A font's line for AddFontsDirLines: its file name and the XLFD its .FON
+// file carries.
+struct FontsDirLine {
+  std::string fileName;
+  std::string xlfd;
+};
+
+// The lines of several fonts in one update of the file, each added as
+// AddFontsDirLine adds one (a later line of one file name takes the place of
+// an earlier one). Nothing is written when a line holds no usable XLFD or
+// file name (BadFontFormat); otherwise as AddFontsDirLine.
+int AddFontsDirLines(const std::string& directory, const std::vector<FontsDirLine>& lines);
+
 // Removes the first line after the header whose first field is fileName
 // lower-cased, and counts one entry less (never below 0). The file is
 // replaced atomically, with its permissions, and starts with the 8-byte

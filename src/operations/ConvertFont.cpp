@@ -35,7 +35,7 @@ bool HasIndexableNames(const FontRec* font, const std::string& indexName) {
   const Atom fontAtom = xfont::MakeAtom("FONT");
   for (int i = 0; i < font->info.nprops; ++i) {
     const FontPropRec& prop = font->info.props[i];
-    if (prop.name == fontAtom && font->info.isStringProp && font->info.isStringProp[i])
+    if (static_cast<Atom>(prop.name) == fontAtom && font->info.isStringProp && font->info.isStringProp[i])
       return IsIndexName(xfont::Lowered(xfont::NameForAtom(static_cast<Atom>(prop.value))));
   }
   return true;
@@ -51,27 +51,42 @@ std::string FontsDirFileName(const std::string& sourcePath) {
   return IndexFileName(ConvertedFileName(sourcePath));
 }
 
-int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
-                     const std::string& bytes, int readType, std::string& resultName) {
+int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+                     const std::string& bytes, int readType, PreparedFont& prepared) {
   LoadedFont font;
   int status = font.Load(bytes, readType == kTypeBdf);
   if (status != Successful) return status;
 
   const std::string directory = platform::WithSlash(destinationDirectory);
-  const std::string outputName = ConvertedFileName(sourcePath);
-  const std::string outputPath = directory + outputName;
-  resultName = FontsDirFileName(sourcePath);
-  if (!HasIndexableNames(font.get(), resultName)) return UnusableFontName;
+  prepared.directory = directory;
+  prepared.outputPath = directory + ConvertedFileName(sourcePath);
+  prepared.indexName = FontsDirFileName(sourcePath);
+  if (!HasIndexableNames(font.get(), prepared.indexName)) return UnusableFontName;
 
   // The new file is written under a temporary name and takes its own only
   // when complete, so a failed write never leaves a broken font behind.
-  platform::PendingFile output(directory);
-  if (!output.stream()) return BadFontName;
-  status = WriteFonFile(outputPath, font.get(), output.stream());
+  prepared.file = std::make_unique<platform::PendingFile>(directory);
+  if (!prepared.file->stream()) return BadFontName;
+  status = WriteFonFile(prepared.outputPath, font.get(), prepared.file->stream());
   if (status != Successful) return status;
-  if (!output.Commit(outputPath)) return FonWriteError;
+  if (!prepared.file->StartWriting()) return FonWriteError;
   // The XLFD the new file carries is the record's: no need to read it back.
-  return AddFontsDirLine(resultName, directory, FontNameProperty(font.get()->info));
+  prepared.xlfd = FontNameProperty(font.get()->info);
+  return Successful;
+}
+
+int CommitPreparedFont(PreparedFont& prepared) {
+  if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
+  return AddFontsDirLine(prepared.indexName, prepared.directory, prepared.xlfd);
+}
+
+int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName) {
+  PreparedFont prepared;
+  const int status = PrepareFontBytes(destinationDirectory, sourcePath, bytes, readType, prepared);
+  if (!prepared.indexName.empty()) resultName = prepared.indexName;
+  if (status != Successful) return status;
+  return CommitPreparedFont(prepared);
 }
 
 int ConvertFont(const std::string& destinationDirectory, const std::string& sourcePath,

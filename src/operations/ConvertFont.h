@@ -1,9 +1,11 @@
 // Conversion of one X bitmap font file into a .FON file.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "convert/FontStatus.h"
+#include "platform/posix/Files.h"
 
 // Font file types given to ConvertFont.
 constexpr int kTypePcf = 1;
@@ -41,3 +43,25 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
 // readType is 2 for BDF, anything else for PCF; sourcePath names the output.
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, std::string& resultName);
+
+// A font converted into its temporary file, not yet in its place or in the
+// index.
+struct PreparedFont {
+  std::unique_ptr<platform::PendingFile> file;  // complete, its bytes on the way to disk
+  std::string directory;   // the destination, ending in '/'
+  std::string outputPath;  // where the file goes (case resolved when it is put there)
+  std::string indexName;   // its name in FONTS.DIR
+  std::string xlfd;        // the XLFD it carries, as the font has it
+};
+
+// ConvertFontBytes up to the index: the font loaded, its names checked and
+// its .FON file written under a temporary name in destinationDirectory.
+// Successful, or ConvertFontBytes' status (nothing is left behind then).
+// indexName is set once the font has loaded.
+int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+                     const std::string& bytes, int readType, PreparedFont& prepared);
+
+// Puts a prepared font in its place and adds its line to the index:
+// FonWriteError when the file could not be put there (an old file of that
+// name stays), else AddFontsDirLine's status.
+int CommitPreparedFont(PreparedFont& prepared);

@@ -1,11 +1,15 @@
 #include "operations/FontOperations.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "convert/FontFileType.h"
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
 #include "operations/ConvertWindowsFont.h"
+#include "platform/posix/CaseIndex.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -64,38 +68,143 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
   return platform::WithSlash(destination) + ConvertedFileName(source);
 }
 
-ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
-                                  int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped) {
+namespace {
+
+// Reads source whole into bytes (readType: how its bytes are read); false
+// after setting out's result when it cannot be.
+bool ReadSourceInto(const std::string& source, int type, std::string& bytes, int& readType,
+                    ConvertedSource& out) {
+  readType = type;
+  switch (ReadSourceFont(source, type, bytes, readType)) {
+    case SourceRead::kRead: return true;
+    case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return false;
+    case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return false;
+    case SourceRead::kTooLarge: out.result = SourceResult::kTooLarge; return false;
+    case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return false;
+    case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return false;
+  }
+  return false;
+}
+
+void SetStatus(ConvertedSource& out, int status) {
+  out.status = status;
+  out.result = status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
+  if (out.result != SourceResult::kConverted) out.resultName.clear();
+  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
+}
+
+}  // namespace
+
+BatchConversion::BatchConversion(const std::string& destination)
+    : destination_(platform::WithSlash(destination)) {}
+
+BatchConversion::~BatchConversion() { CommitPending(); }
+
+ConvertedSource BatchConversion::Convert(const std::string& source, int type,
+                                         const ReplacePolicy& mayReplace,
+                                         const StopRequest& stopped) {
   ConvertedSource out;
   std::string bytes;
   int readType = type;
-  switch (ReadSourceFont(source, type, bytes, readType)) {
-    case SourceRead::kRead: break;
-    case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return out;
-    case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return out;
-    case SourceRead::kTooLarge: out.result = SourceResult::kTooLarge; return out;
-    case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return out;
-    case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return out;
-  }
+  if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
   // Read first, so that what is no regular file is refused before the
-  // Windows font reader opens it.
-  if (ConvertsAsWindowsFont(source, type))
-    return ConvertWindowsFontSource(destination, source, type, mayReplace, stopped);
-  const std::string output = ConvertedPath(destination, source);
-  if (platform::PathExists(output) && !mayReplace(output)) {
+  // Windows font reader opens it. Its faces are put in place at once, after
+  // the fonts before them.
+  if (ConvertsAsWindowsFont(source, type)) {
+    CommitPending();
+    return ConvertWindowsFontSource(destination_, source, type, mayReplace, stopped);
+  }
+  const std::string output = ConvertedPath(destination_, source);
+  const std::string folded = platform::CaseFolded(platform::BaseName(output));
+  const bool inBatch = pendingByName_.count(folded) != 0;
+  if ((inBatch || platform::PathExists(output)) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     out.keptOutputs.push_back(output);
+    if (inBatch) return out;  // its line comes with its group
     // A run that stopped between the font and its line left the font
-    // unlisted; the kept file, read back, gets its line now.
-    AddFontsDirEntry(FontsDirFileName(source), platform::WithSlash(destination),
+    // unlisted; the kept file, read back, gets its line now, after the
+    // lines of the fonts before it.
+    CommitPending();
+    AddFontsDirEntry(FontsDirFileName(source), destination_,
                      platform::BaseName(platform::ResolveCase(output)));
     return out;
   }
-  out.status = ConvertFontBytes(destination, source, bytes, readType, out.resultName);
-  out.result = out.status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
-  if (out.result != SourceResult::kConverted) out.resultName.clear();
-  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
+  PreparedFont prepared;
+  int status = PrepareFontBytes(destination_, source, bytes, readType, prepared);
+  out.resultName = prepared.indexName;
+  if (status == Successful && prepared.xlfd.empty()) {
+    // A font without an XLFD is put in place at once, and the index
+    // refuses its line, as for a single conversion.
+    CommitPending();
+    status = CommitPreparedFont(prepared);
+  } else if (status == Successful) {
+    Queue(std::move(prepared), folded);
+  }
+  SetStatus(out, status);
+  return out;
+}
+
+void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName) {
+  pendingBytes_ += static_cast<unsigned long long>(std::max(0L, ftell(prepared.file->stream())));
+  const auto found = pendingByName_.find(foldedName);
+  if (found != pendingByName_.end()) {
+    // A later source of the same output replaces the earlier one, whose
+    // temporary file goes; its line keeps its place.
+    pending_[found->second] = std::move(prepared);
+  } else {
+    pendingByName_.emplace(foldedName, pending_.size());
+    pending_.push_back(std::move(prepared));
+  }
+  if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) CommitPending();
+}
+
+void BatchConversion::CommitPending() {
+  if (pending_.empty()) return;
+  std::vector<platform::PendingFile*> files;
+  std::vector<std::string> paths;
+  for (PreparedFont& font : pending_) {
+    files.push_back(font.file.get());
+    paths.push_back(font.outputPath);
+  }
+  const std::vector<bool> placed = platform::CommitAll(files, paths);
+  std::vector<FontsDirLine> lines;
+  std::vector<std::string> listed;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (!placed[i]) {
+      report_.notWritten.push_back(pending_[i].indexName);
+      if (report_.status == Successful) report_.status = FonWriteError;
+      continue;
+    }
+    lines.push_back({pending_[i].indexName, pending_[i].xlfd});
+    listed.push_back(pending_[i].indexName);
+  }
+  const int status = AddFontsDirLines(destination_, lines);
+  if (status != Successful) {
+    report_.notListed.insert(report_.notListed.end(), listed.begin(), listed.end());
+    if (report_.status == Successful) report_.status = status;
+  }
+  pending_.clear();
+  pendingByName_.clear();
+  pendingBytes_ = 0;
+}
+
+BatchCommit BatchConversion::Commit() {
+  CommitPending();
+  BatchCommit report = std::move(report_);
+  report_ = BatchCommit();
+  return report;
+}
+
+ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
+                                  int type, const ReplacePolicy& mayReplace,
+                                  const StopRequest& stopped) {
+  BatchConversion batch(destination);
+  ConvertedSource out = batch.Convert(source, type, mayReplace, stopped);
+  const BatchCommit committed = batch.Commit();
+  if (!committed.ok()) {
+    SetStatus(out, committed.status);
+    out.resultNames.clear();
+  }
   return out;
 }
 

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "operations/ConvertFont.h"
 
 // Whether fonts may be converted into a destination directory.
 enum class ConvertDestination {
@@ -84,6 +87,64 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
                                   const StopRequest& stopped = nullptr);
+
+// What putting the fonts of a batch in place found, since it was last asked.
+struct BatchCommit {
+  // Successful, or the first failure: FonWriteError when a file could not
+  // be put in place, else the status of AddFontsDirLines.
+  int status = Successful;
+  // The index names of fonts converted whose files could not be put in
+  // place: an old file of that name stays as it was.
+  std::vector<std::string> notWritten;
+  // The index names of fonts put in place whose lines the index could not
+  // take.
+  std::vector<std::string> notListed;
+  bool ok() const { return notWritten.empty() && notListed.empty(); }
+};
+
+// Conversions of many sources into one destination, whose index must exist.
+// Each source is converted as ConvertSourceFile converts it, but the new
+// .FON files are put in place and listed a group at a time (at most
+// kBatchGroupFonts files or kBatchGroupBytes bytes, and whenever Commit is
+// called): the files of a group reach the disk together, then take their
+// names, then their lines go into the index in one update. A crash leaves
+// each name with its old file or its complete new one, and a file listed
+// only once in place. Until its group is committed a converted font exists
+// only under a temporary name, which a later batch removes if this one
+// never finished (BeginConvertBatch); later sources of the batch see it as
+// existing all the same.
+class BatchConversion {
+ public:
+  static constexpr size_t kBatchGroupFonts = 64;
+  static constexpr unsigned long long kBatchGroupBytes = 64ull << 20;
+
+  explicit BatchConversion(const std::string& destination);
+  // Commits what is pending; what that finds is lost unless Commit was
+  // called first.
+  ~BatchConversion();
+  BatchConversion(const BatchConversion&) = delete;
+  BatchConversion& operator=(const BatchConversion&) = delete;
+
+  // Converts source as ConvertSourceFile does. kConverted here means the
+  // font is written and will be put in place at the next commit; what that
+  // commit finds, Commit reports.
+  ConvertedSource Convert(const std::string& source, int type, const ReplacePolicy& mayReplace,
+                          const StopRequest& stopped = nullptr);
+  // Puts every pending font in place and lists it, and returns what went
+  // wrong with any font converted since the last call.
+  BatchCommit Commit();
+
+ private:
+  void CommitPending();
+  void Queue(PreparedFont prepared, const std::string& foldedName);
+
+  std::string destination_;
+  std::vector<PreparedFont> pending_;
+  // A pending font's output name, case folded, and its place in pending_.
+  std::unordered_map<std::string, size_t> pendingByName_;
+  unsigned long long pendingBytes_ = 0;
+  BatchCommit report_;
+};
 
 // How the deletion of one .FON file ended.
 enum class DeleteResult {

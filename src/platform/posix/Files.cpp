@@ -428,20 +428,47 @@ PendingFile::PendingFile(const std::string& directory) {
 
 PendingFile::~PendingFile() { Discard(); }
 
-bool PendingFile::Commit(const std::string& path) {
+bool PendingFile::Commit(const std::string& path) { return Seal(path) && Place(); }
+
+bool PendingFile::StartWriting() {
+  if (!stream_ || fflush(stream_) != 0 || ferror(stream_)) return false;
+  // Writeback only begins: the wait comes at Seal, for many files at once.
+  sync_file_range(fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
+  return true;
+}
+
+bool PendingFile::Seal(const std::string& path) {
   if (!stream_) return false;
-  const std::string target = ResolveCase(path);
+  target_ = ResolveCase(path);
   bool ok = fflush(stream_) == 0 && !ferror(stream_) &&
-            PrepareReplacement(fileno(stream_), target);
+            PrepareReplacement(fileno(stream_), target_);
   int error = errno;
   if (fclose(stream_) != 0 && ok) {
     ok = false;
     error = errno;
   }
   stream_ = nullptr;
+  if (ok) return true;
+  unlink(temp_path_.c_str());
+  temp_path_.clear();
+  errno = error;
+  return false;
+}
+
+bool PendingFile::Place() {
+  if (stream_ || temp_path_.empty()) return false;
   const std::string temp = temp_path_;
   temp_path_.clear();
-  return FinishReplacement(ok, error, temp, target);
+  return FinishReplacement(true, 0, temp, target_);
+}
+
+std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+                            const std::vector<std::string>& paths) {
+  std::vector<bool> placed(files.size(), false);
+  for (size_t i = 0; i < files.size(); ++i) placed[i] = files[i]->Seal(paths[i]);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (placed[i]) placed[i] = files[i]->Place();
+  return placed;
 }
 
 void PendingFile::Discard() {

@@ -178,14 +178,36 @@ class PendingFile {
   // otherwise lends the new one its owner and permission bits (a new one
   // gets 0666 less the umask), flushed to disk, closed and renamed. False,
   // with the temporary removed and errno telling why, when any step failed.
+  // Seal and then Place.
   bool Commit(const std::string& path);
   // Closes and removes the temporary file.
   void Discard();
 
+  // The bytes written so far start for the disk now, without waiting for
+  // them: files written one after another and sealed later reach the disk
+  // together. False, with errno telling why, when they cannot be written.
+  bool StartWriting();
+  // The steps of Commit before the rename: false, with the temporary
+  // removed and errno telling why, when one failed.
+  bool Seal(const std::string& path);
+  // The rename of a sealed file into its place; false, with the temporary
+  // removed and errno telling why, when it failed.
+  bool Place();
+
  private:
   std::string temp_path_;
+  std::string target_;  // where Place puts the sealed file
   FILE* stream_ = nullptr;
 };
+
+// Commits each of files into the path of the same index, as Commit does,
+// in two passes: every file is flushed to disk (their bytes already on the
+// way since StartWriting), then each is renamed. One flush of the file
+// system's journal then serves all of them, where a commit at a time waits
+// for one per file; the guarantee is Commit's: a crash leaves the old file
+// or the complete new one in each place. True for each file put in place.
+std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+                            const std::vector<std::string>& paths);
 
 // A private directory made with mkdtemp in the temporary directory
 // ($TMPDIR, else /tmp), removed with everything in it by the destructor.
