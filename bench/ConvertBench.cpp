@@ -1,10 +1,14 @@
-// Converts the system's X fonts and only loads them with libXfont, and
-// prints the time of each, their ratio and each one's peak memory. The
-// writer should cost little beyond the library's own loading.
+// Converts the system's X fonts with the command-line tool, only loads them
+// with libXfont, and only writes the bytes the conversion makes, and prints
+// the time of each, their ratios and each one's peak memory: for the .pcf.gz
+// fonts as installed, and for the same fonts as BDF (made from them first,
+// outside the timing). The writer should cost little beyond the library's
+// own loading, and the whole command little beyond loading and writing.
 //
 //   build/convert_bench [DIRECTORY...]   (default: the misc, 75dpi and
 //                                         100dpi X font directories)
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,11 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "convert/BdfWriter.h"
+#include "convert/FonExport.h"
 #include "convert/FontFileType.h"
-#include "operations/ConvertFont.h"
 #include "convert/FonWriter.h"
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
@@ -49,15 +55,22 @@ void LoadEach(const std::vector<std::string>& files, void (*write)(FontRec*)) {
     font->maxPrivate = -1;
     FontFilePtr file = FontFileOpen(path.c_str());
     if (!file) continue;
-    int status = pcfReadFont(font, file, 1, 1, 1, 1);
+    const bool bdf = UncompressedType(FontFileType(platform::BaseName(path))) == kTypeBdfFile;
+    int status = bdf ? bdfReadFont(font, file, 1, 1, 1, 1) : pcfReadFont(font, file, 1, 1, 1, 1);
     FontFileClose(file);
     if (status != Successful) {
       free(font);
       continue;
     }
+
     const Clock::time_point loaded = Clock::now();
     if (write) write(font);
     g_split.write += Since(loaded);
+    // The BDF reader leaves the property kinds to its caller.
+    if (bdf) {
+      free(font->info.isStringProp);
+      font->info.isStringProp = nullptr;
+    }
     font->unload_font(font);
     g_split.load += Since(start) - Since(loaded);
   }
@@ -75,20 +88,57 @@ void LoadAndWrite(const std::vector<std::string>& files) {
   });
 }
 
-// Where ConvertAll writes; made and removed by main, outside the timing.
+// Where ConvertAll and WriteSameBytes write; made and removed by main,
+// outside the timing.
 std::string g_destination;
 
+// The whole command a user runs: glyphdesk-cli convert DEST FILE...
 void ConvertAll(const std::vector<std::string>& files) {
-  const std::string& destination = g_destination;
-  FILE* index = fopen((destination + "fonts.dir").c_str(), "wb");
+  FILE* index = fopen((g_destination + "fonts.dir").c_str(), "wb");
   fputs("0     \r\n", index);
   fclose(index);
-  std::string resultName;
-  int failed = 0;
-  for (const std::string& path : files)
-    if (ConvertFont(destination, path, resultName, FontFileType(platform::BaseName(path))) != Successful)
-      ++failed;
-  if (failed) fprintf(stderr, "%d fonts failed to convert\n", failed);
+  std::vector<const char*> argv = {GLYPHDESK_CLI_PATH, "convert", g_destination.c_str()};
+  for (const std::string& path : files) argv.push_back(path.c_str());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet < 0 || dup2(quiet, 1) < 0) _exit(127);
+    execv(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fprintf(stderr, "convert failed\n");
+}
+
+// The files a conversion made, name and size, found before the timing.
+std::vector<std::pair<std::string, size_t>> g_outputs;
+
+// Writing as many bytes as the conversion writes, with the same care: each
+// file under a temporary name, flushed to disk a group at a time and
+// renamed; one write per file and no fonts.dir.
+void WriteSameBytes(const std::vector<std::string>&) {
+  std::vector<std::unique_ptr<platform::PendingFile>> group;
+  std::vector<std::string> paths;
+  const auto commit = [&] {
+    std::vector<platform::PendingFile*> files;
+    for (auto& file : group) files.push_back(file.get());
+    platform::CommitAll(files, paths);
+    group.clear();
+    paths.clear();
+  };
+  size_t largest = 0;
+  for (const auto& output : g_outputs) largest = std::max(largest, output.second);
+  const std::string bytes(largest, 'x');
+  for (const auto& [name, size] : g_outputs) {
+    group.push_back(std::make_unique<platform::PendingFile>(g_destination));
+    fwrite(bytes.data(), 1, size, group.back()->stream());
+    group.back()->StartWriting();
+    paths.push_back(g_destination + name);
+    if (group.size() == 64) commit();
+  }
+  commit();
 }
 
 // The bytes and number of the files in a directory.
@@ -102,6 +152,7 @@ std::pair<unsigned long long, size_t> DirectoryContents(const std::string& direc
   }
   return {bytes, names.size()};
 }
+
 
 struct Run {
   double seconds;
@@ -140,6 +191,96 @@ Run Measure(void (*work)(const std::vector<std::string>&), const std::vector<std
   return run;
 }
 
+// The figures of one corpus.
+struct Figures {
+  Run load{1e9, 1e9, 0, {}}, write = load, sameBytes = load, convert = load;
+  std::pair<unsigned long long, size_t> written;
+};
+
+Figures MeasureCorpus(const std::vector<std::string>& files) {
+  // Warm the page cache so that the first phase is not charged for it,
+  // and keep what the conversion writes for the plain writer.
+  LoadOnly(files);
+  {
+    platform::PrivateTempDir destination;
+    g_destination = destination.path();
+    ConvertAll(files);
+    g_outputs.clear();
+    std::vector<std::string> names;
+    platform::ListFiles(g_destination, names);
+    for (const std::string& name : names)
+      if (name != "fonts.dir") g_outputs.emplace_back(name, platform::FileSize(g_destination + name));
+  }
+  // Each phase's fastest of a few rounds, the phases taking turns, so that
+  // a passing load on the machine does not fall on one of them alone.
+  constexpr int kRounds = 5;
+  const auto fastest = [](const Run& a, const Run& b) { return b.seconds < a.seconds ? b : a; };
+  Figures f;
+  for (int round = 0; round < kRounds; ++round) {
+    f.load = fastest(f.load, Measure(LoadOnly, files));
+    f.write = fastest(f.write, Measure(LoadAndWrite, files));
+    {
+      platform::PrivateTempDir destination;
+      g_destination = destination.path();
+      f.sameBytes = fastest(f.sameBytes, Measure(WriteSameBytes, files));
+    }
+    platform::PrivateTempDir destination;
+    g_destination = destination.path();
+    f.convert = fastest(f.convert, Measure(ConvertAll, files));
+    f.written = DirectoryContents(g_destination);
+  }
+  return f;
+}
+
+void Print(const char* corpus, size_t count, const Figures& f) {
+  printf("%s: %zu fonts\n", corpus, count);
+  for (const auto& [label, run] : {std::pair<const char*, const Run&>{"load only:     ", f.load},
+                                   {"load and write:", f.write},
+                                   {"same bytes:    ", f.sameBytes},
+                                   {"convert:       ", f.convert}})
+    printf("  %s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
+           run.peakKiB);
+  printf("  converted:        %.1f MB in %zu files (fonts of the same name replace one another)\n",
+         double(f.written.first) / 1e6, f.written.second);
+  printf("  ratio write/load:   %.2f (cpu %.2f)\n", f.write.seconds / f.load.seconds,
+         f.write.cpuSeconds / f.load.cpuSeconds);
+  // The same within one run, loading and writing timed font by font: a
+  // machine whose speed drifts between the phases does not sway this one.
+  const Split& split = f.write.split;
+  printf("    font by font:     %.2f (load %.3f s, write %.3f s in that run)\n",
+         (split.load + split.write) / split.load, split.load, split.write);
+  printf("  ratio convert/load: %.2f (cpu %.2f)\n", f.convert.seconds / f.load.seconds,
+         f.convert.cpuSeconds / f.load.cpuSeconds);
+  printf("  ratio convert/(load + same bytes): %.2f\n",
+         f.convert.seconds / (f.load.seconds + f.sameBytes.seconds));
+  fflush(stdout);  // before the next phase's processes are forked
+}
+
+// The fonts as BDF files in directory: each converted font exported back,
+// which gives the same glyphs and properties.
+std::vector<std::string> MakeBdfCorpus(const std::vector<std::string>& pcf, const std::string& directory) {
+  g_destination = directory;
+  ConvertAll(pcf);
+  std::vector<std::string> names, files;
+  platform::ListFiles(directory, names);
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (name == "fonts.dir") continue;
+    ExportedFont font;
+    std::string text;
+    if (ExportConvertedFont(directory + name, font) != Successful || WriteBdfText(font, text) != Successful)
+      continue;
+    const std::string path = directory + name.substr(0, name.size() - 4) + ".bdf";
+    FILE* out = fopen(path.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), out);
+    fclose(out);
+    unlink((directory + name).c_str());
+    files.push_back(path);
+  }
+  unlink((directory + "fonts.dir").c_str());
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,43 +288,15 @@ int main(int argc, char** argv) {
   if (directories.empty())
     directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
                    "/usr/share/fonts/X11/100dpi"};
-  std::vector<std::string> files = bench::FontFiles(directories);
-  if (files.empty()) {
+  const std::vector<std::string> pcf = bench::FontFiles(directories);
+  if (pcf.empty()) {
     fprintf(stderr, "no .pcf.gz fonts found\n");
     return 1;
   }
-  // Warm the page cache so that the first phase is not charged for it.
-  LoadOnly(files);
-  // Each phase's fastest of a few rounds, the phases taking turns, so that
-  // a passing load on the machine does not fall on one of them alone.
-  constexpr int kRounds = 5;
-  const auto fastest = [](const Run& a, const Run& b) { return b.seconds < a.seconds ? b : a; };
-  Run load{1e9, 1e9, 0, {}}, write = load, convert = load;
-  std::pair<unsigned long long, size_t> written;
-  for (int round = 0; round < kRounds; ++round) {
-    load = fastest(load, Measure(LoadOnly, files));
-    write = fastest(write, Measure(LoadAndWrite, files));
-    platform::PrivateTempDir destination;
-    g_destination = destination.path();
-    convert = fastest(convert, Measure(ConvertAll, files));
-    written = DirectoryContents(g_destination);
-  }
-  printf("fonts:            %zu\n", files.size());
-  for (const auto& [label, run] : {std::pair<const char*, const Run&>{"load only:     ", load},
-                                   {"load and write:", write},
-                                   {"convert:       ", convert}})
-    printf("%s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
-           run.peakKiB);
-  printf("converted:        %.1f MB in %zu files (fonts of the same name replace one another)\n",
-         double(written.first) / 1e6, written.second);
-  printf("ratio write/load:   %.2f (cpu %.2f; target at most 1.3)\n", write.seconds / load.seconds,
-         write.cpuSeconds / load.cpuSeconds);
-  // The same within one run, loading and writing timed font by font: a
-  // machine whose speed drifts between the phases does not sway this one.
-  const Split& split = write.split;
-  printf("  font by font:     %.2f (load %.3f s, write %.3f s in that run)\n",
-         (split.load + split.write) / split.load, split.load, split.write);
-  printf("ratio convert/load: %.2f (cpu %.2f; adds temporary file, rename and fonts.dir per font)\n",
-         convert.seconds / load.seconds, convert.cpuSeconds / load.cpuSeconds);
+  Print("PCF (.pcf.gz)", pcf.size(), MeasureCorpus(pcf));
+  platform::PrivateTempDir bdfDirectory;
+  const std::vector<std::string> bdf = MakeBdfCorpus(pcf, bdfDirectory.path());
+  Print("BDF", bdf.size(), MeasureCorpus(bdf));
+  printf("targets: BDF convert/load at most 1.3; PCF convert/(load + same bytes) at most 1.5\n");
   return 0;
 }

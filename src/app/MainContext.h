@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class BatchConversion;
 class wxIcon;
 class wxWindow;
 
@@ -19,6 +20,9 @@ struct MainContext {
   std::string workingPath;
   // The font file type of the file being converted.
   int fontFileType = 0;
+  // While Convert works: the batch the file goes into, whose fonts are put
+  // in place a group at a time. Null: the file is converted alone.
+  BatchConversion* batch = nullptr;
   // The program's icon (icon 128); owned by the main window.
   const wxIcon* icon = nullptr;
   // The main window, parent of the dialogs.

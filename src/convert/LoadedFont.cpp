@@ -1,15 +1,56 @@
 #include "convert/LoadedFont.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "convert/PcfCheck.h"
-#include "platform/posix/Files.h"
 
 namespace {
 
 constexpr int kBitOrder = 1, kByteOrder = 1, kGlyphPad = 1, kScanUnit = 1;
+
+// The bytes a font file of the library reads from memory: the readers see
+// them as they see a file, in the library's own buffered file, with no copy.
+struct MemoryFile {
+  const unsigned char* data;
+  size_t size;
+  size_t taken = 0;  // handed to the buffered file so far
+};
+
+MemoryFile& Source(FontFilePtr file) { return *reinterpret_cast<MemoryFile*>(file->private_); }
+
+// Hands the reader every byte not yet taken at once.
+int MemoryInput(FontFilePtr file) {
+  MemoryFile& source = Source(file);
+  if (source.taken >= source.size) {
+    file->left = 0;
+    return kBufFileEof;
+  }
+  const unsigned char* next = source.data + source.taken;
+  const size_t count = source.size - source.taken;  // at most kMaxFontFileBytes
+  source.taken = source.size;
+  file->bufp = const_cast<unsigned char*>(next) + 1;
+  file->left = static_cast<int>(count - 1);
+  return next[0];
+}
+
+int MemorySkip(FontFilePtr file, int count) {
+  if (count <= file->left) {
+    file->bufp += count;
+    file->left -= count;
+    return count;
+  }
+  MemoryFile& source = Source(file);
+  const size_t rest = static_cast<size_t>(count - (file->left > 0 ? file->left : 0));
+  file->left = 0;
+  if (rest > source.size - source.taken) {
+    source.taken = source.size;
+    return kBufFileEof;
+  }
+  source.taken += rest;
+  return count;
+}
+
+int MemoryClose(FontFilePtr, int) { return 0; }
 
 }  // namespace
 
@@ -38,20 +79,16 @@ LoadedFont::~LoadedFont() {
 int LoadedFont::Load(const std::string& bytes, bool bdf) {
   if (!font_ || loaded_) return AllocError;
   if (!bdf && CheckPcf(bytes) != PcfFault::kSound) return BadFontFormat;
-  // The reader takes a descriptor: the bytes checked are the bytes read,
-  // whatever happens to the file meanwhile.
-  platform::ByteFeed feed(bytes);
-  const int fd = feed.TakeReadEnd();
-  if (fd < 0) return AllocError;
-  FontFilePtr file = FontFileOpenFd(fd);
-  if (!file) {
-    close(fd);
-    return AllocError;
-  }
+  // Read from memory: the bytes checked are the bytes read, whatever
+  // happens to the file meanwhile.
+  MemoryFile source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
+  FontFilePtr file = BufFileCreate(reinterpret_cast<char*>(&source), MemoryInput, nullptr,
+                                   MemorySkip, MemoryClose);
+  if (!file) return AllocError;
   bdf_ = bdf;
   const int status = bdf_ ? bdfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit)
                           : pcfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
-  FontFileClose(file);  // closes fd
+  FontFileClose(file);
   loaded_ = status == Successful;
   // A BDF font that fails after its properties leaves their kinds to us.
   if (!loaded_ && bdf_) {

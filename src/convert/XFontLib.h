@@ -12,8 +12,32 @@ extern "C" {
 #include <X11/fonts/fontstruct.h>
 #undef private
 
-// libXfont's buffered file; opaque to us.
+// libXfont's buffered file, through which its readers take every byte of a
+// font. The library installs no header for it; this is its record, whose
+// layout has held since the library's first release. A reader takes the
+// next byte from bufp while left is above zero, and calls input for more
+// when it is not; input returns the next byte (bufp and left then cover the
+// bytes after it) or kBufFileEof. skip moves on by count bytes, kBufFileEof
+// when that passes the end; close is called by FontFileClose, which then
+// frees the record.
 typedef struct _buffile* FontFilePtr;
+struct _buffile {
+  unsigned char* bufp;
+  int left;
+  int eof;
+  unsigned char buffer[8192];
+  int (*input)(FontFilePtr file);
+  int (*output)(int c, FontFilePtr file);
+  int (*skip)(FontFilePtr file, int count);
+  int (*close)(FontFilePtr file, int doClose);
+  char* private_;
+};
+constexpr int kBufFileEof = -1;
+// A buffered file over the functions given (output unused for reading);
+// private_ is handed back to them. Null when out of memory.
+FontFilePtr BufFileCreate(char* privateData, int (*input)(FontFilePtr),
+                          int (*output)(int, FontFilePtr), int (*skip)(FontFilePtr, int),
+                          int (*close)(FontFilePtr, int));
 
 // Opens a font file for reading; names ending in ".Z" or ".gz" are
 // decompressed on the fly. The file is opened with O_NOFOLLOW, so a path

@@ -149,8 +149,11 @@ void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName
   const auto found = pendingByName_.find(foldedName);
   if (found != pendingByName_.end()) {
     // A later source of the same output replaces the earlier one, whose
-    // temporary file goes; its line keeps its place.
-    pending_[found->second] = std::move(prepared);
+    // temporary file goes; its name and its line keep their places, as
+    // when the earlier font is in place already.
+    PreparedFont& earlier = pending_[found->second];
+    prepared.outputPath = earlier.outputPath;
+    earlier = std::move(prepared);
   } else {
     pendingByName_.emplace(foldedName, pending_.size());
     pending_.push_back(std::move(prepared));

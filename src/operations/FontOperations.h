@@ -133,9 +133,12 @@ class BatchConversion {
   // Puts every pending font in place and lists it, and returns what went
   // wrong with any font converted since the last call.
   BatchCommit Commit();
+  // Puts every pending font in place and lists it now; what went wrong,
+  // the next Commit reports. For a front end about to ask its user
+  // something, who may look at the directory meanwhile.
+  void CommitPending();
 
  private:
-  void CommitPending();
   void Queue(PreparedFont prepared, const std::string& foldedName);
 
   std::string destination_;

@@ -220,7 +220,30 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
                             int(names.size()), this,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
-  std::vector<std::string> pending;  // made since the list was last updated
+  BatchConversion batch(destination);
+  job.batch = &batch;
+  // The fonts converted since the batch last put its fonts in place: by
+  // source name, their index names.
+  std::vector<std::pair<std::string, std::string>> converted;
+  // Puts the fonts converted so far in place and shows them in the list;
+  // false when one could not be written.
+  const auto commit = [&] {
+    const BatchCommit committed = batch.Commit();
+    std::vector<std::string> shown;
+    for (const auto& [sourceName, indexName] : converted) {
+      if (!committed.ok() &&
+          (std::count(committed.notWritten.begin(), committed.notWritten.end(), indexName) ||
+           std::count(committed.notListed.begin(), committed.notListed.end(), indexName)))
+        continue;
+      const std::string onDisk = NameOnDisk(destination, sourceName, indexName);
+      outcome.indexNames.push_back(indexName);
+      outcome.namesOnDisk.push_back(onDisk);
+      shown.push_back(onDisk);
+    }
+    converted.clear();
+    fonts->AddNames(shown);
+    return committed.ok();
+  };
   job.workingPath = destination;
   for (size_t i = 0; i < names.size(); ++i) {
     // Cancel, pressed while a question or the file before was in hand.
@@ -232,14 +255,10 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
     const int result = ConvertOne(i == 0, several);
     // The faces of a Windows raster font converted before one failed
     // stay, so the list shows them too.
-    for (const std::string& name : job.resultNames) {
-      const std::string onDisk = NameOnDisk(destination, names[i], name);
-      outcome.indexNames.push_back(name);
-      outcome.namesOnDisk.push_back(onDisk);
-      pending.push_back(onDisk);
-    }
+    for (const std::string& name : job.resultNames) converted.emplace_back(names[i], name);
     if (result == kConvertUnusable) {
       outcome.unusable.push_back(names[i]);
+      batch.CommitPending();  // as for a question to replace
       if (!SkipUnusable(&progress, job.sourcePath, job.unusableReason)) break;
     }
     if (result == kConvertCancelled || result == kConvertFailed) {
@@ -247,14 +266,19 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
       break;
     }
     if (i + 1 < names.size() && clock.Due()) {
-      fonts->AddNames(pending);
-      pending.clear();
+      if (!commit()) {
+        outcome.stop = kConvertFailed;
+        break;
+      }
       UpdateStatus(kFonList);
       const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
                                             names[i + 1].c_str());
       if (!progress.Update(int(i + 1), DisplayText(text))) break;
     }
   }
+  // What was converted before a stop is put in place all the same.
+  if (!commit()) outcome.stop = kConvertFailed;
+  job.batch = nullptr;
   return outcome;
 }
 
@@ -267,6 +291,8 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
     if (g_convertAnswer == IDOK) return true;
+    // The fonts before this one are in their places while the user decides.
+    if (job.batch) job.batch->CommitPending();
     g_convertAnswer =
         AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
     RepaintDuringBatch();
@@ -275,7 +301,8 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   // Cancel for one face of a Windows raster font leaves its later faces.
   const StopRequest cancelled = [] { return g_convertAnswer == IDCANCEL; };
   const ConvertedSource done =
-      ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
+      job.batch ? job.batch->Convert(job.sourcePath, job.fontFileType, ask, cancelled)
+                : ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
   job.resultNames = done.resultNames;
   switch (JudgeSource(done)) {
     case SourceVerdict::kConverted:

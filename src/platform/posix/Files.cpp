@@ -7,7 +7,6 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,38 +323,6 @@ ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& b
   close(fd);
   if (result != ReadResult::kRead) bytes.clear();
   return result;
-}
-
-ByteFeed::ByteFeed(const std::string& bytes) : bytes_(bytes) {
-  int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
-  read_end_ = ends[0];
-  write_end_ = ends[1];
-  feeder_ = std::thread([this] {
-    size_t done = 0;
-    while (done < bytes_.size()) {
-      // No SIGPIPE when the reader has stopped: the send just fails.
-      const ssize_t n = send(write_end_, bytes_.data() + done, bytes_.size() - done, MSG_NOSIGNAL);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    shutdown(write_end_, SHUT_WR);
-  });
-}
-
-ByteFeed::~ByteFeed() {
-  // A reader that never took or closed its end would keep the feeder
-  // waiting for room; closing it here ends the feeding.
-  if (read_end_ >= 0) close(read_end_);
-  if (feeder_.joinable()) feeder_.join();
-  if (write_end_ >= 0) close(write_end_);
-}
-
-int ByteFeed::TakeReadEnd() {
-  const int fd = read_end_;
-  read_end_ = -1;
-  return fd;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& data) {

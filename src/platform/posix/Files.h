@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform {
@@ -116,31 +115,6 @@ enum class ReadResult {
 // refused instead of waited on. Its size is not trusted: reading stops as
 // soon as more than limit bytes have come.
 ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& bytes);
-
-// Bytes handed to a library that reads from a descriptor: the read end of a
-// connected socket that a thread of this object's fills with the bytes and
-// then closes. Nothing is written to any file, so neither a full disk nor a
-// file size limit stands in the way. The reader may stop early: the feeding
-// then ends at once.
-class ByteFeed {
- public:
-  // bytes must outlive the feed.
-  explicit ByteFeed(const std::string& bytes);
-  // Waits for the feeding thread, after closing what the reader left open.
-  ~ByteFeed();
-  ByteFeed(const ByteFeed&) = delete;
-  ByteFeed& operator=(const ByteFeed&) = delete;
-
-  // The descriptor to read from, handed over once: its new owner closes
-  // it. -1 when the socket could not be made.
-  int TakeReadEnd();
-
- private:
-  const std::string& bytes_;
-  int read_end_ = -1;
-  int write_end_ = -1;
-  std::thread feeder_;
-};
 
 // Replaces the file at path (case resolved) by data atomically: the bytes go
 // to a new file in the same directory, which is flushed to disk and renamed
