@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,61 @@ TEST_F(FailureInjectionTest, SourceThatIsAPipeStopsTheBatchAtOnce) {
   EXPECT_FALSE(Contains(output, StringText(ids::kConvertDiskError))) << output;
   EXPECT_TRUE(Contains(ReadFile(destination + "fonts.dir"), "one.fon\t"));
   EXPECT_FALSE(testing_support::Exists(destination + "two.fon"));
+}
+
+
+// The tool killed part way through a batch of the system's misc fonts, at
+// several moments: every line of the index names a font in place, every
+// font in place is whole (the one a full run makes), and only temporary
+// files are left besides.
+TEST(KilledConversionTest, LeavesOnlyWholeFontsAndTheirLines) {
+  std::vector<std::string> fonts;
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  for (const std::string& name : testing_support::DirectoryNames(misc))
+    if (name.size() > 7 && name.compare(name.size() - 7, 7, ".pcf.gz") == 0) fonts.push_back(misc + name);
+  if (fonts.size() < 100) GTEST_SKIP() << "the misc fonts are not installed";
+  ScratchDir whole;
+  std::vector<std::string> args = {"convert", whole.path()};
+  args.insert(args.end(), fonts.begin(), fonts.end());
+  ASSERT_EQ(Cli(args).status, 0);
+  const std::string fullIndex = ReadFile(whole / "fonts.dir");
+
+  for (const int delayMs : {30, 80, 150, 250}) {
+    SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
+    ScratchDir dest;
+    WriteFile(dest / "fonts.dir", "0     \r\n");
+    args[1] = dest.path();
+    std::vector<char*> argv = {const_cast<char*>(GLYPHDESK_CLI_PATH)};
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      execv(argv[0], argv.data());
+      _exit(126);
+    }
+    usleep(useconds_t(delayMs) * 1000);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    const std::string index = ReadFile(dest / "fonts.dir");
+    size_t listed = 0;
+    for (size_t at = index.find("\r\n") + 2; at < index.size(); ++listed) {
+      const size_t end = index.find("\r\n", at);
+      const std::string line = index.substr(at, end - at + 2);
+      const std::string name = line.substr(0, line.find('\t'));
+      EXPECT_NE(fullIndex.find(line), std::string::npos) << line;
+      EXPECT_EQ(ReadFile(dest / name), ReadFile(whole / name)) << name << " is listed but not whole";
+      at = end + 2;
+    }
+    EXPECT_EQ(std::atoi(index.c_str()), int(listed));
+    for (const std::string& name : testing_support::DirectoryNames(dest.path())) {
+      if (name == "fonts.dir" || name.rfind(".glyphdesk-", 0) == 0) continue;
+      EXPECT_EQ(ReadFile(dest / name), ReadFile(whole / name)) << name << " is in place but not whole";
+    }
+  }
 }
 
 }  // namespace
