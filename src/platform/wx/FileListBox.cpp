@@ -151,15 +151,23 @@ std::vector<std::string> FileListBox::SelectedNames() const {
 }
 
 // Both the shown names and selected are in the list's order, so one walk
-// finds them all.
+// finds them all. Each run of rows is selected at once: a row at a time,
+// the toolkit repaints and records rows one by one, which takes seconds
+// for ten thousand.
 void FileListBox::Reselect(const std::vector<std::string>& selected) {
   DeselectAll();
   size_t next = 0;
-  for (size_t i = 0; i < names_.size() && next < selected.size(); ++i)
-    if (names_[i] == selected[next]) {
-      Select(i, true);
+  size_t runStart = names_.size();
+  for (size_t i = 0; i <= names_.size(); ++i) {
+    const bool take = i < names_.size() && next < selected.size() && names_[i] == selected[next];
+    if (take) {
+      if (runStart == names_.size()) runStart = i;
       ++next;
+    } else if (runStart != names_.size()) {
+      SelectRange(runStart, i - 1);
+      runStart = names_.size();
     }
+  }
   Refresh();
 }
 
