@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -304,35 +305,55 @@ void CMainDlg::OnDelete() {
     return;
   }
   const bool several = selected.size() >= 2;
+  // By name, from the last selected to the first: the list may be read
+  // again while a question is open (the window is used again after it), and
+  // an index would then name another file.
+  std::vector<std::string> names;
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) names.push_back(fonts->Name(*it));
+  const int total = int(names.size());
 
   int deleted = 0;
   bool diskError = false;
+  // The files removed so far: their lines leave the index in one rewrite
+  // at the end, also when the command stops early, so that a file removed
+  // never keeps its line and one kept never loses it.
+  std::vector<std::string> removed;
   {
     wxWindowDisabler batch;
-    // From the last to the first, so that the indexes still to come stay
-    // valid as items leave the list.
     CWaitCursor wait;
+    // One file is asked about and gone at once: no progress to show.
+    std::optional<wxProgressDialog> progress;
+    if (several)
+      progress.emplace(wxString::FromUTF8(StringText(ids::kDeleteProgressCaption)),
+                       DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
+                       total, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     RepaintClock clock;
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-      const std::string name = fonts->Name(*it);
+    for (int i = 0; i < total; ++i) {
+      if (progress && progress->WasCancelled()) break;
+      const std::string& name = names[size_t(i)];
       context_->resultName = name;
       if (answer != IDOK) {
         answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, this);
         RepaintDuringBatch();
         if (answer == IDCANCEL) break;
-        if (answer == IDNO) continue;
       }
-      const DeleteResult result = DeleteFontFile(destination, name);
-      // The file is gone, so its item goes too, even when its line stays.
-      if (result != DeleteResult::kFileKept) fonts->Delete(*it);
-      if (result != DeleteResult::kDeleted) {
-        diskError = true;
-        break;
+      if (answer != IDNO) {
+        if (!platform::RemoveFile(destination + name)) {
+          diskError = true;
+          break;
+        }
+        removed.push_back(name);
+        fonts->Delete(fonts->Find(name));
+        ++deleted;
       }
-      ++deleted;
-      if (clock.Due()) RepaintDuringBatch();
+      if (i + 1 < total && clock.Due()) {
+        RepaintDuringBatch();
+        const std::string text = FormatString(ids::kBatchProgress, i + 1, total, names[size_t(i) + 1].c_str());
+        if (progress && !progress->Update(i + 1, DisplayText(text))) break;
+      }
     }
   }
+  if (!removed.empty() && RemoveFontsDirEntries(destination, removed) == 0) diskError = true;
   if (diskError)
     ShowMessage(this, StringText(ids::kDeleteDiskError), MB_ICONINFORMATION);
   else

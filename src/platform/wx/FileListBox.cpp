@@ -231,6 +231,11 @@ int FileListBox::FindNoCase(const std::string& name) const {
   return kNoItem;
 }
 
+int FileListBox::Find(const std::string& name) const {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  return found == names_.end() ? kNoItem : int(found - names_.begin());
+}
+
 std::vector<int> FileListBox::SelectedIndexes() const {
   std::vector<int> out;
   unsigned long cookie = 0;

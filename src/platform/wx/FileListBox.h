@@ -75,6 +75,9 @@ class FileListBox : public wxVListBox {
   // The index of the name that equals name without regard to ASCII case;
   // kNoItem when there is none.
   int FindNoCase(const std::string& name) const;
+  // The index of the shown name that is name, byte for byte; kNoItem when
+  // there is none.
+  int Find(const std::string& name) const;
 
   unsigned GetCount() const { return unsigned(names_.size()); }
   std::string Name(int index) const { return names_.at(size_t(index)); }
