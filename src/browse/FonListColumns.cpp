@@ -20,9 +20,9 @@ namespace {
 const char* const kSortColumn = "FonList/SortColumn";
 const char* const kSortDescending = "FonList/SortDescending";
 const char* const kFileWidth = "FonList/FileColumnWidth";
-const char* const kNameWidth = "FonList/FontNameColumnWidth";
 
-// The columns' widths before the user sets others, in dialog units.
+// The file column's width before the user sets another, in dialog units;
+// the font name column takes the rest.
 constexpr int kDefaultFileWidth = 78;
 constexpr int kDefaultNameWidth = 240;
 
@@ -148,7 +148,6 @@ void CMainDlg::RestoreFonColumns(const UserSettings& settings) {
   if (!header) return;
   std::vector<int> widths = header->Widths();
   widths[kFonFileColumn] = int(settings.GetNumber(kFileWidth, widths[kFonFileColumn]));
-  widths[kFonNameColumn] = int(settings.GetNumber(kNameWidth, widths[kFonNameColumn]));
   header->SetWidths(widths);
   if (FileListBox* fonts = List(kFonList)) fonts->SetFirstColumnWidth(header->Widths()[kFonFileColumn]);
   const long column = settings.GetNumber(kSortColumn, kFonFileColumn);
@@ -162,7 +161,6 @@ void CMainDlg::SaveFonColumns(UserSettings& settings) const {
   if (!header) return;
   const std::vector<int> widths = header->Widths();
   settings.SetNumber(kFileWidth, widths[kFonFileColumn]);
-  settings.SetNumber(kNameWidth, widths[kFonNameColumn]);
   settings.SetNumber(kSortColumn, sort_column_);
   settings.SetNumber(kSortDescending, sort_ascending_ ? 0 : 1);
 }

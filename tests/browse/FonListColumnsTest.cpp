@@ -159,16 +159,29 @@ TEST_F(FonListColumnsTest, WidthsAndOrderComeBackAtTheNextStart) {
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
   ConvertAll(2);
+  // The last column fills the header, so that its sort arrow shows.
+  const auto filled = [&] {
+    const std::vector<int> widths = Header()->Widths();
+    EXPECT_EQ(widths[0] + widths[1], Header()->GetClientSize().x);
+  };
+  filled();
   Drag(kFonFileColumn, 151);
-  Drag(kFonNameColumn, 333);
-  EXPECT_EQ(Header()->Widths(), (std::vector<int>{151, 333}));
+  wxHeaderCtrlEvent done(wxEVT_HEADER_END_RESIZE, kFonHeader);
+  done.SetEventObject(Header());
+  done.SetColumn(kFonFileColumn);
+  done.SetWidth(151);
+  Header()->GetEventHandler()->ProcessEvent(done);
+  PumpEvents();
+  EXPECT_EQ(Header()->Widths()[0], 151);
+  filled();
   Click(kFonNameColumn);
   Click(kFonNameColumn);
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon"}));
   Command(res::kCmdExit);
 
   Open();
-  EXPECT_EQ(Header()->Widths(), (std::vector<int>{151, 333}));
+  EXPECT_EQ(Header()->Widths()[0], 151);
+  filled();
   EXPECT_EQ(Arrow(), "1 down");
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon"}));
   Click(kFonNameColumn);
