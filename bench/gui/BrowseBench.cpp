@@ -1,5 +1,6 @@
-// How long the main window takes to fill a file list of 10,000 names and to
-// expand a directory of 2,000 subdirectories. Run under an X server:
+// How long the main window takes to fill a file list of 10,000 names, the
+// FON list of 10,000 .fon files that fonts.dir lists, and to expand a
+// directory of 2,000 subdirectories. Run under an X server:
 //
 //   xvfb-run -a build/browse_bench
 #include <sys/stat.h>
@@ -42,9 +43,23 @@ int main(int argc, char** argv) {
   wxTheApp->CallOnInit();
   platform::PrivateTempDir space;
   const std::string files = space.path() + "files", dirs = space.path() + "dirs";
+  const std::string fons = space.path() + "fons";
   mkdir(files.c_str(), 0755);
   mkdir(dirs.c_str(), 0755);
+  mkdir(fons.c_str(), 0755);
   for (int i = 0; i < 10000; ++i) Touch(files + "/font" + std::to_string(i) + ".pcf");
+  // Empty files: the list must never open them for their names.
+  std::string index = "10000 \r\n";
+  for (int i = 0; i < 10000; ++i) {
+    const std::string name = "font" + std::to_string(i) + ".fon";
+    Touch(fons + "/" + name);
+    index += name + "\t-bench-family" + std::to_string(9999 - i) +
+             "-medium-r-normal--13-120-75-75-c-60-iso8859-1\r\n";
+  }
+  if (FILE* f = fopen((fons + "/fonts.dir").c_str(), "w")) {
+    fwrite(index.data(), 1, index.size(), f);
+    fclose(f);
+  }
   for (int i = 0; i < 2000; ++i) {
     const std::string d = dirs + "/dir" + std::to_string(i);
     mkdir(d.c_str(), 0755);
@@ -60,6 +75,18 @@ int main(int argc, char** argv) {
     start = std::chrono::steady_clock::now();
     dialog.ToggleSelectBdf();
     printf("select all 10000 names:                %.3f s\n", Seconds(start));
+
+    dialog.SetDestinationDirectory(fons);
+    dialog.Show();
+    start = std::chrono::steady_clock::now();
+    dialog.FillList(main_ids::kFonList);
+    dialog.Update();
+    printf("fill and draw the FON list of 10000 files: %.3f s\n", Seconds(start));
+    start = std::chrono::steady_clock::now();
+    dialog.ToggleSelectFon();
+    dialog.SortFonList(main_ids::kFonNameColumn, true);
+    dialog.Update();
+    printf("sort all 10000 selected by font name:  %.3f s\n", Seconds(start));
 
     start = std::chrono::steady_clock::now();
     dialog.SelectPath(dirs, main_ids::kSourceTree, false);

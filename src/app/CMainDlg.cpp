@@ -78,10 +78,11 @@ bool CMainDlg::OnInitDialog() {
   AddListControls();
   RestoreGeometry();
   SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
-  // The lists show their names in the order Build FONTS.DIR writes them.
-  for (int id : {kBdfList, kFonList})
-    if (FileListBox* list = List(id)) list->SetOrder(FileListLess);
   RestoreSettings();
+  // The source list shows its names in the order Build FONTS.DIR writes
+  // them; the FON list so too, until the user sorts it otherwise.
+  if (FileListBox* list = List(kBdfList)) list->SetOrder(FileListLess);
+  if (FileListBox* list = List(kFonList)) list->SetOrder(FonListOrder());
   InitTrees();
   InstallDropTargets();
   FillList(kFonList);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/Drives.h"
 #include "app/MainContext.h"
@@ -33,6 +34,10 @@ constexpr int kFonFilter = 1321;
 constexpr int kBdfStatus = 1322;
 constexpr int kFonStatus = 1323;
 constexpr int kFontNameStatus = 1324;  // the focused font's XLFD
+constexpr int kFonHeader = 1325;       // the FON list's column header
+// The FON list's columns, in the header's order.
+constexpr int kFonFileColumn = 0;
+constexpr int kFonNameColumn = 1;
 constexpr int kFirstSupportCommand = 2000;
 constexpr int kLastSupportCommand = 2006;
 }  // namespace main_ids
@@ -43,6 +48,9 @@ constexpr int kNotReady = 0;     // no volume can be read in the drive
 constexpr int kNothingToDo = 1;  // no removable or CD-ROM drive, or the disk seen last time
 constexpr int kChanged = 4;      // another disk than the one seen last time
 }  // namespace disk_check
+
+class UserSettings;
+class wxHeaderCtrlEvent;
 
 class CMainDlg : public CDialog {
  public:
@@ -123,6 +131,13 @@ class CMainDlg : public CDialog {
   void UpdateStatus(int list);
   // Shows in the list only the names the filter text takes.
   void ApplyFilter(int list);
+  // The FON list sorted by column (kFonFileColumn, kFonNameColumn), the
+  // header's arrow on it; selection and focused row stay with their names.
+  void SortFonList(int column, bool ascending);
+  // The XLFD the destination's fonts.dir lists for name, a file of the FON
+  // list, as read at the last fill of the list or change of the index;
+  // nullptr when the index has no line for it. Valid until the next read.
+  const std::string* IndexedFontName(const std::string& name) const;
   // Dropped paths: font files or a folder on the source side select them
   // there, a folder on the destination side selects it. False when none of
   // them could be taken.
@@ -209,9 +224,23 @@ class CMainDlg : public CDialog {
   void InstallDropTargets();
   // Enter, Delete, Ctrl+A, F5, Ctrl+Q: true when the key was handled.
   bool HandleShortcut(const wxKeyEvent& event);
-  // The XLFD of a name of the FON list, read once per listing; empty when
-  // it is no converted font.
-  const std::string& FontNameOf(const std::string& name);
+  // The XLFD of a name of the FON list: the index's, or for a file the
+  // index does not list, the one the file holds; empty when it is no
+  // converted font.
+  std::string FontNameOf(const std::string& name) const;
+  // The FON list's header and second column (browse/FonListColumns.cpp).
+  void AddFonHeader();
+  // The destination's fonts.dir read into the names IndexedFontName gives.
+  void ReadFontIndex();
+  // Reads the index again when it changed since it was read (Convert,
+  // Delete, Build FONTS.DIR, another program), the list re-sorted when it
+  // goes by font name.
+  void KeepFontIndexCurrent();
+  FileListBox::Order FonListOrder() const;
+  void OnFonHeaderClick(wxHeaderCtrlEvent& event);
+  void OnFonHeaderResizing(wxHeaderCtrlEvent& event);
+  void RestoreFonColumns(const UserSettings& settings);
+  void SaveFonColumns(UserSettings& settings) const;
   void OnSize(wxSizeEvent& event);
 
   // Message map handlers.
@@ -234,7 +263,10 @@ class CMainDlg : public CDialog {
   void OnEditFontsDatabase(wxCommandEvent&);
   void OnConvertButton(wxCommandEvent&) { OnConvert(); }
   void OnDeleteButton(wxCommandEvent&) { OnDelete(); }
-  void OnBuildFontsDirCommand(wxCommandEvent&) { BuildFontsDir(); }
+  void OnBuildFontsDirCommand(wxCommandEvent&) {
+    BuildFontsDir();
+    UpdateStatus(main_ids::kFonList);
+  }
   void RepaintDuringBatch();
   // What a Convert batch did.
   struct BatchOutcome {
@@ -259,7 +291,12 @@ class CMainDlg : public CDialog {
   platform::Drives* drives_;
   std::map<std::string, uint32_t> serials_;  // by drive root
   std::unique_ptr<wxImageList> images_;
-  std::map<std::string, std::string> font_names_;  // FontNameOf's, by file name
+  // The XLFD of each file the destination's index lists, by the name its
+  // line gives, and the index's stamp when it was read.
+  std::unordered_map<std::string, std::string> indexed_names_;
+  std::string index_stamp_;
+  int sort_column_ = main_ids::kFonFileColumn;
+  bool sort_ascending_ = true;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -24,6 +24,8 @@ constexpr int kFilterHeight = 12;
 constexpr int kStatusHeight = 9;
 constexpr int kButtonHeight = 14;
 constexpr int kAddedHeight = 2 + kFilterHeight + 2 + kStatusHeight + 2 + kStatusHeight;
+// The FON list's column header, at the top of the list's place.
+constexpr int kHeaderHeight = 12;
 // The template's tree and list heights, which share the height left over.
 constexpr int kTemplateTree = 103;
 constexpr int kTemplateList = 111;
@@ -56,6 +58,7 @@ void CMainDlg::AddListControls() {
     filter->SetToolTip(wxString::FromUTF8(StringText(ids::kFilterHint)));
     AddDlgItem(id, filter);
   }
+  AddFonHeader();
   for (int id : {kBdfStatus, kFonStatus, kFontNameStatus})
     AddDlgItem(id, new wxStaticText(this, id, wxString(), wxDefaultPosition, wxDefaultSize,
                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE));
@@ -105,7 +108,10 @@ void CMainDlg::LayoutControls() {
   for (int side = 0; side < 2; ++side) {
     place(GetDlgItem(trees[side]), xs[side], treeY, column, treeHeight);
     place(GetDlgItem(filters[side]), xs[side], filterY, column, kFilterHeight);
-    place(GetDlgItem(lists[side]), xs[side], listY, column, listHeight);
+    // The FON list's header takes the top of the list's place.
+    const int header = lists[side] == kFonList ? kHeaderHeight : 0;
+    if (header) place(GetDlgItem(kFonHeader), xs[side], listY, column, header);
+    place(GetDlgItem(lists[side]), xs[side], listY + header, column, listHeight - header);
     place(GetDlgItem(statuses[side]), xs[side], statusY, column, kStatusHeight);
     for (int b = 0; b < 2; ++b)
       place(GetDlgItem(buttons[side][b]), xs[side] + offsets[side][b] * column / kTemplateColumn,
@@ -138,6 +144,7 @@ void CMainDlg::RestoreSettings() {
   if (!source.empty() && platform::IsDirectory(source)) source_directory_ = source;
   if (!destination.empty() && platform::IsDirectory(destination))
     destination_directory_ = destination;
+  RestoreFonColumns(settings);
 }
 
 void CMainDlg::SaveSettings() const {
@@ -149,5 +156,6 @@ void CMainDlg::SaveSettings() const {
   settings.SetNumber(kGeometryHeight, place.height);
   settings.Set(kSourceFolder, source_directory_);
   settings.Set(kDestinationFolder, destination_directory_);
+  SaveFonColumns(settings);
   settings.Save();
 }

@@ -44,8 +44,9 @@ void CMainDlg::FillList(int list) {
   const bool fon = list == kFonList;
   FileListBox* box = List(list);
   if (!box) return;
-  if (fon) font_names_.clear();
   const std::string& directory = fon ? destination_directory_ : source_directory_;
+  // Before the names: an order by font name sorts them by the index.
+  if (fon) ReadFontIndex();
   list_stamps_[list] = platform::DirectoryStamp(directory);
   box->SetNames(ListedNames(directory, fon));
   if (fon) {
@@ -59,17 +60,18 @@ void CMainDlg::FillList(int list) {
   UpdateStatus(list);
 }
 
-const std::string& CMainDlg::FontNameOf(const std::string& name) {
-  auto found = font_names_.find(name);
-  if (found != font_names_.end()) return found->second;
+// One file is read for a name the index lacks: the focused one.
+std::string CMainDlg::FontNameOf(const std::string& name) const {
+  if (const std::string* indexed = IndexedFontName(name)) return *indexed;
   std::string directory = destination_directory_, xlfd;
   ConvertedFontName(directory, name, xlfd);
-  return font_names_.emplace(name, xlfd).first->second;
+  return xlfd;
 }
 
 void CMainDlg::UpdateStatus(int list) {
   FileListBox* box = List(list);
   if (!box) return;
+  if (list == kFonList) KeepFontIndexCurrent();
   SetDlgItemText(list == kBdfList ? kBdfStatus : kFonStatus,
                  FormatString(ids::kSelectedOfCount, box->SelectedCount(), int(box->GetCount())));
   if (list != kFonList) return;
@@ -83,8 +85,9 @@ void CMainDlg::OnFilterText(wxCommandEvent& event) {
 }
 
 // A filter text with '*' or '?' is an X font name pattern, matched against
-// the file name and, in the FON list, the font's XLFD; any other text is
-// part of a file name, letter case aside.
+// the file name and, in the FON list, the XLFD the index lists for it (the
+// second column's); any other text is part of a file name, letter case
+// aside.
 void CMainDlg::ApplyFilter(int list) {
   FileListBox* box = List(list);
   if (!box) return;
@@ -95,7 +98,7 @@ void CMainDlg::ApplyFilter(int list) {
   } else if (IsFontNamePattern(text)) {
     box->SetFilter([this, text, fon](const std::string& name) {
       return MatchesFontNamePattern(text, name) ||
-             (fon && MatchesFontNamePattern(text, FontNameOf(name)));
+             (fon && IndexedFontName(name) && MatchesFontNamePattern(text, *IndexedFontName(name)));
     });
   } else {
     box->SetFilter([text](const std::string& name) {

@@ -132,6 +132,13 @@ constexpr StringEntry kExtensionStrings[] = {
     {1317, "Delete the alias %s?"},
     {1318, "Converting fonts"},
     {1319, "The fonts database of %s cannot be changed: %s does not have write permission."},
+    {1320, "File"},
+    {1321, "Font name"},
+    {1322, "not in fonts.dir"},
+    {1323, "Some fonts of the selection would be written to the same file. Choose the font to "
+           "convert for each file; the others are left out."},
+    {1324, "%s from"},
+    {1325, "Deleting fonts"},
 };
 
 }  // namespace

@@ -117,4 +117,10 @@ constexpr int kStopLabel = 1316;
 constexpr int kDeleteAliasPrompt = 1317;      // %s alias name
 constexpr int kConvertProgressCaption = 1318;
 constexpr int kAliasFileReadOnlyAtOpen = 1319;  // %s directory, %s alias file
+constexpr int kFileColumn = 1320;             // the FON list's column titles
+constexpr int kFontNameColumn = 1321;
+constexpr int kNotInFontsDir = 1322;          // a .fon file without a line in fonts.dir
+constexpr int kChooseSameOutput = 1323;       // above the choices of 1324
+constexpr int kSameOutputChoice = 1324;       // %s output file
+constexpr int kDeleteProgressCaption = 1325;
 }  // namespace ids

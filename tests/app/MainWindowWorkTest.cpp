@@ -4,10 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
+
+#include <wx/choice.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "convert/ConvertedFontInfo.h"
+#include "platform/wx/ChoiceGroupsDialog.h"
 #include "platform/wx/UserSettings.h"
 #include "support/gui/CommandWindow.h"
 #include "viewer/gui/CShowFontDlg.h"
@@ -90,10 +96,11 @@ TEST_F(MainWindowWorkTest, UnusableSourcesAreNamedAndSkippedOrStopTheBatch) {
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
 }
 
-// 6x13B.bdf and 6x13B.pcf.gz both become 6x13B.fon: the user is told, and
-// only the first is converted, so the index gets one line and the count
-// is the number of files made.
-TEST_F(MainWindowWorkTest, SourcesWithOneOutputNameAreConvertedOnce) {
+// 6x13B.bdf and 6x13B.pcf.gz both become 6x13B.fon, x.bdf and x.bdf.gz
+// x.fon: the user chooses the source of each, the first by default, and
+// only those are converted, so the index gets one line each and the count
+// is the number of files made. Cancel converts nothing.
+TEST_F(MainWindowWorkTest, TheUserChoosesWhichSourceOfOneOutputNameIsConverted) {
   ASSERT_EQ(RunProgram({"sh", "-c",
                         "gzip -dc " + kMisc + "6x13B-ISO8859-1.pcf.gz > " + source / "6x13B.pcf && "
                         "pcf2bdf -o " + source / "6x13B.bdf " + source / "6x13B.pcf && rm " +
@@ -101,24 +108,71 @@ TEST_F(MainWindowWorkTest, SourcesWithOneOutputNameAreConvertedOnce) {
                             source / "6x13B.pcf.gz"}),
             0);
   AddSource("other.bdf", "other");
+  AddSource("x.bdf", "one");
+  AddSource("x2.bdf", "two");
+  ASSERT_EQ(RunProgram({"sh", "-c", "gzip -c " + source / "x2.bdf" + " > " + source / "x.bdf.gz && rm " +
+                                        source / "x2.bdf"}),
+            0);
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
-  Select(kBdfList, {"6x13B.bdf", "6x13B.pcf.gz", "other.bdf"});
-  const std::string told =
-      "Some fonts of the selection would be written to the same file:\n"
-      "6x13B.fon from 6x13B.bdf, not from 6x13B.pcf.gz\n\nOnly the first of each is converted.";
-  // Cancel converts nothing.
-  STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<wxMessageDialog>(wxID_CANCEL, [&](wxMessageDialog* b) {
-                       EXPECT_EQ(b->GetMessage().ToStdString(wxConvUTF8), told);
+  Select(kBdfList, {"6x13B.bdf", "6x13B.pcf.gz", "other.bdf", "x.bdf", "x.bdf.gz"});
+  const auto labels = [](wxWindow* dialog) {
+    std::vector<std::string> out;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* w) {
+      for (wxWindow* child : w->GetChildren()) {
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) {
+          // The text is wrapped to the dialog's width.
+          std::string label = text->GetLabel().ToStdString(wxConvUTF8);
+          std::replace(label.begin(), label.end(), '\n', ' ');
+          out.push_back(label);
+        }
+        if (auto* choice = dynamic_cast<wxChoice*>(child))
+          for (unsigned i = 0; i < choice->GetCount(); ++i)
+            out.push_back("  " + choice->GetString(i).ToStdString(wxConvUTF8));
+        walk(child);
+      }
+    };
+    walk(dialog);
+    return out;
+  };
+  const std::vector<std::string> shown = {
+      StringText(ids::kChooseSameOutput), "6x13B.fon from", "  6x13B.bdf", "  6x13B.pcf.gz",
+      "x.fon from", "  x.bdf", "  x.bdf.gz"};
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<ChoiceGroupsDialog>(wxID_CANCEL, [&](ChoiceGroupsDialog* d) {
+                       EXPECT_EQ(d->GetTitle(), "Tarnwick Font Manager");
+                       EXPECT_EQ(labels(d), shown);
+                       EXPECT_EQ(d->Chosen(), (std::vector<int>{0, 0}));
                      }));
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
 
-  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(told, wxICON_EXCLAMATION),
-                     ExpectMessage(kConverted + "2", wxICON_INFORMATION));
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectDialog<ChoiceGroupsDialog>(wxID_OK, [](ChoiceGroupsDialog* d) { d->Choose(1, 1); }),
+                     ExpectMessage(kConverted + "3", wxICON_INFORMATION));
   const std::string index = ReadFile(destination / "fonts.dir");
-  EXPECT_EQ(index.substr(0, 8), "2     \r\n");
+  EXPECT_EQ(index.substr(0, 8), "3     \r\n");
   EXPECT_EQ(index.find("6x13b.fon"), index.rfind("6x13b.fon")) << index;
-  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"6x13B.fon", "other.fon"}));
+  EXPECT_NE(index.find("x.fon\t" + Xlfd("two")), std::string::npos) << index;
+  EXPECT_EQ(index.find(Xlfd("one")), std::string::npos) << index;
+  EXPECT_EQ(SelectedNames(kFonList), (std::vector<std::string>{"6x13B.fon", "other.fon", "x.fon"}));
+}
+
+// The choice dialog is answered Cancel by Escape, as by its Cancel button.
+TEST_F(MainWindowWorkTest, EscapeCancelsTheChoiceOfSources) {
+  ChoiceGroupsDialog dialog(nullptr, "caption", "text", {{"a.fon from", {"a.bdf", "a.pcf"}}});
+  bool cancelled = false;
+  dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& click) {
+    cancelled = click.GetId() == wxID_CANCEL;
+    click.Skip();
+  });
+  dialog.Show();
+  PumpEvents();
+  wxKeyEvent escape(wxEVT_CHAR_HOOK);
+  escape.m_keyCode = WXK_ESCAPE;
+  escape.SetEventObject(&dialog);
+  dialog.GetEventHandler()->ProcessEvent(escape);
+  PumpEvents();
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(dialog.IsShown());
 }
 
 // The batch shows "n of m: name" in a progress dialog whose Cancel stops

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/ChoiceGroupsDialog.h"
 #include "res/StringTable.h"
 
 using namespace main_ids;
@@ -73,32 +75,24 @@ class RepaintClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// The sources of names (in selection order) that another source before
-// them would write to the same output: by output index name, the first
-// source and those left out.
+// The sources of names (in selection order) that would write one output:
+// by output index name, in the order of each output's first source.
 struct SameOutput {
-  std::string output;
-  std::string kept;
-  std::vector<std::string> leftOut;
+  std::string output;                // the output's file name
+  std::vector<std::string> sources;  // two or more, in selection order
 };
 std::vector<SameOutput> SameOutputSources(const std::vector<std::string>& names) {
   std::vector<SameOutput> groups;
-  std::map<std::string, size_t> byOutput;  // index name -> position in groups, or npos
+  std::map<std::string, size_t> byOutput;  // index name -> position in groups
   for (const std::string& name : names) {
     // A Windows raster font names its outputs by its faces.
     if (IsWindowsFontType(::FontFileType(name))) continue;
-    const std::string output = FontsDirFileName(name);
-    auto found = byOutput.find(output);
-    if (found == byOutput.end()) {
-      byOutput.emplace(output, std::string::npos);
-      groups.push_back({ConvertedFileName(name), name, {}});
-      byOutput[output] = groups.size() - 1;
-    } else {
-      groups[found->second].leftOut.push_back(name);
-    }
+    const auto found = byOutput.emplace(FontsDirFileName(name), groups.size());
+    if (found.second) groups.push_back({ConvertedFileName(name), {}});
+    groups[found.first->second].sources.push_back(name);
   }
   groups.erase(std::remove_if(groups.begin(), groups.end(),
-                              [](const SameOutput& g) { return g.leftOut.empty(); }),
+                              [](const SameOutput& g) { return g.sources.size() < 2; }),
                groups.end());
   return groups;
 }
@@ -109,21 +103,24 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
   return out;
 }
 
-// Tells which sources collide and leaves out all but the first of each
-// from names. False when the user cancels the batch.
+// Lets the user choose which source of each group of colliding sources is
+// converted (the first by default) and leaves the others out of names.
+// False when the user cancels the batch.
 bool LeaveOutSameOutputs(wxWindow* owner, std::vector<std::string>& names) {
   const std::vector<SameOutput> groups = SameOutputSources(names);
   if (groups.empty()) return true;
-  std::string lines;
+  std::vector<ChoiceGroupsDialog::Group> choices;
+  for (const SameOutput& group : groups)
+    choices.push_back({FormatString(ids::kSameOutputChoice, DisplayText(group.output).utf8_str().data()),
+                       group.sources});
+  ChoiceGroupsDialog dialog(owner, StringText(ids::kTitle), StringText(ids::kChooseSameOutput),
+                            choices);
+  if (dialog.ShowModal() != wxID_OK) return false;
+  const std::vector<int> chosen = dialog.Chosen();
   std::set<std::string> leftOut;
-  for (const SameOutput& group : groups) {
-    lines += FormatString(ids::kSameOutputLine, group.output.c_str(), group.kept.c_str(),
-                          Joined(group.leftOut, ", ").c_str()) + "\n";
-    leftOut.insert(group.leftOut.begin(), group.leftOut.end());
-  }
-  if (AppMessageBox(owner, FormatString(ids::kSameOutputSources, lines.c_str()),
-                    StringText(ids::kTitle), MB_OKCANCEL | MB_ICONWARNING) != IDOK)
-    return false;
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (size_t s = 0; s < groups[g].sources.size(); ++s)
+      if (int(s) != chosen[g]) leftOut.insert(groups[g].sources[s]);
   names.erase(std::remove_if(names.begin(), names.end(),
                              [&](const std::string& n) { return leftOut.count(n) > 0; }),
               names.end());
@@ -331,35 +328,55 @@ void CMainDlg::OnDelete() {
     return;
   }
   const bool several = selected.size() >= 2;
+  // By name, from the last selected to the first: the list may be read
+  // again while a question is open (the window is used again after it), and
+  // an index would then name another file.
+  std::vector<std::string> names;
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) names.push_back(fonts->Name(*it));
+  const int total = int(names.size());
 
   int deleted = 0;
   bool diskError = false;
+  // The files removed so far: their lines leave the index in one rewrite
+  // at the end, also when the command stops early, so that a file removed
+  // never keeps its line and one kept never loses it.
+  std::vector<std::string> removed;
   {
     wxWindowDisabler batch;
-    // From the last to the first, so that the indexes still to come stay
-    // valid as items leave the list.
     CWaitCursor wait;
+    // One file is asked about and gone at once: no progress to show.
+    std::optional<wxProgressDialog> progress;
+    if (several)
+      progress.emplace(wxString::FromUTF8(StringText(ids::kDeleteProgressCaption)),
+                       DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
+                       total, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     RepaintClock clock;
-    for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
-      const std::string name = fonts->Name(*it);
+    for (int i = 0; i < total; ++i) {
+      if (progress && progress->WasCancelled()) break;
+      const std::string& name = names[size_t(i)];
       context_->resultName = name;
       if (answer != IDOK) {
         answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, this);
         RepaintDuringBatch();
         if (answer == IDCANCEL) break;
-        if (answer == IDNO) continue;
       }
-      const DeleteResult result = DeleteFontFile(destination, name);
-      // The file is gone, so its item goes too, even when its line stays.
-      if (result != DeleteResult::kFileKept) fonts->Delete(*it);
-      if (result != DeleteResult::kDeleted) {
-        diskError = true;
-        break;
+      if (answer != IDNO) {
+        if (!platform::RemoveFile(destination + name)) {
+          diskError = true;
+          break;
+        }
+        removed.push_back(name);
+        fonts->Delete(fonts->Find(name));
+        ++deleted;
       }
-      ++deleted;
-      if (clock.Due()) RepaintDuringBatch();
+      if (i + 1 < total && clock.Due()) {
+        RepaintDuringBatch();
+        const std::string text = FormatString(ids::kBatchProgress, i + 1, total, names[size_t(i) + 1].c_str());
+        if (progress && !progress->Update(i + 1, DisplayText(text))) break;
+      }
     }
   }
+  if (!removed.empty() && RemoveFontsDirEntries(destination, removed) == 0) diskError = true;
   if (diskError)
     ShowMessage(this, StringText(ids::kDeleteDiskError), MB_ICONINFORMATION);
   else

@@ -39,11 +39,44 @@ FileListBox::FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 
 void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   dc.SetFont(GetFont());
-  dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
-                                                                 : wxSYS_COLOUR_LISTBOXTEXT));
-  const wxString text = DisplayText(names_[n]);
+  const wxColour text =
+      wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT);
+  dc.SetTextForeground(text);
   const int y = rect.y + (rect.height - dc.GetCharHeight()) / 2;
-  dc.DrawText(text, rect.x + kTextMargin, y);
+  if (!detail_) {
+    dc.DrawText(DisplayText(names_[n]), rect.x + kTextMargin, y);
+    return;
+  }
+  wxRect first = rect, second = rect;
+  first.width = std::min(rect.width, first_width_);
+  second.x = rect.x + first.width;
+  second.width = rect.width - first.width;
+  {
+    wxDCClipper clip(dc, first.Deflate(kTextMargin, 0));
+    dc.DrawText(DisplayText(names_[n]), rect.x + kTextMargin, y);
+  }
+  if (second.width <= 2 * kTextMargin) return;
+  const Detail detail = detail_(names_[n]);
+  // A stand-in is dim, but stays readable on the selection's colour.
+  if (detail.dim && !IsSelected(n))
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  wxDCClipper clip(dc, second.Deflate(kTextMargin, 0));
+  dc.DrawText(DisplayText(detail.text), second.x + kTextMargin, y);
+}
+
+void FileListBox::SetDetail(DetailOf detail) {
+  detail_ = std::move(detail);
+  Refresh();
+}
+
+void FileListBox::SetFirstColumnWidth(int width) {
+  first_width_ = std::max(0, width);
+  Refresh();
+}
+
+FileListBox::Detail FileListBox::DetailAt(int index) const {
+  if (!detail_ || index < 0 || size_t(index) >= names_.size()) return Detail();
+  return detail_(names_[size_t(index)]);
 }
 
 wxCoord FileListBox::OnMeasureItem(size_t) const { return GetCharHeight() + 6; }
@@ -51,6 +84,32 @@ wxCoord FileListBox::OnMeasureItem(size_t) const { return GetCharHeight() + 6; }
 void FileListBox::SetOrder(Order less) {
   less_ = std::move(less);
   SetNames(std::move(all_));
+}
+
+void FileListBox::Resort(Order less) {
+  const std::vector<std::string> selected = SelectedNames();
+  const std::string anchor = Anchor() == kNoItem ? std::string() : names_[size_t(Anchor())];
+  const std::string current = Current() == kNoItem ? std::string() : names_[size_t(Current())];
+  less_ = std::move(less);
+  std::sort(all_.begin(), all_.end(), less_);
+  std::vector<std::string> shown;
+  shown.reserve(names_.size());
+  for (const std::string& name : all_)
+    if (!keep_ || keep_(name)) shown.push_back(name);
+  names_ = std::move(shown);
+  // Reselect walks the selection in the list's order.
+  std::vector<std::string> ordered = selected;
+  std::sort(ordered.begin(), ordered.end(), less_);
+  Reselect(ordered);
+  anchor_ = current_ = -1;
+  for (size_t i = 0; i < names_.size(); ++i) {
+    if (!anchor.empty() && names_[i] == anchor) anchor_ = int(i);
+    if (!current.empty() && names_[i] == current) current_ = int(i);
+  }
+  if (current_ >= 0) {
+    DoSetCurrent(current_);
+    if (!IsRowVisible(size_t(current_))) ScrollToRow(size_t(current_));
+  }
 }
 
 void FileListBox::SetNames(std::vector<std::string> names) {
@@ -92,15 +151,23 @@ std::vector<std::string> FileListBox::SelectedNames() const {
 }
 
 // Both the shown names and selected are in the list's order, so one walk
-// finds them all.
+// finds them all. Each run of rows is selected at once: a row at a time,
+// the toolkit repaints and records rows one by one, which takes seconds
+// for ten thousand.
 void FileListBox::Reselect(const std::vector<std::string>& selected) {
   DeselectAll();
   size_t next = 0;
-  for (size_t i = 0; i < names_.size() && next < selected.size(); ++i)
-    if (names_[i] == selected[next]) {
-      Select(i, true);
+  size_t runStart = names_.size();
+  for (size_t i = 0; i <= names_.size(); ++i) {
+    const bool take = i < names_.size() && next < selected.size() && names_[i] == selected[next];
+    if (take) {
+      if (runStart == names_.size()) runStart = i;
       ++next;
+    } else if (runStart != names_.size()) {
+      SelectRange(runStart, i - 1);
+      runStart = names_.size();
     }
+  }
   Refresh();
 }
 
@@ -162,6 +229,11 @@ int FileListBox::FindNoCase(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i)
     if (strcasecmp(names_[i].c_str(), name.c_str()) == 0) return int(i);
   return kNoItem;
+}
+
+int FileListBox::Find(const std::string& name) const {
+  const auto found = std::find(names_.begin(), names_.end(), name);
+  return found == names_.end() ? kNoItem : int(found - names_.begin());
 }
 
 std::vector<int> FileListBox::SelectedIndexes() const {

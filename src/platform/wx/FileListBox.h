@@ -4,7 +4,8 @@
 // only the rows in view, so that a directory of ten thousand fonts fills it
 // at once. A filter may hide names: indexes, counts and selections are
 // those of the names shown; AllNames holds every name. Typing letters
-// moves to the first shown name that begins with what was typed.
+// moves to the first shown name that begins with what was typed. A second
+// column may show a text its owner gives for each name (SetDetail).
 #pragma once
 
 #include <wx/vlbox.h>
@@ -24,6 +25,28 @@ class FileListBox : public wxVListBox {
   // Keeps the names in order from now on; the names held are sorted again
   // and lose their selection and anchor. less must not be empty.
   void SetOrder(Order less);
+  // The same, but the selection, the anchor and the focused row stay with
+  // their names, and the focused row is scrolled into view: a re-sort the
+  // user asked for. Also for an order whose answers changed (the owner's
+  // texts a sort goes by were read again).
+  void Resort(Order less);
+
+  // The text of a name's second column, and whether it is drawn dim (a
+  // stand-in for a missing value rather than a value).
+  struct Detail {
+    std::string text;
+    bool dim = false;
+  };
+  using DetailOf = std::function<Detail(const std::string& name)>;
+  // Shows a second column from now on, whose text detail gives for each
+  // name it draws (nullptr: one column). Asked only for the rows in view.
+  void SetDetail(DetailOf detail);
+  // Where the second column starts, in pixels from the list's left edge;
+  // the first is clipped there.
+  void SetFirstColumnWidth(int width);
+  // The second column's text of the shown name at index (empty without
+  // SetDetail).
+  Detail DetailAt(int index) const;
 
   // Replaces every name (sorted here); no name is selected afterwards.
   void SetNames(std::vector<std::string> names);
@@ -52,6 +75,9 @@ class FileListBox : public wxVListBox {
   // The index of the name that equals name without regard to ASCII case;
   // kNoItem when there is none.
   int FindNoCase(const std::string& name) const;
+  // The index of the shown name that is name, byte for byte; kNoItem when
+  // there is none.
+  int Find(const std::string& name) const;
 
   unsigned GetCount() const { return unsigned(names_.size()); }
   std::string Name(int index) const { return names_.at(size_t(index)); }
@@ -85,6 +111,8 @@ class FileListBox : public wxVListBox {
 
   Order less_;
   Filter keep_;
+  DetailOf detail_;
+  int first_width_ = 0;
   std::vector<std::string> all_;    // every name, in order
   std::vector<std::string> names_;  // the names shown: those of all_ that keep_ takes
   std::string typed_;               // the type-ahead prefix

@@ -1,5 +1,10 @@
 // Convert and Delete in the main window, on real directories and fonts.
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <wx/progdlg.h>
+
+#include <algorithm>
 
 #include "convert/gui/CConfirmDlg.h"
 #include "convert/ConvertedFontInfo.h"
@@ -38,6 +43,38 @@ ExpectDialog<CConfirmDlg> ExpectConfirm(int answer, const std::string& prompt,
     EXPECT_EQ(dialog->IsDlgItemEnabled(confirm_ids::kNo), several);
     if (asked) asked->push_back(dialog->GetDlgItemText(confirm_ids::kPath));
   });
+}
+
+// How many times a new index was renamed into place in a directory since
+// the watch began: each rewrite of fonts.dir is one.
+class IndexRewrites {
+ public:
+  explicit IndexRewrites(const std::string& directory) : fd_(inotify_init1(IN_NONBLOCK)) {
+    inotify_add_watch(fd_, directory.c_str(), IN_MOVED_TO);
+  }
+  ~IndexRewrites() { close(fd_); }
+  int Count() {
+    alignas(inotify_event) char buffer[8192];
+    ssize_t n;
+    while ((n = read(fd_, buffer, sizeof buffer)) > 0)
+      for (char* p = buffer; p < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(p);
+        if (event->len && std::string(event->name) == "fonts.dir") ++count_;
+        p += sizeof(inotify_event) + event->len;
+      }
+    return count_;
+  }
+
+ private:
+  int fd_;
+  int count_ = 0;
+};
+
+// The progress dialog open now; null when there is none.
+wxProgressDialog* OpenProgress() {
+  for (wxWindow* w : wxTopLevelWindows)
+    if (auto* p = dynamic_cast<wxProgressDialog*>(w)) return p;
+  return nullptr;
 }
 
 class ConvertTest : public CommandWindowTest {
@@ -285,6 +322,110 @@ TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kDelete));
 }
 
+// Five files fonts.dir lists, a to e.
+std::string IndexOfFive(const ScratchDir& destination) {
+  std::string index = "5     \r\n";
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    WriteFile(destination / (std::string(name) + ".fon"), name);
+    index += std::string(name) + ".fon\t" + Xlfd(name) + "\r\n";
+  }
+  WriteFile(destination / "fonts.dir", index);
+  return index;
+}
+
+// More than one file shows "n of m: name" while it asks, and the index is
+// rewritten once for the command, not once a file.
+TEST_F(ConvertTest, DeleteShowsItsProgressAndRewritesTheIndexOnce) {
+  IndexOfFive(destination);
+  Open();
+  Select(kFonList, {"a.fon", "b.fon", "c.fon", "d.fon", "e.fon"});
+  IndexRewrites rewrites(destination.path());
+  STRICT_TEST_DIALOG(
+      Press(kDelete),
+      ExpectDialog<CConfirmDlg>(IDOK,
+                                [](CConfirmDlg*) {
+                                  wxProgressDialog* progress = OpenProgress();
+                                  ASSERT_NE(progress, nullptr);
+                                  EXPECT_TRUE(progress->IsShown());
+                                  EXPECT_EQ(progress->GetTitle(), "Deleting fonts");
+                                  EXPECT_EQ(progress->GetMessage(), "0 of 5: e.fon");
+                                }),
+      ExpectMessage(kDeleted + "5", wxICON_INFORMATION));
+  EXPECT_EQ(rewrites.Count(), 1);
+  EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
+  EXPECT_TRUE(Names(kFonList).empty());
+  EXPECT_EQ(OpenProgress(), nullptr);
+
+  // One file is asked about without a progress dialog.
+  WriteFile(destination / "x.fon", "x");
+  dialog_->FillList(kFonList);
+  Select(kFonList, {"x.fon"});
+  STRICT_TEST_DIALOG(Press(kDelete),
+                     ExpectDialog<CConfirmDlg>(IDYES, [](CConfirmDlg*) {
+                       EXPECT_EQ(OpenProgress(), nullptr);
+                     }),
+                     ExpectMessage(kDeleted + "1", wxICON_INFORMATION));
+}
+
+// Cancel in the progress dialog stops before the next file; a file that
+// cannot be removed stops the command with the disk error. Either way the
+// files removed leave the index and the others keep their lines.
+TEST_F(ConvertTest, DeleteStoppedMidwayKeepsTheIndexRightForWhatIsLeft) {
+  const std::string index = IndexOfFive(destination);
+  const auto line = [](const char* name) { return std::string(name) + ".fon\t" + Xlfd(name) + "\r\n"; };
+  Open();
+  Select(kFonList, {"a.fon", "b.fon", "c.fon", "d.fon", "e.fon"});
+  STRICT_TEST_DIALOG(Press(kDelete),
+                     ExpectDialog<CConfirmDlg>(IDYES,
+                                               [](CConfirmDlg*) {
+                                                 wxProgressDialog* progress = OpenProgress();
+                                                 ASSERT_NE(progress, nullptr);
+                                                 wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+                                                 progress->GetEventHandler()->ProcessEvent(cancel);
+                                               }),
+                     ExpectMessage(kDeleted + "1", wxICON_INFORMATION));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon", "c.fon", "d.fon"}));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"),
+            "4     \r\n" + line("a") + line("b") + line("c") + line("d"));
+
+  // c.fon goes behind the window's back: b.fon is deleted, c.fon cannot be.
+  ASSERT_EQ(unlink((destination / "c.fon").c_str()), 0);
+  Select(kFonList, {"a.fon", "c.fon", "d.fon"});
+  STRICT_TEST_DIALOG(Press(kDelete), ExpectDialog<CConfirmDlg>(IDOK),
+                     ExpectMessage(StringText(ids::kDeleteDiskError), wxICON_INFORMATION));
+  // c.fon stays listed unless the list was read again while the window
+  // asked (the window used again after the question); d.fon is gone.
+  std::vector<std::string> listed = Names(kFonList);
+  listed.erase(std::remove(listed.begin(), listed.end(), "c.fon"), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"a.fon", "b.fon"}));
+  EXPECT_EQ(DirectoryNames(destination.path()),
+            (std::vector<std::string>{"a.fon", "b.fon", "fonts.dir"}));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"),
+            "3     \r\n" + line("a") + line("b") + line("c"));
+}
+
+// The list read again while the window asks (another program removed
+// a.fon, and the window was used again) moves the names after it: Delete
+// still takes exactly the files selected, c.fon and e.fon, never d.fon.
+TEST_F(ConvertTest, DeleteTakesTheSelectedFilesWhenTheListIsReadAgainMeanwhile) {
+  IndexOfFive(destination);
+  Open();
+  Select(kFonList, {"c.fon", "e.fon"});
+  STRICT_TEST_DIALOG(Press(kDelete),
+                     ExpectDialog<CConfirmDlg>(IDOK,
+                                               [&](CConfirmDlg*) {
+                                                 // A tick of the file system's clock.
+                                                 usleep(50000);
+                                                 unlink((destination / "a.fon").c_str());
+                                                 dialog_->RereadChangedLists();
+                                                 ASSERT_EQ(Names(kFonList).size(), 4u);
+                                               }),
+                     ExpectMessage(kDeleted + "2", wxICON_INFORMATION));
+  EXPECT_EQ(DirectoryNames(destination.path()),
+            (std::vector<std::string>{"b.fon", "d.fon", "fonts.dir"}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"b.fon", "d.fon"}));
+}
 
 // Windows raster fonts of other programs, as fonts-wine installs them.
 class WindowsSourceTest : public ConvertTest {
