@@ -229,6 +229,14 @@ uint32_t HeadEnd(const std::string& module, uint32_t fontCount) {
   return BuildHeadTables(module, TableEnd(fontCount)).end;
 }
 
+int FitModule(const std::string& module, const ModuleResources& resources, uint32_t& shift) {
+  const uint32_t headEnd = HeadEnd(module, uint32_t(resources.fonts.size()));
+  Placement placement;
+  while (!Place(shift, headEnd, resources, placement))
+    if (++shift > kMaxShift) return FonTooLarge;
+  return Successful;
+}
+
 int WriteModule(FILE* stream, const std::string& module, const ModuleResources& resources,
                 uint32_t shift) {
   const HeadTables head = BuildHeadTables(module, TableEnd(uint32_t(resources.fonts.size())));

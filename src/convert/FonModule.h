@@ -32,6 +32,11 @@ struct ModuleResources {
 // resources end: the first byte a resource can take.
 uint32_t HeadEnd(const std::string& module, uint32_t fontCount);
 
+// The smallest alignment shift from shift up that lets 16-bit offsets
+// address every resource of the module, in shift: Successful, or
+// FonTooLarge when no shift up to kMaxShift does.
+int FitModule(const std::string& module, const ModuleResources& resources, uint32_t& shift);
+
 // Writes the module to stream from its start: the smallest alignment shift
 // from shift up that lets 16-bit offsets address every resource. Returns
 // Successful; FonWriteError after a failed write; FonTooLarge, before

@@ -166,30 +166,30 @@ std::vector<Bytes> BuildFontResources(FontRec* font, const GlyphTable& glyphs,
   return fonts;
 }
 
-int WriteFon(const std::string& outputPath, FontRec* font, FILE* stream) {
+int BuildImage(const std::string& outputPath, FontRec* font, FonImage& image) {
   FontInfoRec& fi = font->info;
   if (fi.lastRow < fi.firstRow || fi.lastCol < fi.firstCol || fi.lastCol > 255 || fi.lastRow > 255)
     return BadFontFormat;
-  const std::string module = fon::ModuleName(platform::BaseName(outputPath));
+  image.module = fon::ModuleName(platform::BaseName(outputPath));
   const uint32_t n = uint32_t(fi.lastRow - fi.firstRow + 1);
   const PropertyPool pool = CollectProperties(fi);
-  const uint32_t estimated = EstimateShift(*font, HeadEnd(module, n), pool.pool.size());
+  image.shift = EstimateShift(*font, HeadEnd(image.module, n), pool.pool.size());
 
   const GlyphLookup lookup(font);
   const GlyphTable glyphs = LookUpAllGlyphs(fi, lookup);
   fi.noOverlap = InkInsideCells(*font, glyphs);
-  ModuleResources resources;
-  resources.fonts = BuildFontResources(font, glyphs, lookup, module);
-  resources.fontDir = BuildFontDirectory(resources.fonts, module, fi.firstRow);
+  ModuleResources& resources = image.resources;
+  resources.fonts = BuildFontResources(font, glyphs, lookup, image.module);
+  resources.fontDir = BuildFontDirectory(resources.fonts, image.module, fi.firstRow);
   resources.info = BuildInfoResource(*font, glyphs, lookup, pool);
-  return WriteModule(stream, module, resources, estimated);
+  return FitModule(image.module, resources, image.shift);
 }
 
-}  // namespace
-
-int WriteFonFile(const std::string& outputPath, FontRec* font, FILE* stream) {
+// Runs step, turning the exceptions of the builders into statuses.
+template <typename Step>
+int Guarded(const Step& step) {
   try {
-    return WriteFon(outputPath, font, stream);
+    return step();
   } catch (const TooLarge&) {
     return FonTooLarge;
   } catch (const std::bad_alloc&) {
@@ -197,4 +197,26 @@ int WriteFonFile(const std::string& outputPath, FontRec* font, FILE* stream) {
   } catch (const std::length_error&) {
     return AllocError;
   }
+}
+
+}  // namespace
+
+size_t FonImage::ResourceBytes() const {
+  size_t bytes = resources.fontDir.size() + resources.info.size();
+  for (const fon_writer::Bytes& row : resources.fonts) bytes += row.size();
+  return bytes;
+}
+
+int BuildFonImage(const std::string& outputPath, FontRec* font, FonImage& image) {
+  return Guarded([&] { return BuildImage(outputPath, font, image); });
+}
+
+int WriteFonImage(const FonImage& image, FILE* stream) {
+  return Guarded([&] { return WriteModule(stream, image.module, image.resources, image.shift); });
+}
+
+int WriteFonFile(const std::string& outputPath, FontRec* font, FILE* stream) {
+  FonImage image;
+  const int status = BuildFonImage(outputPath, font, image);
+  return status == Successful ? WriteFonImage(image, stream) : status;
 }

@@ -63,19 +63,35 @@ int PrepareFontBytes(const std::string& destinationDirectory, const std::string&
   prepared.indexName = FontsDirFileName(sourcePath);
   if (!HasIndexableNames(font.get(), prepared.indexName)) return UnusableFontName;
 
-  // The new file is written under a temporary name and takes its own only
-  // when complete, so a failed write never leaves a broken font behind.
-  prepared.file = std::make_unique<platform::PendingFile>(directory);
-  if (!prepared.file->stream()) return BadFontName;
-  status = WriteFonFile(prepared.outputPath, font.get(), prepared.file->stream());
+  // Built in memory first: the file is written under a temporary name later,
+  // by the caller's writer, and takes its own name only when complete.
+  status = BuildFonImage(prepared.outputPath, font.get(), prepared.image);
   if (status != Successful) return status;
-  if (!prepared.file->StartWriting()) return FonWriteError;
+  prepared.imageSize = prepared.image.ResourceBytes();
   // The XLFD the new file carries is the record's: no need to read it back.
   prepared.xlfd = FontNameProperty(font.get()->info);
   return Successful;
 }
 
+int WritePreparedFont(PreparedFont& prepared) {
+  // A failed write never leaves a broken font behind: the temporary file
+  // goes with the PendingFile.
+  prepared.file = std::make_unique<platform::PendingFile>(prepared.directory);
+  int status = BadFontName;
+  if (prepared.file->stream()) {
+    status = WriteFonImage(prepared.image, prepared.file->stream());
+    if (status == Successful && !prepared.file->StartWriting()) status = FonWriteError;
+  }
+  prepared.image = FonImage();
+  if (status != Successful) prepared.file.reset();
+  return status;
+}
+
 int CommitPreparedFont(PreparedFont& prepared) {
+  if (!prepared.file) {
+    const int status = WritePreparedFont(prepared);
+    if (status != Successful) return status;
+  }
   if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
   return AddFontsDirLine(prepared.indexName, prepared.directory, prepared.xlfd);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "convert/FonWriter.h"
 #include "convert/FontStatus.h"
 #include "platform/posix/Files.h"
 
@@ -44,24 +45,32 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, std::string& resultName);
 
-// A font converted into its temporary file, not yet in its place or in the
-// index.
+// A font converted, not yet in its place or in the index: its .FON file
+// built in memory, then written under a temporary name.
 struct PreparedFont {
-  std::unique_ptr<platform::PendingFile> file;  // complete, its bytes on the way to disk
+  FonImage image;  // until written
+  size_t imageSize = 0;  // about the bytes of the file
+  std::unique_ptr<platform::PendingFile> file;  // written: complete, its bytes on the way to disk
   std::string directory;   // the destination, ending in '/'
   std::string outputPath;  // where the file goes (case resolved when it is put there)
   std::string indexName;   // its name in FONTS.DIR
   std::string xlfd;        // the XLFD it carries, as the font has it
 };
 
-// ConvertFontBytes up to the index: the font loaded, its names checked and
-// its .FON file written under a temporary name in destinationDirectory.
-// Successful, or ConvertFontBytes' status (nothing is left behind then).
-// indexName is set once the font has loaded.
+// ConvertFontBytes up to the file: the font loaded, its names checked and
+// its .FON file built in memory. Successful, or ConvertFontBytes' status
+// (nothing is written then). indexName is set once the font has loaded.
 int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, PreparedFont& prepared);
 
-// Puts a prepared font in its place and adds its line to the index:
-// FonWriteError when the file could not be put there (an old file of that
-// name stays), else AddFontsDirLine's status.
+// Writes a prepared font's image under a temporary name in its directory
+// and lets go of the image: Successful; BadFontName when no file can be
+// made there, FonWriteError when the write failed (nothing is left behind
+// then). Safe on another thread than the one that prepared the font.
+int WritePreparedFont(PreparedFont& prepared);
+
+// Puts a prepared font in its place (written first when it is not yet)
+// and adds its line to the index: WritePreparedFont's failure; FonWriteError
+// when the file could not be put there (an old file of that name stays);
+// else AddFontsDirLine's status.
 int CommitPreparedFont(PreparedFont& prepared);

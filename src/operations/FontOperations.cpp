@@ -98,12 +98,27 @@ void SetStatus(ConvertedSource& out, int status) {
 BatchConversion::BatchConversion(const std::string& destination)
     : destination_(platform::WithSlash(destination)) {}
 
-BatchConversion::~BatchConversion() { CommitPending(); }
+BatchConversion::~BatchConversion() {
+  CommitPending();
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (writer_.joinable()) writer_.join();
+}
 
 ConvertedSource BatchConversion::Convert(const std::string& source, int type,
                                          const ReplacePolicy& mayReplace,
                                          const StopRequest& stopped) {
   ConvertedSource out;
+  // The destination refuses writes: the batch stops here, as it would
+  // have at the font that failed.
+  if (WriterFailed()) {
+    CommitPending();
+    SetStatus(out, FonWriteError);
+    return out;
+  }
   std::string bytes;
   int readType = type;
   if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
@@ -145,41 +160,95 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
 }
 
 void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName) {
-  pendingBytes_ += static_cast<unsigned long long>(std::max(0L, ftell(prepared.file->stream())));
+  pendingBytes_ += prepared.imageSize;
   const auto found = pendingByName_.find(foldedName);
+  PendingFont* font = nullptr;
   if (found != pendingByName_.end()) {
     // A later source of the same output replaces the earlier one, whose
     // temporary file goes; its name and its line keep their places, as
     // when the earlier font is in place already.
-    PreparedFont& earlier = pending_[found->second];
-    prepared.outputPath = earlier.outputPath;
-    earlier = std::move(prepared);
+    WaitForWriter();
+    font = pending_[found->second].get();
+    prepared.outputPath = font->font->outputPath;
+    font->font = std::make_unique<PreparedFont>(std::move(prepared));
+    font->writeStatus = Successful;
   } else {
     pendingByName_.emplace(foldedName, pending_.size());
-    pending_.push_back(std::move(prepared));
+    pending_.push_back(std::make_unique<PendingFont>());
+    font = pending_.back().get();
+    font->font = std::make_unique<PreparedFont>(std::move(prepared));
   }
+  Write(font);
   if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) CommitPending();
+}
+
+void BatchConversion::Write(PendingFont* font) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
+  // Loading goes on while the writer catches up, within a bound of memory.
+  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes; });
+  toWrite_.push_back(font);
+  queuedBytes_ += font->font->imageSize;
+  changed_.notify_all();
+}
+
+void BatchConversion::WaitForWriter() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [&] { return toWrite_.empty() && !writing_; });
+}
+
+void BatchConversion::WriterLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stopping_ || !toWrite_.empty(); });
+    if (toWrite_.empty()) return;
+    PendingFont* font = toWrite_.front();
+    toWrite_.pop_front();
+    writing_ = true;
+    const size_t size = font->font->imageSize;
+    lock.unlock();
+    const int status = WritePreparedFont(*font->font);
+    lock.lock();
+    font->writeStatus = status;
+    if (status != Successful) writeFailed_ = true;
+    writing_ = false;
+    queuedBytes_ -= size;
+    changed_.notify_all();
+  }
+}
+
+bool BatchConversion::WriterFailed() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return writeFailed_;
 }
 
 void BatchConversion::CommitPending() {
   if (pending_.empty()) return;
+  WaitForWriter();
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
-  for (PreparedFont& font : pending_) {
-    files.push_back(font.file.get());
-    paths.push_back(font.outputPath);
+  std::vector<const PreparedFont*> written;
+  for (const std::unique_ptr<PendingFont>& pending : pending_) {
+    if (pending->writeStatus != Successful) {
+      report_.notWritten.push_back(pending->font->indexName);
+      if (report_.status == Successful) report_.status = pending->writeStatus;
+      continue;
+    }
+    files.push_back(pending->font->file.get());
+    paths.push_back(pending->font->outputPath);
+    written.push_back(pending->font.get());
   }
   const std::vector<bool> placed = platform::CommitAll(files, paths);
   std::vector<FontsDirLine> lines;
   std::vector<std::string> listed;
-  for (size_t i = 0; i < pending_.size(); ++i) {
+  for (size_t i = 0; i < written.size(); ++i) {
     if (!placed[i]) {
-      report_.notWritten.push_back(pending_[i].indexName);
+      report_.notWritten.push_back(written[i]->indexName);
       if (report_.status == Successful) report_.status = FonWriteError;
       continue;
     }
-    lines.push_back({pending_[i].indexName, pending_[i].xlfd});
-    listed.push_back(pending_[i].indexName);
+    lines.push_back({written[i]->indexName, written[i]->xlfd});
+    listed.push_back(written[i]->indexName);
   }
   const int status = AddFontsDirLines(destination_, lines);
   if (status != Successful) {

@@ -3,8 +3,13 @@
 // these return, with the string table's texts.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -126,8 +131,10 @@ class BatchConversion {
   BatchConversion& operator=(const BatchConversion&) = delete;
 
   // Converts source as ConvertSourceFile does. kConverted here means the
-  // font is written and will be put in place at the next commit; what that
-  // commit finds, Commit reports.
+  // font is built and will be written and put in place by the next commit;
+  // what goes wrong there, Commit reports. Once a font of the batch could
+  // not be written, nothing more is converted: the fonts pending are put in
+  // place, and source fails with FonWriteError, as the destination does.
   ConvertedSource Convert(const std::string& source, int type, const ReplacePolicy& mayReplace,
                           const StopRequest& stopped = nullptr);
   // Puts every pending font in place and lists it, and returns what went
@@ -139,14 +146,37 @@ class BatchConversion {
   void CommitPending();
 
  private:
+  // A converted font of the group, and how writing it went.
+  struct PendingFont {
+    std::unique_ptr<PreparedFont> font;
+    int writeStatus = Successful;
+  };
+  // What the writer may hold in memory beyond the font it writes.
+  static constexpr size_t kMaxQueuedBytes = 32u << 20;
+
   void Queue(PreparedFont prepared, const std::string& foldedName);
+  // The writer: a thread that writes the fonts' files while the next
+  // fonts load, in the order they came.
+  void Write(PendingFont* font);
+  void WaitForWriter();
+  void WriterLoop();
+  bool WriterFailed();
 
   std::string destination_;
-  std::vector<PreparedFont> pending_;
+  std::vector<std::unique_ptr<PendingFont>> pending_;
   // A pending font's output name, case folded, and its place in pending_.
   std::unordered_map<std::string, size_t> pendingByName_;
   unsigned long long pendingBytes_ = 0;
   BatchCommit report_;
+
+  std::thread writer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<PendingFont*> toWrite_;  // under mutex_, as are the three below
+  size_t queuedBytes_ = 0;
+  bool writing_ = false;
+  bool stopping_ = false;
+  bool writeFailed_ = false;  // a font of the batch could not be written
 };
 
 // How the deletion of one .FON file ended.

@@ -109,6 +109,42 @@ TEST_F(FailureInjectionTest, ConvertCutShortInTheFonFile) {
   EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
   ExpectUnchanged("convert");
   EXPECT_FALSE(Contains(ReadFile(dest / "fonts.dir"), "big.fon"));
+  // The font that could not be written is named.
+  EXPECT_TRUE(Contains(r.output, dest.path() + "big.fon: converted, but could not be written"))
+      << r.output;
+}
+
+// Fonts after one that could not be written, in the same group: what the
+// batch put in place is whole and listed, the font that failed neither.
+TEST_F(FailureInjectionTest, FontsAfterAFailedWriteAreWholeOrAbsent) {
+  std::vector<std::string> args = {"convert", dest.path(), source / "big.bdf"};
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "small" + std::to_string(i) + ".bdf";
+    WriteFile(source / name, testing_support::SimpleBdf(Xlfd("Small" + std::to_string(i)), 32, 33));
+    args.push_back(source / name);
+  }
+  ScratchDir reference;
+  std::vector<std::string> whole = args;
+  whole[1] = reference.path();
+  whole.erase(whole.begin() + 2);
+  ASSERT_EQ(Cli(whole).status, 0);
+  ASSERT_LT(SizeOf("one.fon"), 4096u);
+
+  Result r = CliWithFileLimit(args, 4096);
+  EXPECT_NE(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  EXPECT_TRUE(Contains(r.output, dest.path() + "big.fon: converted, but could not be written"))
+      << r.output;
+  ExpectUnchanged("convert", {"fonts.ali", "one.fon", "two.fon"});
+  const std::string index = ReadFile(dest / "fonts.dir");
+  EXPECT_FALSE(Contains(index, "big.fon"));
+  EXPECT_FALSE(testing_support::Exists(dest / "big.fon"));
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "small" + std::to_string(i) + ".fon";
+    const bool listed = Contains(index, name + "\t");
+    EXPECT_EQ(testing_support::Exists(dest / name), listed) << name;
+    if (listed) EXPECT_EQ(ReadFile(dest / name), ReadFile(reference / name)) << name;
+  }
 }
 
 TEST_F(FailureInjectionTest, ConvertCutShortInTheIndex) {
