@@ -21,7 +21,6 @@ constexpr int kClearCode = 256;
 constexpr int kMaxTableSize = 1 << kMaxWidth;
 
 constexpr size_t kInputBufferSize = 64 * 1024;
-constexpr size_t kOutputBufferSize = 64 * 1024;
 constexpr int kChunkSize = 1024;
 
 // What CodeSource::Next gives instead of a code.
