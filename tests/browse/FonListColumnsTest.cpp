@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/wx/ListHeader.h"
 #include "platform/wx/UserSettings.h"
@@ -186,6 +188,34 @@ TEST_F(FonListColumnsTest, WidthsAndOrderComeBackAtTheNextStart) {
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon"}));
   Click(kFonNameColumn);
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"b.fon", "a.fon"}));
+}
+
+// A row whose columns show it cut gets the whole of it as a tooltip when
+// the mouse is over it; a row shown whole gets none.
+TEST_F(FonListColumnsTest, ARowShownCutHasItsWholeTextAsATooltip) {
+  AddSource("a.bdf", "zeta");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  ConvertAll(1);
+  FileListBox* list = List(kFonList);
+  const auto tipOverFirstRow = [&] {
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    list->GetEventHandler()->ProcessEvent(leave);
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(10, 3));
+    list->GetEventHandler()->ProcessEvent(motion);
+    wxToolTip* tip = list->GetToolTip();
+    return tip ? tip->GetTip().ToStdString() : std::string("none");
+  };
+  Drag(kFonFileColumn, 40);  // the file name cut
+  PumpEvents();
+  std::string xlfd = Xlfd("zeta");
+  std::transform(xlfd.begin(), xlfd.end(), xlfd.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  EXPECT_EQ(tipOverFirstRow(), "a.fon\n" + xlfd);
+  dialog_->SetSize(wxSize(2000, 700));
+  Drag(kFonFileColumn, 120);
+  PumpEvents();
+  EXPECT_EQ(tipOverFirstRow(), "none");
 }
 
 // A list of names the index does not know sorts by file name alone, and an

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/time.h>
 
@@ -32,6 +34,11 @@ FileListBox::FileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
       less_(std::less<std::string>()) {
   SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
   Bind(wxEVT_LEFT_DOWN, &FileListBox::OnLeftDown, this);
+  Bind(wxEVT_MOTION, &FileListBox::OnMotion, this);
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+    tip_row_ = wxNOT_FOUND;
+    event.Skip();
+  });
   Bind(wxEVT_KEY_DOWN, &FileListBox::OnKeyDown, this);
   Bind(wxEVT_CHAR, &FileListBox::OnChar, this);
   Bind(wxEVT_LISTBOX, &FileListBox::OnSelected, this);
@@ -53,7 +60,7 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   second.width = rect.width - first.width;
   {
     wxDCClipper clip(dc, first.Deflate(kTextMargin, 0));
-    dc.DrawText(DisplayText(names_[n]), rect.x + kTextMargin, y);
+    dc.DrawText(Fitted(dc, DisplayText(names_[n]), first.width), rect.x + kTextMargin, y);
   }
   if (second.width <= 2 * kTextMargin) return;
   const Detail detail = detail_(names_[n]);
@@ -61,7 +68,36 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   if (detail.dim && !IsSelected(n))
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
   wxDCClipper clip(dc, second.Deflate(kTextMargin, 0));
-  dc.DrawText(DisplayText(detail.text), second.x + kTextMargin, y);
+  dc.DrawText(Fitted(dc, DisplayText(detail.text), second.width), second.x + kTextMargin, y);
+}
+
+wxString FileListBox::Fitted(const wxDC& dc, const wxString& text, int columnWidth) {
+  // Cut in the middle: the names of one family differ at their ends (the
+  // encoding of an XLFD, the registry of a file name).
+  return wxControl::Ellipsize(text, dc, wxELLIPSIZE_MIDDLE, columnWidth - 2 * kTextMargin);
+}
+
+void FileListBox::OnMotion(wxMouseEvent& event) {
+  event.Skip();
+  if (!detail_) return;
+  const int row = VirtualHitTest(event.GetPosition().y);
+  if (row == tip_row_) return;
+  tip_row_ = row;
+  if (row == wxNOT_FOUND) {
+    UnsetToolTip();
+    return;
+  }
+  // The whole of a row that its columns show cut.
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  const wxString name = DisplayText(names_[size_t(row)]);
+  const wxString detail = DisplayText(detail_(names_[size_t(row)]).text);
+  const int second = GetClientSize().x - first_width_;
+  const bool cut = Fitted(dc, name, first_width_) != name || Fitted(dc, detail, second) != detail;
+  if (cut)
+    SetToolTip(name + "\n" + detail);
+  else
+    UnsetToolTip();
 }
 
 void FileListBox::SetDetail(DetailOf detail) {

@@ -96,7 +96,11 @@ class FileListBox : public wxVListBox {
   wxCoord OnMeasureItem(size_t n) const override;
 
  private:
+  // text cut in its middle to fit a column of that width, margins taken.
+  static wxString Fitted(const wxDC& dc, const wxString& text, int columnWidth);
   void OnLeftDown(wxMouseEvent& event);
+  // Over a row shown cut, a tooltip holds the whole of it.
+  void OnMotion(wxMouseEvent& event);
   void OnKeyDown(wxKeyEvent& event);
   void OnChar(wxKeyEvent& event);
   // Shows the names of all_ that the filter keeps, reselecting by name.
@@ -113,6 +117,7 @@ class FileListBox : public wxVListBox {
   Filter keep_;
   DetailOf detail_;
   int first_width_ = 0;
+  int tip_row_ = -1;  // the row the tooltip was last made for
   std::vector<std::string> all_;    // every name, in order
   std::vector<std::string> names_;  // the names shown: those of all_ that keep_ takes
   std::string typed_;               // the type-ahead prefix
