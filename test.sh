@@ -32,5 +32,26 @@ cmake --build build-sanitize -j"$(nproc)"
   xvfb-run -a ctest --output-on-failure -j"$(nproc)"
 )
 
+# The tests of conversion again, built with ThreadSanitizer: a batch writes
+# its files on a thread of its own. Where the kernel lays memory out as
+# ThreadSanitizer cannot work with, address randomisation is turned off for
+# the run, and failing that the stage is skipped, saying so.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON -DGLYPHDESK_TSAN=ON
+cmake --build build-tsan -j"$(nproc)" --target core_tests glyphdesk-cli
+(
+  cd build-tsan
+  export TSAN_OPTIONS=halt_on_error=1
+  runner=()
+  if ! ./glyphdesk-cli --version >/dev/null 2>&1; then
+    runner=(setarch "$(uname -m)" -R)
+  fi
+  if "${runner[@]}" ./glyphdesk-cli --version >/dev/null 2>&1; then
+    "${runner[@]}" ./core_tests \
+      --gtest_filter='BatchConversion*:ConvertSourceFile*:KilledConversion*:FailureInjection*:ConcurrentUse*:FontsDirLock*:Cli*'
+  else
+    echo "ThreadSanitizer cannot run on this machine: its stage is skipped"
+  fi
+)
+
 # The fuzz targets, about 30 seconds each, from their seed corpora.
 fuzz/run.sh
