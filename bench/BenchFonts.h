@@ -23,4 +23,14 @@ inline std::vector<std::string> FontFiles(const std::vector<std::string>& direct
   return files;
 }
 
+// The system's misc, 75dpi and 100dpi font directories.
+inline std::vector<std::string> SystemFontDirectories() {
+  return {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"};
+}
+
+// The directories named on a benchmark's command line, else the system's.
+inline std::vector<std::string> FontDirectories(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : SystemFontDirectories();
+}
+
 }  // namespace bench

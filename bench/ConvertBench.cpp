@@ -284,10 +284,7 @@ std::vector<std::string> MakeBdfCorpus(const std::vector<std::string>& pcf, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> directories(argv + 1, argv + argc);
-  if (directories.empty())
-    directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
-                   "/usr/share/fonts/X11/100dpi"};
+  const std::vector<std::string> directories = bench::FontDirectories(argc, argv);
   const std::vector<std::string> pcf = bench::FontFiles(directories);
   if (pcf.empty()) {
     fprintf(stderr, "no .pcf.gz fonts found\n");

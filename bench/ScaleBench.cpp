@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
     const std::string self = platform::ResolveLinks("/proc/self/exe");
     g_cli = self.substr(0, self.rfind('/') + 1) + "glyphdesk-cli";
   }
-  const std::vector<std::string> fonts = bench::FontFiles(
-      {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"});
+  const std::vector<std::string> fonts = bench::FontFiles(bench::SystemFontDirectories());
   if (fonts.empty()) {
     fprintf(stderr, "no .pcf.gz fonts found\n");
     return 1;

@@ -79,10 +79,7 @@ Pass ExportAll(const std::vector<std::string>& fons, bool writeText) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> directories(argv + 1, argv + argc);
-  if (directories.empty())
-    directories = {"/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi",
-                   "/usr/share/fonts/X11/100dpi"};
+  const std::vector<std::string> directories = bench::FontDirectories(argc, argv);
   const std::vector<std::string> sources = bench::FontFiles(directories);
   platform::PrivateTempDir work;
   double fonBytes = 0;
