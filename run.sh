@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what glyphdesk needs, builds it, makes a demo workspace (some of
 # the system's X fonts as source, an empty destination) and starts the
 # program there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts the benchmarks work on: the .pcf.gz files of some directories.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts the system's X fonts with the command-line tool, only loads them
 // with libXfont, and only writes the bytes the conversion makes, and prints
 // the time of each, their ratios and each one's peak memory: for the .pcf.gz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the command-line tool's cost grows with the font directory: 10,000
 // fonts converted into one directory in batches of 1000, then check,
 // aliases list and delete at 1,000 and at 10,000 entries. Each batch should

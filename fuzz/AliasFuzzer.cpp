@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary texts as a directory's fonts.dir and fonts.ali (the input split
 // at its first NUL byte), through everything the fonts database dialog
 // does: load, the fonts and their aliases, add, rename, delete, save. The

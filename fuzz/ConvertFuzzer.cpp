@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A source font's bytes through the conversion glyphdesk-cli runs: the PCF
 // structure check and the font library's PCF reader (or its BDF reader for
 // an input that starts as BDF does), the .FON writer and the fonts.dir

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The same bytes given to both decoders of compressed sources, as a .Z file
 // and as a .gz file.
 #include <unistd.h>

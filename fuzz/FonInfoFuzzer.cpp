@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole file handed to the .FON readers as if it were a converted font in
 // a font directory: the FONTINFO block, the FONT resources and the summary
 // that fonts.dir and the dialogs take from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary text as a directory's fonts.dir, beside a real converted font:
 // the entry added, then removed again, then the scanning functions and the
 // X server's reading of a fonts.dir over the text itself. What is sought is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: the library hands the readers paths, not
 // buffers, so each input is written to a file in a private directory made
 // once per process.

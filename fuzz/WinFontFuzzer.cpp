@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole file handed to the readers of Windows raster fonts made by other
 // programs, as a .fon and as a .fnt source: every face read, made an X font
 // and written as BDF text, as the conversion and the export do.

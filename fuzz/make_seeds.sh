@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Remakes the seed corpora of the fuzz targets from the system's X fonts,
 # with our own tool: converted .FON files and their fonts.dir, the fonts
 # compressed with compress and gzip, an alias file written by the tool.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Converts mutants of the system's PCF fonts with a glyphdesk-cli built with
 # AddressSanitizer and UndefinedBehaviorSanitizer: each mutant is a font of
 # misc, 75dpi or 100dpi with one to four bytes changed at random (a seeded

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets with clang into build-fuzz/ and runs each on its
 # seed corpus, all at once; fails when any of them reports a finding.
 #   fuzz/run.sh                        30 seconds per target (what test.sh runs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon (icon 128 of the resources, 32 x 32 pixels) as
 // PNG files of the sizes the desktop's icon theme asks for, so that the
 // menu entry shows the icon the program's own windows carry.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for glyphdesk-cli                    -*- shell-script -*-
 
 _glyphdesk_cli()

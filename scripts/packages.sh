@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages glyphdesk needs to build, test and run; sourced by
 # run.sh and test.sh.
 GLYPHDESK_PACKAGES=(

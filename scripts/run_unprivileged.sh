@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a test program (and its arguments) as the user nobody, from a
 # private copy that user can read, and fails when a test fails or skips:
 # the tests run here are those that skip where permissions do not apply.

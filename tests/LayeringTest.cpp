@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layers of src/, checked over the sources themselves: the engine
 // folders include no toolkit, X11 or window header, an engine folder
 // includes only folders below it, and no two folders include each other

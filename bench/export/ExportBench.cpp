@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exports converted .FON files back to BDF and prints the rate: the system's
 // X fonts are converted first (not timed), then every .FON file is rebuilt
 // into its X font record, and the record written as BDF text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's Convert of N fonts against the command-line tool's
 // convert of the same fonts into a fresh directory, each the fastest of a
 // few interleaved rounds, and their ratio. Run under an X server:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long the main window takes to fill a file list of 10,000 names, the
 // FON list of 10,000 .fon files that fonts.dir lists, and to expand a
 // directory of 2,000 subdirectories. Run under an X server:

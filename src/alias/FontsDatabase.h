@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts database of one font directory, as the alias editor sees it:
 // the directory's FONTS.DIR (read only: the fonts and their XLFD names) and
 // its alias file fonts.ali (edited line by line and written back whole).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CFontToolApp.h"
 
 #include <wx/log.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application: one running copy per user, whose whole life is the main
 // window's modal loop.
 #pragma once

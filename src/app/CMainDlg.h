@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: source and destination trees and file lists, the menu
 // and the commands. Its life is the program's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphdesk: the Tarnwick Font Manager.
 #include <wx/app.h>
 #include <wx/init.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record the main window owns and hands to the dialogs it opens.
 #pragma once
 

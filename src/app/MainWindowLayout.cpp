@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's size rules, the controls it adds below its template's
 // lists, and the settings it keeps between runs.
 #include <wx/display.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source and destination directory trees of the main window: drives at
 // the top, directories read when their item is expanded and discarded when
 // it collapses, a placeholder child under every item whose subdirectories

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font files and folders dropped on the main window's trees and lists.
 #include <wx/dnd.h>
 

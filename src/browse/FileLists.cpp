@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two font file lists of the main window and their Select All buttons.
 #include <strings.h>
 #include <wx/textctrl.h>

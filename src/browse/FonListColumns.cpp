@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FON Files list's two columns: each file's name and the XLFD its
 // destination's fonts.dir lists for it, under a header whose titles sort
 // the list and whose dividers set the columns' widths.

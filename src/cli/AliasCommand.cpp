@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // aliases: the fonts database dialog's listing and edits, without the
 // dialog. The edits go through the same model, quoting and name checks,
 // and the alias file is written the same way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check: whether the X server can use a font directory, for scripts and for
 // a directory that another tool has written.
 #include <cstdio>

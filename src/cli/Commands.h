@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The commands of glyphdesk-cli. Each takes its arguments after the command
 // name and returns the process exit status (kExitOk, kExitFailed or
 // kExitUsage).

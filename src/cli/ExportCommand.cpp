@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // export: the X font of a converted .FON file back as BDF; the faces of a
 // Windows raster font as BDF, one file per face.
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convert, delete and build: the main window's commands without dialogs.
 #include <algorithm>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // list, aliases DIR import and convert --aliases: a directory's font names
 // as the X server would list them, and aliases carried over from another
 // alias file.

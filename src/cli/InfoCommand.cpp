@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // info: what a converted .FON file holds.
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphdesk-cli: the font manager's operations for scripts and headless
 // machines.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // show: one page of a font drawn in the terminal, as the Show Font dialog
 // draws it: 16 codes per grid row, each glyph as text pixels placed in its
 // cell by its X metrics (bearings, ascent), the codes outside the font's

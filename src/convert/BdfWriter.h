@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BDF 2.1 text of an X font rebuilt from a converted .FON file.
 #pragma once
 

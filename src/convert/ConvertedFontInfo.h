@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X font information kept in a converted .FON file's "SNF2" resource.
 #pragma once
 

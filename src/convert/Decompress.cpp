@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/Decompress.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decoders of compressed font files: compress (".Z", our own) and gzip
 // (".gz", through zlib). Both decode into memory and stop at a limit, so
 // that a small file cannot fill the disk or the memory with its output.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FONT resources of the writer: the X font's glyphs looked up once,
 // then one Windows raster font built from them per row of the font.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One FONT resource of a .FON file read in place: a Windows raster font,
 // its header, character table, face name and cell bitmaps.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X font that a converted .FON file carries, taken back out of it.
 //
 // The "SNF2" resource keeps the font information block, every code's

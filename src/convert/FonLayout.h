@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The binary records of a converted .FON file, declared once as data.
 //
 // Every record is a list of fields (offset, width) that must tile the record

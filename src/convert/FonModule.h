@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer's last step: the resources of a converted font laid out as a
 // 16-bit resource module (DOS and NE headers, resource table, name tables,
 // the resources at their aligned places) and written out in file order.

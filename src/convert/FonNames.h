@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names a converted .FON file gives its module and its raster fonts.
 // The writer writes them; the viewer and glyphdesk-cli show find a row's
 // raster font by its face name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of converted .FON files.
 //
 // Every offset and length read from a file is checked against the file's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer of converted .FON files: a 16-bit Windows resource module holding
 // one raster font (FONT resource) per row of an X font, a FONTDIR resource,
 // and the private "SNF2" resource that keeps the X font's own information,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Status codes of the font code.
 //
 // Successful (85), AllocError (80), BadFontName (83: a file cannot be opened

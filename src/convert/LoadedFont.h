@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A font loaded by libXfont from bytes in memory, for the writer and for
 // anything else that needs the X font record of a source.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/PcfCheck.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A check of a PCF font's structure before the font library reads it.
 //
 // The library's PCF reader trusts the file in several places: a table

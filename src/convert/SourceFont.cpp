@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/SourceFont.h"
 
 #include "convert/Decompress.h"

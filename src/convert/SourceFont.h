@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A source font's bytes as the font library reads them: the whole file, or
 // its decompressed stream for a compressed type, each bounded.
 #pragma once

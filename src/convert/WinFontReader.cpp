@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/WinFontReader.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows raster fonts made by other programs, as conversion sources: the
 // faces of a .FON file (every FONT resource of its NE resource table) and
 // the one face of a bare .FNT file (versions 0x200 and 0x300).

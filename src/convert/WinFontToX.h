@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A Windows raster font face as an X font.
 //
 // Each face becomes a BDF source: the X font is described as BDF text and

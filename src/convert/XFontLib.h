@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parts of libXfont2 this program uses, declared once.
 //
 // Debian ships the readers only in the static archive, and without a header

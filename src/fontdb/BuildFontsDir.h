@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rebuilding a font directory's FONTS.DIR from a list of .FON files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontdb/FontNamePattern.h"
 
 #include <vector>

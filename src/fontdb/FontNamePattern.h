@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font name patterns as the X server matches them when a client lists
 // fonts (xlsfonts -fn PATTERN) or an alias names its font by a pattern.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entries of a font directory's FONTS.DIR index.
 //
 // The file starts with an 8-byte header (the entry count left-aligned in six

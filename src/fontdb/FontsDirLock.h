@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The advisory lock that serialises every read-modify-write of a font
 // directory's FONTS.DIR, across the GUI, the command-line tool and any
 // number of copies of either.

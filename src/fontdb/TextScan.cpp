@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontdb/TextScan.h"
 
 #include <cstdint>

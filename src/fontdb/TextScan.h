@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scanning of FONTS.DIR and alias file texts.
 //
 // Blanks are space, TAB, LF, VT, FF and CR. Texts are NUL-terminated 8-bit

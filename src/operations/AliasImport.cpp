@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operations/AliasImport.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Carrying aliases over from another directory's alias file (a fonts.alias
 // of a source directory, or another fonts.ali) into a font directory's
 // fonts.ali, for the fonts the directory holds.

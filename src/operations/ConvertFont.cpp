@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operations/ConvertFont.h"
 
 #include "convert/ConvertedFontInfo.h"

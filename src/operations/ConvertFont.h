@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of one X bitmap font file into a .FON file.
 #pragma once
 

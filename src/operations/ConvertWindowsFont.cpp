@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operations/ConvertWindowsFont.h"
 
 #include "convert/FontFileType.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of a Windows raster font file made by another program (.fon
 // or .fnt): one .FON file per face, each converted from the face's BDF
 // text as a BDF source would be.

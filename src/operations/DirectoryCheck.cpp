@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operations/DirectoryCheck.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the X server can use a font directory, and what it would quietly
 // make of the lines it does take.
 //

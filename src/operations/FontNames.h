@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The font names a font directory gives the X server, found without a
 // server: what xlsfonts would list of that directory alone.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of Convert, Delete and Build FONTS.DIR that the main window and
 // the command-line tool share. Each front end only shows or prints what
 // these return, with the string table's texts.

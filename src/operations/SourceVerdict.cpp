@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "operations/SourceVerdict.h"
 
 #include "convert/FontStatus.h"

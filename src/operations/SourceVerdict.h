@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a front end says of one source after ConvertSourceFile: converted,
 // kept, a source that is no usable font (the batch may skip it and go on),
 // or a failure to write the destination (the batch stops).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Processes, the running flag and the suite's configuration. The X11 half
 // of Desktop.h lives in x11/Desktop.cpp.
 #include "platform/Desktop.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Services of the desktop the program runs on: other programs' windows,
 // registered messages, starting programs, the running flag and the suite's
 // configuration. Declared without any X11 or toolkit type, so that callers

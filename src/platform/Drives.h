@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drives of the machine, as the directory trees show them: the mounted
 // volumes of the mount table, each with a type and a volume serial number.
 // An interface, so that tests can supply volumes of every kind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The entry points of the suite's optional support library, libkrsuphn.so,
  * which the main window loads from the installation directory and looks up
  * by name. Plain C, so that the library may be written in either language;

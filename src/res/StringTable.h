@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's string table: every message, caption and file-name format,
 // by number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates and the main menu, as data: every control with its id,
 // kind, text, position and size in dialog units, and its style. The
 // platform layer builds windows from them; nothing here knows a toolkit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the glyph grid and of the Show Font page, as plain functions
 // over plain numbers: which code a cell holds, where its glyph goes, how far
 // the grid scrolls, what a click reports, how the keys move the selection,

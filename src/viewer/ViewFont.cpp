@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/ViewFont.h"
 
 #include <algorithm>

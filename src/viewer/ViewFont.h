@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A font as the viewer shows it: every code of every row with the glyph it
 // draws (its X metrics and its ink), whatever file it came from. A
 // converted .FON file gives its "SNF2" metrics and the ink of its FONT

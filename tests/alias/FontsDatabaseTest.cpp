@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "alias/FontsDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CMainDlg.h"
 
 #include <gtest/gtest.h>

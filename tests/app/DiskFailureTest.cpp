@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's Convert, Delete and Build FONTS.DIR when the disk
 // refuses a write part way: a file size limit in this process makes a write
 // fail with EFBIG after some bytes went out, as on a full disk. Each case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window in daily work: batches over damaged and colliding
 // sources, progress, the keyboard, the lists' filter, status and
 // type-ahead, drops, its size and the settings it keeps between runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program, started as a user starts it: one copy per user, a
 // second start brings the first forward, a killed copy blocks nothing.
 #include <gtest/gtest.h>

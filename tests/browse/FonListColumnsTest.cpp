@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The FON Files list's font name column: what the destination's fonts.dir
 // lists for each file, kept current by the commands, and the header that
 // sorts by either column and whose widths and order come back at the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphdesk-cli aliases, run as a user runs it on a converted font
 // directory.
 #include <gtest/gtest.h>

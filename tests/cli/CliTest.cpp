@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line tool, run as a user runs it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

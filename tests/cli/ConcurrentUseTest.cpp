@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several writers of one destination at once: copies of the command-line
 // tool converting, deleting and rebuilding together, and a writer held off
 // by the directory's lock. Each ends with the index checked line by line.

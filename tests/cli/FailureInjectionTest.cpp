@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line tool when the disk refuses a write part way: a file size
 // limit set in the child that runs it, so that a write fails with EFBIG
 // after some bytes went out, as on a full disk. Each case compares the

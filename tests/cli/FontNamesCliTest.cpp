@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphdesk-cli list, aliases DIR import and convert --aliases, on the
 // system's misc fonts and on directories the tool converted.
 #include <fnmatch.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font directories that other users may write: what they leave in place of
 // the index, the alias file or an export's target is no reason to write
 // anywhere else, to wait, or to lose a font. Each case puts one hostile

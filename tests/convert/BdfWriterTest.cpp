@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BDF text of a rebuilt X font: what libXfont's BDF reader makes of it,
 // and what BDF cannot say.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compressed sources: the file types, gzip decompression, and conversion
 // of the system's fonts as they are installed.
 #include <gtest/gtest.h>

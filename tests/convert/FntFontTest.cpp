@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/FntFont.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The .FON writer against the bitmap fonts the system ships (misc, 75dpi,
 // 100dpi), read back through readers that share no code with it: FreeType's
 // Windows FNT driver reads the FONT resources, libXfont reads the sources,

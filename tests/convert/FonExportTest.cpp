@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export of converted .FON files: the X font that comes back out of a file
 // against the font that went in, both as libXfont loads them. The system's
 // bitmap fonts (misc, 75dpi, 100dpi) go source -> .FON -> BDF -> libXfont;

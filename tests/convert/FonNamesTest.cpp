@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/FonNames.h"
 
 #include <gtest/gtest.h>

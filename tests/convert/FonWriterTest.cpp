@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/FonWriter.h"
 
 #include <gtest/gtest.h>

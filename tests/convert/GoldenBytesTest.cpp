@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bytes of a few converted system fonts, pinned by length and CRC-32.
 //
 // The other tests read the output back and check what they read; a fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The check of a PCF font's structure before the font library reads it:
 // every real font passes, and each kind of damage the library's reader does
 // not survive is refused, on a real font changed in one place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows raster fonts of other programs as conversion sources: the reader,
 // the X font a face becomes, the names of the files made, and FreeType, as
 // the independent reader, rendering every code of a converted face as it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontdb/BuildFontsDir.h"
 
 #include <gtest/gtest.h>

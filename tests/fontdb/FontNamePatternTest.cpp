@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font name patterns: the X server's rules on names built for each rule.
 // The same rules against a real server: fontdb/gui/XServerFontNamesTest.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fontdb/FontsDir.h"
 
 #include <gtest/gtest.h>

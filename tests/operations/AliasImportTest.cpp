@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which aliases of another alias file a directory's fonts.ali gets, and
 // why the others stay behind.
 #include "operations/AliasImport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A batch puts its fonts in place a group at a time: what it leaves must be
 // what converting the same sources one at a time leaves.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small alias files and fonts.dir files, each with what the X server makes
 // of it: the directory check is held to these verdicts, and the X server
 // test puts each one to a real server.

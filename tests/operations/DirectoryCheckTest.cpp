@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory check: alias files and fonts.dir files as the X server
 // reads them, the warnings of what it ignores, the alias dialog's name
 // check and glyphdesk-cli check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of Convert, Delete and Build that both front ends apply.
 #include "operations/FontOperations.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build tree into a scratch root (DESTDIR) with the prefix
 # /usr, as a package would, and checks what landed there: the programs run
 # from it, the menu entry, metadata and manual pages pass the desktop's own

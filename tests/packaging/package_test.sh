@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack from the build tree, as the README
 # says, checks it with lintian (no error allowed), checks that its
 # dependencies come from the libraries the programs link, and installs it

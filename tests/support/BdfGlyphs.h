@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of a BDF text read on their own, as an independent reader of
 // what a font's glyphs are and where they go: each ENCODING with its
 // DWIDTH, its BBX and its BITMAP rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An X font record built in memory, for tests of the writer that need
 // shapes libXfont's readers would not produce on request. Its lookups follow
 // the library's rule: a code without a glyph yields the default glyph when

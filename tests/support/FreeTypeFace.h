@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FreeType as the independent reader of .FON files in the tests: the
 // library and one face of a file, its size and its FNT charmap selected.
 #pragma once

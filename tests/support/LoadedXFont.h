@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An X font as libXfont loads it from a BDF or PCF file (also .gz), in the
 // bitmap layout the converter uses, for tests that compare loaded records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/ServerAliasRules.h"
 
 #include "convert/XFontLib.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the X server would read a name the alias editor stores, for tests
 // that hold the editor's own checks to the server's reading.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the tests: private scratch directories, whole-file
 // reads and writes, and small BDF fonts written from a description.
 #pragma once

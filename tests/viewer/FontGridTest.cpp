@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules of the glyph grid and the Show Font page, without a window.
 #include "viewer/FontGrid.h"
 

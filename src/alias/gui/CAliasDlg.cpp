@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "alias/gui/CAliasDlg.h"
 
 #include <wx/textctrl.h>

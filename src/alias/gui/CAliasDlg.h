@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alias dialog: asks for one alias name of a font, for a new alias or
 // in place of an existing one, stores it quoted as the alias file needs and
 // refuses names the alias file cannot take. It changes nothing but the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "alias/gui/CFontsDatabaseDlg.h"
 
 #include <wx/clntdata.h>

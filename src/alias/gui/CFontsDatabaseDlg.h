@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts database dialog: the fonts of one directory's FONTS.DIR and,
 // for the selected font, every name the X server knows it by (its XLFD, the
 // alias of its file name and the aliases of the alias file), with the

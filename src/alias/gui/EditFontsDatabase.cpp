@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's Edit Fonts Database command.
 #include "alias/gui/CFontsDatabaseDlg.h"
 #include "app/CMainDlg.h"

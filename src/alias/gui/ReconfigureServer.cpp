@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "alias/gui/ReconfigureServer.h"
 
 #include <wx/app.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restart of the suite's X server after the alias file of one of its font
 // directories changed: the server only rereads its fonts when it recycles,
 // which closes all its clients, so the user is asked first.

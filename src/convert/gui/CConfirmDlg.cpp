@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/gui/CConfirmDlg.h"
 
 using namespace confirm_ids;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The confirmation dialog that Convert asks before it replaces a file and
 // Delete before it removes one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Convert and Delete commands of the main window.
 #include <strings.h>
 #include <wx/progdlg.h>

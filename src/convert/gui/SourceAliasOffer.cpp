@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "convert/gui/SourceAliasOffer.h"
 
 #include "alias/FontsDatabase.h"

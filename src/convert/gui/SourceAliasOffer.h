@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offer the main window makes after a Convert batch: the aliases of
 // the source directory's fonts.alias that lead to the fonts converted now,
 // for the destination's fonts.ali.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Build FONTS.DIR command of the main window.
 #include <cstdlib>
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter-case lookups of a directory without reading it each time.
 //
 // ResolveCase finds a name's entry in another letter case by reading the

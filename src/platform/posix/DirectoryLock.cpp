@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/DirectoryLock.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An advisory lock on a directory, shared by every process that takes it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services of the platform, for the font code.
 //
 // The program was designed for a file system that ignores letter case: it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/wx/ChoiceGroupsDialog.h"
 
 #include <wx/button.h>

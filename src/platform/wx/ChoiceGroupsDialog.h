@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small dialog asking for one choice in each of several groups: a text
 // above, then for each group a label and a drop-down list of its choices,
 // the first one chosen, in a panel that scrolls when there are many

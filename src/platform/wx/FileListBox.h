@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A multiple-selection list of file names that keeps its names in the
 // order its owner gives and remembers the anchor item (the item a
 // selection started from), which the toolkit does not expose. It draws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/wx/FonFaces.h"
 
 #include <ft2build.h>

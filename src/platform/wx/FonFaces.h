@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The raster fonts of .FON files for drawing on screen: a file is installed
 // as a font resource (its bytes read once and handed to FreeType), its faces
 // are enumerated by family name, and one face at a time is created to draw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application framework the program is written against: an application
 // class, windows and template-built modal dialogs with message maps, over
 // wxWidgets. Message maps are wx event tables; dialogs return the numeric

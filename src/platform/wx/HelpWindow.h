@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's help viewer: the HTML user guide shown in a window of the
 // program itself (the toolkit's HTML view), so that help needs no browser
 // or other program on the machine.

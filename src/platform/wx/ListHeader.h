@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The column header over a list: titled columns the user resizes by
 // dragging their dividers, the last one filling the rest of the header
 // (the toolkit draws a column's sort arrow at its right end, which must

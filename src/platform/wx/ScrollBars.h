@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scroll bars that take room of their own beside a window's client area.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/wx/SupportLibrary.h"
 
 #include <wx/log.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The suite's optional support library, libkrsuphn.so, which can add
 // commands to the main window. It is loaded from the installation directory
 // only, never from the current directory or a font directory.

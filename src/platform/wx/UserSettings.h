@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-user settings the program keeps between runs (window size and
 // position, the last folders), in
 // $XDG_CONFIG_HOME/tarnwick/glyphdesk.ini ($HOME/.config when the variable

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Other programs' windows, through Xlib. Each call opens its own connection
 // to $DISPLAY: the calls are rare (start-up, an X server restart), and a
 // private connection keeps our requests and errors out of the toolkit's.

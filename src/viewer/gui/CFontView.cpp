@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/gui/CFontView.h"
 
 #include <algorithm>

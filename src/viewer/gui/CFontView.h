@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyph grid of the Show Font dialog: one row of a font as 16 codes per
 // grid row, each glyph drawn pixel for pixel where its X metrics put it in
 // its cell, at an integer zoom; scrolled by single cells (bars, wheel,

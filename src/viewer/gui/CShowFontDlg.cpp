@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "viewer/gui/CShowFontDlg.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Show Font dialog: the glyphs of one font, one row of its encoding
 // per page, each placed by its X metrics, with the font's XLFD, the code
 // of the selected glyph, a Go to box, an integer zoom, a detail of the

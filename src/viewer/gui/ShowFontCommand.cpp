@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Show Font from the main window: the FON list's anchor item, the item the
 // last selection started from, which a double click has just made.
 #include "app/CMainDlg.h"

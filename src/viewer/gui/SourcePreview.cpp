@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter or a double click on a name of the BDF/PCF list: the font shown as
 // it would be converted, nothing written.
 #include "app/CMainDlg.h"

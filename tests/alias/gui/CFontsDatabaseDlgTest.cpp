@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fonts database dialog and the alias dialog, driven as a user drives
 // them, on a directory converted by the command-line tool.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A converted font directory and the fonts database dialog opened on it,
 // driven by control ids, for the tests of the alias dialogs.
 #pragma once

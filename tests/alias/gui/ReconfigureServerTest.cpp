@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server restart after a saving Close, against a stand-in server
 // window of class "TarnClass" and a stand-in "x.exe" that records when it
 // started.

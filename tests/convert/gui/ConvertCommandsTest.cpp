@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Convert and Delete in the main window, on real directories and fonts.
 #include <sys/inotify.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faces of fonts-wine, converted and exported again, as a real X server
 // lists them: each export compiled with bdftopcf into a directory indexed
 // by mkfontdir, put on the test display's font path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build FONTS.DIR in the main window, on real directories and fonts.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Font name patterns against a real X server: the test display's font path
 // is set to the system's misc fonts and a small directory of names in
 // other letter cases, each pattern of the table goes to xlsfonts, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directory check against a real X server: every case of the check's
 // tables goes into a font directory that is put on the test display's font
 // path with xset, and whether the server takes it must be what the check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter-case lookups answered from the directory's index must be the
 // ones a fresh reading of the directory gives, whoever changed it since.
 #include "platform/posix/CaseIndex.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/posix/Files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help window over the real user guide of docs/: shown by the program
 // itself, with or without a browser on the machine.
 #include "platform/wx/HelpWindow.h"

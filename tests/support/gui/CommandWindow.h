@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window on two scratch directories, source and destination, for
 // tests of its commands; the message boxes and dialogs the commands open are
 // answered with wxTEST_DIALOG.

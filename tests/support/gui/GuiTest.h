@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Support for tests of windows: modal dialogs answered by expectations that
 // can look at the dialog first, and failures reported to the test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // main of the GUI tests: the toolkit is started once, with a display, for
 // every test of the run.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Stands in for a document viewer (or any program the application starts):
  * appends its first argument as one line to $GLYPHDESK_TEST_VIEWER_LOG.
  * When $GLYPHDESK_TEST_VIEWER_TIME_LOG is set it also appends the moment it

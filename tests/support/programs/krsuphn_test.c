@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A support library for tests: each entry point appends one line
  * describing the call to the file named by $KRSUPHN_LOG (nothing when it
  * is unset):

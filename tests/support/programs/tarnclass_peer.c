@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Stands in for the suite's X server in tests: a top-level window of class
  * "TarnClass" that records every client message sent to it.
  *

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Show Font dialog and its glyph grid on the system's X fonts, converted
 // and as source previews, under a real X server. The fonts' BDF text
 // (pcf2bdf), read here on its own, is the independent account of what each

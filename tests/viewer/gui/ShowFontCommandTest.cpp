@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Show Font from the main window: the menu command and the double click on
 // the FON list open the dialog for the list's anchor item.
 #include <gtest/gtest.h>
