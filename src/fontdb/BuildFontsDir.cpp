@@ -82,7 +82,9 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   unusable.clear();
   // Held from reading the old index to the rename, so that no entry added
   // meanwhile is written over.
-  const fontdb::FontsDirLock lock(directory);
+  const platform::Directory dir(directory);
+  const fontdb::FontsDirLock lock(dir);
+  if (!dir.ok() || lock.busy()) return BuildResult::kNoPermission;
   const std::string path = fontdb::FontsDirPath(directory);
   if (platform::IsReadOnlyFile(path) == 1) return BuildResult::kNoPermission;
 
@@ -108,7 +110,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   }
   // Written whole or not at all: a build that stops half-way must not cost
   // the directory the index it had.
-  if (!platform::ReplaceFile(path, FontsDirHeader(count) + entries))
+  if (!platform::ReplaceFileAt(dir, "fonts.dir", FontsDirHeader(count) + entries))
     return BuildResult::kNoPermission;
   return BuildResult::kBuilt;
 }

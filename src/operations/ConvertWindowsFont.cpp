@@ -22,7 +22,7 @@ bool ConvertsAsWindowsFont(const std::string& source, int type) {
   return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonFile(source));
 }
 
-ConvertedSource ConvertWindowsFontSource(const std::string& destination, const std::string& source,
+ConvertedSource ConvertWindowsFontSource(const platform::Directory& destination, const std::string& source,
                                          int type, const ReplacePolicy& mayReplace,
                                          const StopRequest& stopped) {
   ConvertedSource out;
@@ -32,17 +32,17 @@ ConvertedSource ConvertWindowsFontSource(const std::string& destination, const s
   // Each face is BDF text under the name of a BDF file named as its output
   // is to be, so that the conversion names the output and its module
   // exactly as for a BDF source.
-  const std::string directory = platform::WithSlash(destination);
+  const std::string& directory = destination.path();
   for (const WindowsFaceSource& face : faces) {
     if (stopped && stopped()) break;
     const std::string bdfName = face.stem + ".bdf";
     const std::string output = directory + ConvertedFileName(bdfName);
-    if (platform::PathExists(output) && !mayReplace(output)) {
+    if (platform::ExistsAt(destination, ConvertedFileName(bdfName)) && !mayReplace(output)) {
       out.keptOutputs.push_back(output);
       continue;
     }
     std::string name;
-    status = ConvertFontBytes(directory, bdfName, face.bdf, kTypeBdf, name);
+    status = ConvertFontBytes(destination, bdfName, face.bdf, kTypeBdf, name);
     if (status != Successful) return Failed(std::move(out), status);
     out.resultNames.push_back(name);
     out.resultName = name;
