@@ -9,6 +9,7 @@ GLYPHDESK_PACKAGES=(
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
+  strace  # the tests of what a batch asks of the disk
   imagemagick xdotool  # the screenshots of docs/
 )
 

@@ -93,8 +93,9 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   for (const std::string& name : names) {
     // The file is read under its own name: on this file system the
     // lower-cased name need not exist.
-    std::string xlfd = LoweredFontName(directory, name);
     std::string lowered = IndexFileName(name);
+    // A name with a line end or a TAB in it would write lines of its own.
+    std::string xlfd = IsIndexName(lowered) ? LoweredFontName(directory, name) : std::string();
     if (xlfd.empty()) {
       unusable.push_back(lowered);
       continue;
@@ -103,6 +104,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
     ++count;
   }
   for (const std::string& name : FilesAddedSinceListing(directory, names)) {
+    if (!IsIndexName(IndexFileName(name))) continue;
     std::string xlfd = LoweredFontName(directory, name);
     if (xlfd.empty()) continue;
     entries += FontsDirEntryLine(IndexFileName(name), xlfd);
