@@ -100,7 +100,12 @@ int AppendInPlace(platform::UpdateFile& file, const std::string& image, const st
   if (platform::WriteAt(stream, tail, oldSize) && platform::WriteAt(stream, counter, 0) &&
       file.Flush())
     return Successful;
-  if (platform::TruncateFile(stream, oldSize)) platform::WriteAt(stream, image.substr(0, kCountWidth), 0);
+  // Put back as it was: in place, else by a replacement with the old text,
+  // so that the count never stays out of step with the lines.
+  if (platform::TruncateFile(stream, oldSize) &&
+      platform::WriteAt(stream, image.substr(0, kCountWidth), 0) && file.Flush())
+    return FonWriteError;
+  file.Replace(image);
   return FonWriteError;
 }
 

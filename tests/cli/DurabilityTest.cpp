@@ -33,7 +33,9 @@ TEST(DurabilityTest, ABatchFlushesEachGroupOnceAndTheIndexBeforeSuccess) {
   if (!StraceRuns()) GTEST_SKIP() << "strace cannot trace a program here";
   ScratchDir source, dest, log;
   const int kFonts = 130;  // three groups of at most 64
-  std::vector<std::string> args = {"strace", "-f", "-y", "-o", log / "calls",
+  // LeakSanitizer cannot work in a traced process: off in the sanitizer
+  // build, nothing elsewhere.
+  std::vector<std::string> args = {"strace", "-f", "-y", "-o", log / "calls", "-E", "ASAN_OPTIONS=detect_leaks=0",
                                    "-e", "trace=fsync,fdatasync,syncfs,rename,renameat,renameat2,write,pwrite64",
                                    GLYPHDESK_CLI_PATH, "convert", dest.path()};
   for (int i = 0; i < kFonts; ++i) {
