@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/WinFontReader.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <new>
 
@@ -21,13 +19,13 @@ constexpr uint64_t kMaxFntFileSize = 64u << 20;
 // opened; BadFontFormat when it is no regular file, is too large or cannot
 // be read.
 int ReadFntFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  // Only ever a regular file (platform::OpenFile).
   FILE* file = platform::OpenFile(path, "rb");
   if (!file) return BadFontName;
-  struct stat info;
   int status = BadFontFormat;
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      uint64_t(info.st_size) <= kMaxFntFileSize) {
-    bytes.resize(size_t(info.st_size));
+  const unsigned long long size = platform::StreamSize(file);
+  if (size <= kMaxFntFileSize) {
+    bytes.resize(size_t(size));
     if (fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) status = Successful;
   }
   fclose(file);

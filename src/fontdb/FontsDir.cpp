@@ -11,9 +11,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
@@ -30,36 +27,11 @@ constexpr int kMaxCount = INT_MAX - 1;
 
 const char kIndexName[] = "fonts.dir";
 
-// Reads the whole open file from its start in one read of its size (a
-// second one only when it has grown meanwhile). Throws std::bad_alloc when
-// the image does not fit in memory.
-bool ReadStream(FILE* file, std::string& image) {
-  image.clear();
-  const int fd = fileno(file);
-  struct stat st;
-  if (fstat(fd, &st) != 0) return false;
-  // One byte more than the size, so that the end shows in the same read.
-  size_t want = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
-  for (;;) {
-    const size_t done = image.size();
-    image.resize(done + want);
-    const ssize_t n = pread(fd, &image[done], want, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) {
-      image.resize(done);
-      continue;
-    }
-    if (n < 0) return false;
-    image.resize(done + static_cast<size_t>(n));
-    if (static_cast<size_t>(n) < want) return true;
-    want = 65536;
-  }
-}
-
 // Reads the whole file and returns Successful, BadFontName or AllocError.
 // The text scan works with int offsets, so a larger file cannot be scanned.
 int ReadImage(FILE* file, std::string& image) {
   try {
-    if (!ReadStream(file, image)) return BadFontName;
+    if (!platform::ReadOpenFile(file, image)) return BadFontName;
   } catch (const std::bad_alloc&) {
     return AllocError;
   }

@@ -444,6 +444,28 @@ bool TruncateFile(FILE* file, long long size) {
   return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
+bool ReadOpenFile(FILE* file, std::string& image) {
+  image.clear();
+  const int fd = fileno(file);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  // One byte more than the size, so that the end shows in the same read.
+  size_t want = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
+  for (;;) {
+    const size_t done = image.size();
+    image.resize(done + want);
+    const ssize_t n = pread(fd, &image[done], want, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) {
+      image.resize(done);
+      continue;
+    }
+    if (n < 0) return false;
+    image.resize(done + static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < want) return true;
+    want = 65536;
+  }
+}
+
 unsigned long long StreamSize(FILE* file) {
   struct stat st;
   return fstat(fileno(file), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;

@@ -53,6 +53,11 @@ bool WriteAt(FILE* file, const std::string& data, long long offset);
 // Cuts the open file to size bytes.
 bool TruncateFile(FILE* file, long long size);
 
+// Reads the whole open file from its start into image, in one read of its
+// size (a second one only when it has grown meanwhile). False when a read
+// failed; throws std::bad_alloc when the file does not fit in memory.
+bool ReadOpenFile(FILE* file, std::string& image);
+
 // The size of the open file; 0 when it cannot be had.
 unsigned long long StreamSize(FILE* file);
 
