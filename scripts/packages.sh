@@ -10,6 +10,7 @@ GLYPHDESK_PACKAGES=(
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
   fonts-dejavu-core  # the one desktop font the window tests use
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
+  strace  # the tests of what a batch asks of the disk
   imagemagick xdotool  # the screenshots of docs/
 )
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cli/Commands.h"
+#include "platform/posix/DirectoryLock.h"
 #include "res/StringTable.h"
 #include "res/Version.h"
 
@@ -64,6 +65,13 @@ const char kUsage[] =
 
 int RunCommand(const std::string& command, const Arguments& args);
 
+// Said as a wait for another writer of a directory begins, so that a
+// command that seems to hang says why.
+void TellLockWait(const std::string& directory, const std::string& holder) {
+  Complain(FormatString(ids::kWaitingForLock, directory.c_str(), holder.c_str(),
+                        platform::DirectoryLock::kLockWaitSeconds));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     printf("glyphdesk-cli %s\n", res::kProgramVersion);
     return kExitOk;
   }
+  platform::SetLockWaitNotice(TellLockWait);
   // Whatever a command throws (memory run out, say) ends it with a
   // message and status 1, never with an abort.
   try {

@@ -9,6 +9,7 @@
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontsDirLock.h"
 #include "operations/ConvertFont.h"
 #include "operations/ConvertWindowsFont.h"
 #include "platform/posix/CaseIndex.h"
@@ -98,7 +99,7 @@ void SetStatus(ConvertedSource& out, int status) {
 }  // namespace
 
 BatchConversion::BatchConversion(const std::string& destination)
-    : destination_(platform::WithSlash(destination)) {}
+    : destination_(platform::WithSlash(destination)), directory_(destination_) {}
 
 BatchConversion::~BatchConversion() {
   CommitPending();
@@ -115,8 +116,10 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
                                          const StopRequest& stopped) {
   ConvertedSource out;
   // The destination refuses writes: the batch stops here, as it would
-  // have at the font that failed.
-  if (WriterFailed()) {
+  // have at the font that failed. So it does once the destination's path
+  // leads elsewhere (renamed, replaced, a link put in a component's
+  // place): the batch writes only where it began.
+  if (WriterFailed() || !directory_.AtItsPath()) {
     CommitPending();
     SetStatus(out, FonWriteError);
     return out;
@@ -129,12 +132,13 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   // the fonts before them.
   if (ConvertsAsWindowsFont(source, type)) {
     CommitPending();
-    return ConvertWindowsFontSource(destination_, source, type, mayReplace, stopped);
+    return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
   }
   const std::string output = ConvertedPath(destination_, source);
-  const std::string folded = platform::CaseFolded(platform::BaseName(output));
+  const std::string outputName = platform::BaseName(output);
+  const std::string folded = platform::CaseFolded(outputName);
   const bool inBatch = pendingByName_.count(folded) != 0;
-  if ((inBatch || platform::PathExists(output)) && !mayReplace(output)) {
+  if ((inBatch || platform::ExistsAt(directory_, outputName)) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     out.keptOutputs.push_back(output);
     if (inBatch) return out;  // its line comes with its group
@@ -142,12 +146,13 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     // unlisted; the kept file, read back, gets its line now, after the
     // lines of the fonts before it.
     CommitPending();
-    AddFontsDirEntry(FontsDirFileName(source), destination_,
-                     platform::BaseName(platform::ResolveCase(output)));
+    if (directory_.AtItsPath())
+      AddFontsDirEntry(FontsDirFileName(source), directory_,
+                       platform::ResolveCaseAt(directory_, outputName));
     return out;
   }
   PreparedFont prepared;
-  int status = PrepareFontBytes(destination_, source, bytes, readType, prepared);
+  int status = PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
   if (status == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index
@@ -238,10 +243,15 @@ bool BatchConversion::WriterFailed() {
 void BatchConversion::CommitPending() {
   if (pending_.empty()) return;
   WaitForWriter();
+  // A destination whose path leads elsewhere now (moved while a question
+  // was open, say) gets none of the group: the batch writes only where its
+  // user still sees it.
+  const bool inPlace = directory_.AtItsPath();
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
   std::vector<const PreparedFont*> written;
   for (const std::unique_ptr<PendingFont>& pending : pending_) {
+    if (!inPlace && pending->writeStatus == Successful) pending->writeStatus = FonWriteError;
     if (pending->writeStatus != Successful) {
       report_.notWritten.push_back(pending->font->indexName);
       if (report_.status == Successful) report_.status = pending->writeStatus;
@@ -263,7 +273,7 @@ void BatchConversion::CommitPending() {
     lines.push_back({written[i]->indexName, written[i]->xlfd});
     listed.push_back(written[i]->indexName);
   }
-  const int status = AddFontsDirLines(destination_, lines);
+  const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
     report_.notListed.insert(report_.notListed.end(), listed.begin(), listed.end());
     if (report_.status == Successful) report_.status = status;
@@ -294,25 +304,31 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
 }
 
 DeleteResult DeleteFontFile(const std::string& destination, const std::string& name) {
-  const std::string directory = platform::WithSlash(destination);
-  if (!platform::RemoveFile(directory + name)) return DeleteResult::kFileKept;
-  if (RemoveFontsDirEntry(directory, name) == 0) return DeleteResult::kIndexNotFixed;
-  return DeleteResult::kDeleted;
+  return DeleteFontFiles(destination, {name}).result;
 }
 
 DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names) {
   const std::string directory = platform::WithSlash(destination);
   DeleteOutcome out;
+  // Held from the first removal to the index's rewrite: a deletion stopped
+  // while it waits has removed nothing, and no other writer sees the files
+  // gone and their lines still there.
+  const platform::Directory dir(directory);
+  const fontdb::FontsDirLock lock(dir);
+  if (!dir.ok() || lock.busy()) {
+    out.result = DeleteResult::kFileKept;
+    return out;
+  }
   std::vector<std::string> removed;
   for (size_t i = names.size(); i-- > 0;) {
-    if (!platform::RemoveFile(directory + names[i])) {
+    if (!platform::RemoveFileAt(dir, names[i])) {
       out.result = DeleteResult::kFileKept;
       break;
     }
     removed.push_back(names[i]);
   }
   out.deleted = removed.size();
-  if (!removed.empty() && RemoveFontsDirEntries(directory, removed) == 0)
+  if (!removed.empty() && RemoveFontsDirEntries(dir, removed) == 0)
     out.result = DeleteResult::kIndexNotFixed;
   return out;
 }

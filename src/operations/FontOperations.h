@@ -164,6 +164,9 @@ class BatchConversion {
   bool WriterFailed();
 
   std::string destination_;
+  // The destination, held open for the whole batch: every file is made,
+  // renamed and listed there, whatever becomes of its path.
+  platform::Directory directory_;
   std::vector<std::unique_ptr<PendingFont>> pending_;
   // A pending font's output name, case folded, and its place in pending_.
   std::unordered_map<std::string, size_t> pendingByName_;

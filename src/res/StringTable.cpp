@@ -96,8 +96,10 @@ constexpr StringEntry kExtensionStrings[] = {
            "now."},
     {1101, "is taken there now"},
     {1102, "is no longer defined there"},
-    {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
-           "Manager neither reads nor replaces it."},
+    {1500, "'%s' is not a regular file, or is a link another user made or that leads to a file "
+           "of another owner: Tarnwick Font Manager neither reads nor replaces it."},
+    {1504, "'%s' is being changed by %s: Tarnwick Font Manager waits for it, at most %d seconds, "
+           "and changes nothing if it is not done by then."},
     {1501, "Tarnwick Font Manager could not finish the command: %s."},
     {1503, "its font name or file name is empty or holds a control character, and cannot go "
            "into fonts.dir"},
