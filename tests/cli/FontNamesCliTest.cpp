@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <regex>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,11 +153,18 @@ TEST_F(ConvertedDirectoryTest, ImportAddsInOneSaveAndSaysWhatItLeftBehind) {
 // a converted directory: each line's two fields as written, when the
 // target (lowered) is a font name of the destination's fonts.dir or a
 // pattern that one of them matches.
+// The lines misc's fonts.alias gives the converted fonts' alias file: every
+// alias that leads to one of the fonts, directly or through other aliases
+// of the file (xfonts-jmk's and xfonts-mplus's name one another), each
+// after the alias it names.
 std::vector<std::string> ExpectedMiscAliases(const std::string& fontsDir) {
   std::set<std::string> fonts;
   const std::vector<std::string> index = Lines(fontsDir);
   for (size_t i = 1; i < index.size(); ++i) fonts.insert(Lower(index[i].substr(index[i].find('\t') + 1)));
-  std::vector<std::string> out;
+  struct Pair {
+    std::string name, target, line;
+  };
+  std::vector<Pair> pairs;
   std::ifstream in(kMisc + "/fonts.alias");
   std::string line;
   const std::regex pair("\\s*(\"[^\"]*\"|[^\\s\"]+)\\s+(\"[^\"]*\"|[^\\s\"]+)\\s*");
@@ -164,13 +172,35 @@ std::vector<std::string> ExpectedMiscAliases(const std::string& fontsDir) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '!') continue;
     EXPECT_TRUE(std::regex_match(line, m, pair)) << line;
+    // Quotes stay only around a field with a blank.
+    auto field = [](std::string f) {
+      if (f.front() == '"') f = f.substr(1, f.size() - 2);
+      return f.find(' ') != std::string::npos ? '"' + f + '"' : f;
+    };
     std::string target = m[2];
     if (target.front() == '"') target = target.substr(1, target.size() - 2);
-    target = Lower(target);
-    bool found = fonts.count(target) != 0;
-    for (const std::string& font : fonts) found = found || fnmatch(target.c_str(), font.c_str(), 0) == 0;
-    if (found) out.push_back(std::string(m[1]) + "\t" + std::string(m[2]));
+    pairs.push_back({Lower(m[1]), Lower(target), field(m[1]) + "\t" + field(m[2])});
   }
+  std::map<std::string, int> depthOf;  // of the aliases that lead to a font
+  std::vector<std::vector<std::string>> byDepth(1);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Pair& p : pairs) {
+      if (depthOf.count(p.name)) continue;
+      bool found = fonts.count(p.target) != 0;
+      for (const std::string& font : fonts) found = found || fnmatch(p.target.c_str(), font.c_str(), 0) == 0;
+      int depth = 0;
+      if (!found && depthOf.count(p.target)) found = true, depth = depthOf[p.target] + 1;
+      if (!found) continue;
+      depthOf[p.name] = depth;
+      byDepth.resize(std::max(byDepth.size(), size_t(depth) + 1));
+      grew = true;
+    }
+  }
+  for (const Pair& p : pairs)
+    if (depthOf.count(p.name)) byDepth[size_t(depthOf[p.name])].push_back(p.line);
+  std::vector<std::string> out;
+  for (const std::vector<std::string>& lines : byDepth) out.insert(out.end(), lines.begin(), lines.end());
   return out;
 }
 
