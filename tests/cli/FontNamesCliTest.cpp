@@ -4,6 +4,7 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <map>
@@ -230,6 +231,52 @@ TEST(FontNamesCli, ConvertingMiscWithItsAliasesCarriesOverEveryAliasOfItsFonts) 
   Result check = Cli({"check", dest.path()});
   EXPECT_EQ(check.status, 0) << check.output;
   for (const std::string& line : Lines(check.output)) EXPECT_TRUE(Contains(line, "warning: ")) << line;
+}
+
+// The alias files of xfonts-jmk and xfonts-mplus name other aliases of
+// theirs (neep-bold-9 names neep-iso8859-1-bold-9, which names an XLFD);
+// the X server opens every one of them from the package's fonts alone
+// (scripts/alias_judge.sh), and so must the converted directory list them.
+TEST(FontNamesCli, AliasesOfAliasesOfThePackagesComeAlong) {
+  const struct {
+    const char* package;
+    std::string fontPrefix;  // of its font files; xfonts-jmk's are neep* and modd*
+    size_t aliases;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"xfonts-jmk", "", 142, {"neep-bold-9", "neep-iso8859-1-bold-9", "modd-bold-12"}},
+      {"xfonts-mplus", "mplus_", 82,
+       {"-mplus-fxd-bold-r-semicondensed--13-120-75-75-c-60-iso8859-1", "mplus_f12b"}},
+  };
+  for (const auto& c : cases) {
+    const std::string aliasFile = std::string("/etc/X11/fonts/misc/") + c.package + ".alias";
+    if (!testing_support::Exists(aliasFile)) {
+      std::printf("%s is not installed (scripts/packages.sh installs it): skipped\n", c.package);
+      continue;
+    }
+    ScratchDir source, dest;
+    std::vector<std::string> args = {"convert", "--aliases", dest.path()};
+    const std::string aliases = ReadFile(aliasFile);
+    for (const std::string& name : testing_support::DirectoryNames(kMisc)) {
+      if (name.size() < 7 || name.compare(name.size() - 7, 7, ".pcf.gz") != 0) continue;
+      // The package's fonts, by the names it gives its files.
+      if (c.fontPrefix.empty() ? name.compare(0, 4, "neep") != 0 && name.compare(0, 4, "modd") != 0
+                               : name.compare(0, c.fontPrefix.size(), c.fontPrefix) != 0)
+        continue;
+      WriteFile(source / name, ReadFile(kMisc + "/" + name));
+      args.push_back(source / name);
+    }
+    WriteFile(source / "fonts.alias", aliases);
+    const Result r = Cli(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, std::to_string(c.aliases) + " aliases of " + source / "fonts.alias" + " added"))
+        << c.package << ": " << r.output;
+    EXPECT_FALSE(Contains(r.output, "not added")) << r.output;
+    for (const std::string& name : c.names) {
+      const Result listed = Cli({"list", dest.path(), name});
+      EXPECT_EQ(listed.status, 0) << c.package << ": " << name << "\n" << listed.output;
+    }
+  }
 }
 
 TEST_F(ConvertedDirectoryTest, ConvertWithoutASourceAliasFileImportsNothing) {
