@@ -16,6 +16,9 @@
 #include <algorithm>
 
 #include "alias/FontsDatabase.h"
+#include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
+#include "convert/SourceFont.h"
 #include "convert/XFontLib.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
@@ -661,6 +664,21 @@ void CheckUnlistedFonFiles(const std::string& dir, const platform::DirectoryList
       problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
 }
 
+// Warns of each PCF font the index lists (a source directory's, made by
+// mkfontdir) that the X server refuses to open, though it takes the rest
+// of the directory.
+void CheckListedPcfSources(const std::string& dir, const std::set<std::string>& listed,
+                           std::vector<DirectoryProblem>& problems) {
+  for (const std::string& name : listed) {
+    const int type = FontFileType(name);
+    if (type != kTypePcfFile && type != kTypePcfZ && type != kTypePcfGz) continue;
+    std::string bytes;
+    int readType = 0;
+    if (ReadSourceFont(dir + name, type, bytes, readType) == SourceRead::kRead && XServerRefusesPcf(bytes))
+      problems.push_back(Warning(dir + name, 0, kXServerRefusesPcfText));
+  }
+}
+
 // Whether an alias's target is among names, or a pattern that one of them
 // matches.
 bool IsKnownTarget(const std::string& target, const std::set<std::string>& names) {
@@ -783,6 +801,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   SortByLine(index.problems);
   problems.insert(problems.end(), index.problems.begin(), index.problems.end());
   CheckUnlistedFonFiles(dir, listing, listed, problems);
+  CheckListedPcfSources(dir, listed, problems);
   CheckAliasFiles(dir, index, problems);
   return problems;
 }

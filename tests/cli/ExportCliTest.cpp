@@ -197,3 +197,51 @@ TEST(ExportPackageFontsTest, GlyphsOfAdvanceZeroAndCodesWithoutAGlyphStayApart) 
 }
 
 }  // namespace
+
+namespace {
+
+// Fonts whose blank last glyph starts at the end of their bitmaps: the font
+// library converts them whole, but the X server refuses to open them
+// ("pcfReadFont(): bitmap offset/size out of bounds", seen with Xvfb and
+// xlsfonts -lll). convert says so and converts them; check of their source
+// directory warns of each.
+TEST(ExportPackageFontsTest, SourcesTheXServerRefusesConvertAndSaySo) {
+  const struct {
+    const char* package;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/hline10.pcf.gz", true},
+      {"xfonts-kaname", "/usr/share/fonts/X11/misc/knm12p.pcf.gz", true},
+      {"xfonts-thai-poonlap", "/usr/share/fonts/X11/misc/pvfixed_20r.pcf.gz", true},
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/batang14.pcf.gz", false},
+      {"xfonts-base", "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", false},
+  };
+  const std::string says = "the X server refuses to open this font";
+  ScratchDir source, dest;
+  std::string index;
+  int listed = 0;
+  for (const auto& c : cases) {
+    if (!Exists(c.path)) {
+      printf("%s is not installed (scripts/packages.sh installs it): %s skipped\n", c.package, c.path.c_str());
+      continue;
+    }
+    const std::string name = c.path.substr(c.path.rfind('/') + 1);
+    WriteFile(source / name, ReadFile(c.path));
+    const Result r = Cli({"convert", dest.path(), source / name});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Contains(r.output, source / name + ": " + says), c.refused) << r.output;
+    EXPECT_TRUE(Contains(r.output, "Converted : 1")) << r.output;
+    index += name + " -test-" + std::to_string(listed++) + "-medium-r-normal--10-100-75-75-c-80-iso8859-1\n";
+  }
+  WriteFile(source / "fonts.dir", std::to_string(listed) + "\n" + index);
+  const Result check = Cli({"check", source.path()});
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const auto& c : cases)
+    if (Exists(c.path))
+      EXPECT_EQ(Contains(check.output, source / c.path.substr(c.path.rfind('/') + 1) + ": warning: " + says),
+                c.refused)
+          << check.output;
+}
+
+}  // namespace
