@@ -22,7 +22,10 @@ names=$(sed -e '/^[[:space:]]*!/d' -e '/^[[:space:]]*$/d' -e '/^FILE_NAMES_ALIAS
 total=0 resolved=0 listed=0
 while IFS= read -r name; do
   total=$((total + 1))
-  DISPLAY=$display xlsfonts -fn "$name" >/dev/null 2>&1 || continue
+  # -lll opens the font (QueryFont), as a client would; xlsfonts says on
+  # the error stream, with status 0, that a name matches nothing.
+  opened=$(DISPLAY=$display xlsfonts -lll -fn "$name" 2>&1) || continue
+  case "$opened" in *unmatched* | *"X Error"* | "") continue ;; esac
   resolved=$((resolved + 1))
   if "$cli" list "$scratch" "$name" >/dev/null 2>&1; then
     listed=$((listed + 1))

@@ -50,9 +50,11 @@ struct ExportedFont {
   // In code order. A glyph of all-zero metrics is one of advance 0 without
   // ink, which the X server draws as such where a code without a glyph
   // shows the default glyph. Where no glyph lies on the first or last row
-  // or column, a placeholder of all-zero metrics holds the first or last
-  // code of the range, when that code showed nothing: BDF and the library's
-  // reader take the range from the glyphs there are.
+  // or column, the first or last code of the range holds it: a placeholder
+  // of all-zero metrics where that code showed nothing, a copy of the
+  // default glyph where it showed one without ink in a cell of no bytes
+  // (stored as a glyph of its own would be): BDF and the library's reader
+  // take the range from the glyphs there are.
   std::vector<ExportedGlyph> glyphs;
 };
 
