@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
@@ -127,6 +128,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   std::string bytes;
   int readType = type;
   if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
+  out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   // Read first, so that what is no regular file is refused before the
   // Windows font reader opens it. Its faces are put in place at once, after
   // the fonts before them.
