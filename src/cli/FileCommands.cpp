@@ -82,12 +82,27 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     Complain(source + ": a Windows raster font of more faces or glyph cells than any real font (" +
              std::to_string(kMaxWindowsFaces) + " faces, " +
              std::to_string(kMaxWindowsCellBytes >> 20) + " MiB of cells): refused");
+  else if (done.status == WorkerLost)
+    Complain(source + ": the process converting it ended before it was done (killed, or out of "
+                      "memory); not converted");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
                       "character, and cannot go into fonts.dir");
   else
     Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
   return false;
+}
+
+// The most worker processes --jobs asks for.
+constexpr size_t kMaxJobs = 64;
+
+// A --jobs count: a decimal number from 1 to kMaxJobs.
+bool ParseJobs(const std::string& text, size_t& jobs) {
+  if (text.empty() || text.size() > 2 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  jobs = size_t(std::stoi(text));
+  return jobs >= 1 && jobs <= kMaxJobs;
 }
 
 // Names the fonts of the batch that could not be put in place or listed,
@@ -184,12 +199,25 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
 int RunConvert(const Arguments& args) {
   Arguments rest = args;
   bool replace = false, aliases = false;
-  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases")) {
-    (rest.front() == "--replace" ? replace : aliases) = true;
+  size_t jobs = 0;
+  const char* usage = "Usage: glyphdesk-cli convert [--replace] [--aliases] [--jobs N] DEST SRC...";
+  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases" ||
+                           rest.front() == "--jobs")) {
+    if (rest.front() == "--jobs") {
+      if (rest.size() < 2 || !ParseJobs(rest[1], jobs)) {
+        Complain("glyphdesk-cli: --jobs takes a number of processes from 1 to " +
+                 std::to_string(kMaxJobs));
+        Complain(usage);
+        return kExitUsage;
+      }
+      rest.erase(rest.begin());
+    } else {
+      (rest.front() == "--replace" ? replace : aliases) = true;
+    }
     rest.erase(rest.begin());
   }
   if (rest.size() < 2) {
-    Complain("Usage: glyphdesk-cli convert [--replace] [--aliases] DEST SRC...");
+    Complain(usage);
     return kExitUsage;
   }
   const std::string destination = platform::WithSlash(rest.front());
@@ -209,7 +237,11 @@ int RunConvert(const Arguments& args) {
       break;
   }
   BeginConvertBatch(destination);
-  BatchConversion batch(destination);
+  BatchConversion batch(destination, jobs);
+  std::vector<std::pair<std::string, int>> sources;
+  for (size_t i = 1; i < rest.size(); ++i)
+    sources.emplace_back(rest[i], FontFileType(platform::BaseName(rest[i])));
+  batch.Announce(sources);
   int converted = 0;
   bool failed = false, stoppedByDisk = false;
   for (size_t i = 1; i < rest.size() && !failed; ++i)

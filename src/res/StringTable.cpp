@@ -142,6 +142,7 @@ constexpr StringEntry kExtensionStrings[] = {
            "convert for each file; the others are left out."},
     {1324, "%s from"},
     {1325, "Deleting fonts"},
+    {1326, "the process converting it ended before it was done (killed, or out of memory)"},
 };
 
 }  // namespace

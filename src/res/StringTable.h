@@ -107,6 +107,7 @@ constexpr int kSourceBadCompressed = 1304;
 constexpr int kSourceUnreadable = 1305;
 constexpr int kSourceRejected = 1306;
 constexpr int kSourceTooLargeForFon = 1307;
+constexpr int kSourceConversionLost = 1326;  // completes 1300
 constexpr int kSkippedSources = 1308;         // %s the skipped sources, one a line
 constexpr int kSameOutputSources = 1309;      // %s lines of 1310
 constexpr int kSameOutputLine = 1310;         // %s output, %s the source kept, %s those left out

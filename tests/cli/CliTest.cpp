@@ -165,13 +165,34 @@ TEST_F(CliTest, BuildReportsUnusableFilesAndInfoDescribesAFont) {
   EXPECT_TRUE(Contains(r.output, "not a font converted by this program")) << r.output;
 }
 
+// The fonts are read and built by worker processes: one, or the default
+// number, leave the same bytes.
+TEST_F(CliTest, OneWorkerProcessWritesWhatTheDefaultWrites) {
+  std::vector<std::string> fonts = {source / "Glyph One.bdf", source / "two.bdf"};
+  for (const char* name : {"6x13.pcf.gz", "7x13B.pcf.gz", "9x15-ISO8859-1.pcf.gz", "cursor.pcf.gz"})
+    if (testing_support::Exists(std::string("/usr/share/fonts/X11/misc/") + name))
+      fonts.push_back(std::string("/usr/share/fonts/X11/misc/") + name);
+  ScratchDir one, many;
+  std::vector<std::string> args = {"convert", "--jobs", "1", one.path()};
+  args.insert(args.end(), fonts.begin(), fonts.end());
+  ASSERT_EQ(Cli(args).status, 0);
+  args = {"convert", many.path()};
+  args.insert(args.end(), fonts.begin(), fonts.end());
+  ASSERT_EQ(Cli(args).status, 0);
+  const std::vector<std::string> names = testing_support::DirectoryNames(one.path());
+  EXPECT_EQ(names.size(), fonts.size() + 1);
+  EXPECT_EQ(testing_support::DirectoryNames(many.path()), names);
+  for (const std::string& name : names) EXPECT_EQ(ReadFile(many / name), ReadFile(one / name)) << name;
+}
+
 TEST(Cli, Usage) {
   struct Case {
     std::vector<std::string> args;
     int status;
   } cases[] = {
       {{"--help"}, 0}, {{}, 2}, {{"frobnicate"}, 2}, {{"convert", "/"}, 2}, {{"info"}, 2},
-      {{"build", "/no/such/dir"}, 2},
+      {{"build", "/no/such/dir"}, 2}, {{"convert", "--jobs", "0", "/", "a.bdf"}, 2},
+      {{"convert", "--jobs", "x", "/", "a.bdf"}, 2}, {{"convert", "--jobs"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);

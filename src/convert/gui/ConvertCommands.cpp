@@ -219,6 +219,9 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   BatchConversion batch(destination);
+  std::vector<std::pair<std::string, int>> sources;
+  for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
+  batch.Announce(sources);
   job.batch = &batch;
   // The fonts converted since the batch last put its fonts in place: by
   // source name, their index names.
