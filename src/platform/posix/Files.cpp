@@ -100,9 +100,12 @@ void SplitPath(const std::string& path, std::string& directory, std::string& nam
 }
 
 // The case rule of ResolveCase for name in the directory open as dir.
-std::string ResolveCaseIn(const Directory& dir, const std::string& name) {
+// nameIsAbsent: the caller has just found no entry of name's own case.
+std::string ResolveCaseIn(const Directory& dir, const std::string& name, bool nameIsAbsent = false) {
   struct stat st;
-  if (name.empty() || fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
+  if (name.empty() ||
+      (!nameIsAbsent && fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
+    return name;
   const std::string lowered = CaseFolded(name);
   if (lowered != name && fstatat(dir.fd(), lowered.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     return lowered;
@@ -364,7 +367,25 @@ bool ReplaceIn(int dirfd, const std::string& name, const std::string& data) {
   return true;
 }
 
-ReadResult ReadFd(int fd, size_t limit, std::string& bytes) {
+ReadResult ReadFd(int fd, size_t limit, std::string& bytes, off_t sizeHint = 0) {
+  // A regular file of the size its status gave is read in one call: a
+  // shorter read than asked is its end.
+  if (sizeHint > 0 && size_t(sizeHint) < limit) {
+    const size_t want = size_t(sizeHint) + 1;
+    bytes.resize(want);
+    size_t have = 0;
+    for (;;) {
+      const ssize_t n = read(fd, &bytes[have], want - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return ReadResult::kFailed;
+      have += size_t(n);
+      if (n == 0 || have < want) break;
+      bytes.resize(have);
+      return ReadFd(fd, limit, bytes);  // grown since: read on
+    }
+    bytes.resize(have);
+    return ReadResult::kRead;
+  }
   char buffer[65536];
   ReadResult result = ReadResult::kRead;
   for (;;) {
@@ -405,8 +426,12 @@ bool PathExists(const std::string& path) {
 
 bool ExistsAt(const Directory& dir, const std::string& name) {
   struct stat st;
-  return dir.ok() &&
-         fstatat(dir.fd(), ResolveCaseIn(dir, name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!dir.ok()) return false;
+  if (fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  // Not in this letter case: another case found is looked at again, the
+  // name itself not.
+  const std::string found = ResolveCaseIn(dir, name, true);
+  return found != name && fstatat(dir.fd(), found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -556,7 +581,7 @@ ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& b
   const int fd = OpenLocated(found, O_RDONLY);
   if (fd < 0 && errno == ENOENT) return ReadResult::kMissing;
   if (fd < 0) return errno == EINVAL ? ReadResult::kNotRegular : ReadResult::kFailed;
-  const ReadResult result = ReadFd(fd, limit, bytes);
+  const ReadResult result = ReadFd(fd, limit, bytes, S_ISREG(found.st.st_mode) ? found.st.st_size : 0);
   close(fd);
   if (result != ReadResult::kRead) bytes.clear();
   return result;

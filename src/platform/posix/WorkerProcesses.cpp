@@ -2,6 +2,7 @@
 #include "platform/posix/WorkerProcesses.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kHeader = sizeof(uint64_t);
 // What a reply pipe holds: a font's reply in a few reads, not dozens.
 constexpr int kPipeBytes = 1 << 20;
+// Allocations below this come from a worker's heap, which it keeps.
+constexpr int kKeptHeapBytes = 64 << 20;
 
 bool ReadFully(int fd, char* data, size_t size) {
   while (size > 0) {
@@ -88,6 +91,10 @@ void CloseAllBut(int a, int b) {
   if (getppid() != parent) _exit(0);
   CloseAllBut(requests, replies);
   signal(SIGPIPE, SIG_DFL);
+  // A worker's memory is its own and short-lived: kept once grown, the
+  // heap serves every font's buffers without a system call each.
+  mallopt(M_MMAP_THRESHOLD, kKeptHeapBytes);
+  mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
   for (;;) {
     uint64_t length = 0;
     if (!ReadFully(requests, reinterpret_cast<char*>(&length), kHeader)) _exit(0);
