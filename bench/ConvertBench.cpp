@@ -94,14 +94,15 @@ void LoadAndWrite(const std::vector<std::string>& files) {
 // outside the timing.
 std::string g_destination;
 
-// The resident KiB of a process and of the processes it forked, read from
-// /proc; 0 once it has gone.
+// The proportional set size in KiB of a process and of the processes it
+// forked, read from /proc: pages they share count once in all; 0 once it
+// has gone.
 long TreeResidentKiB(pid_t pid) {
   long kib = 0;
-  if (FILE* status = fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r")) {
+  if (FILE* status = fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r")) {
     char line[256];
     while (fgets(line, sizeof line, status))
-      if (sscanf(line, "VmRSS: %ld", &kib) == 1) break;
+      if (sscanf(line, "Pss: %ld", &kib) == 1) break;
     fclose(status);
   }
   const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
@@ -127,7 +128,9 @@ void ConvertAll(const std::vector<std::string>& files) {
   fclose(index);
   std::vector<const char*> argv;
   for (const std::string& word : g_wrapper) argv.push_back(word.c_str());
-  argv.insert(argv.end(), {GLYPHDESK_CLI_PATH, "convert"});
+  // CONVERT_BENCH_CLI: another build of the tool to measure, an older one say.
+  const char* cli = getenv("CONVERT_BENCH_CLI");
+  argv.insert(argv.end(), {cli ? cli : GLYPHDESK_CLI_PATH, "convert"});
   if (!g_jobs.empty()) argv.insert(argv.end(), {"--jobs", g_jobs.c_str()});
   argv.push_back(g_destination.c_str());
   for (const std::string& path : files) argv.push_back(path.c_str());
@@ -317,7 +320,8 @@ void Print(const char* corpus, size_t count, const Figures& f) {
     printf("  %s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
            run.peakKiB);
   printf("  convert --jobs 1: %.3f s (cpu %.3f s)\n", f.oneJob.seconds, f.oneJob.cpuSeconds);
-  printf("  convert, all its processes together: peak %ld KiB (sampled)\n", f.treePeakKiB);
+  printf("  convert, all its processes together: peak %ld KiB (sampled, proportional set size)\n",
+         f.treePeakKiB);
   printf("  converted:        %.1f MB in %zu files\n", double(f.written.first) / 1e6,
          f.written.second);
   if (f.calls > 0)

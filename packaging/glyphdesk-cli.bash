@@ -29,7 +29,7 @@ _glyphdesk_cli()
     case $command in
         convert)
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--replace --aliases" -- "$cur"))
+                COMPREPLY=($(compgen -W "--replace --aliases --jobs" -- "$cur"))
             elif ((arg == 0)); then
                 _filedir -d
             else

@@ -162,7 +162,7 @@ bool BatchConversion::TakeAnswer(const std::string& source, int type, bool& lost
   if (!next.submitted) next.ticket = workers_->Submit(SourceRequest(source, type));
   SubmitAhead();
   std::string reply;
-  lost = !workers_->Await(next.ticket, reply) || !ReadWorkerAnswer(reply, answer);
+  lost = !workers_->Await(next.ticket, reply) || !ReadWorkerAnswer(std::move(reply), answer);
   SubmitAhead();
   return true;
 }

@@ -90,8 +90,10 @@ std::string AnswerSourceRequest(const platform::Directory& destination, const st
   const std::string source = in.Text();
   WorkerAnswer answer;
   if (!in.ok) return Encode(answer);
+  // A worker's sources come mostly from one directory, walked once.
+  static platform::SourceDirectories directories;
   std::string bytes;
-  answer.read = ReadSourceFont(source, type, bytes, answer.readType);
+  answer.read = ReadSourceFont(source, type, bytes, answer.readType, &directories);
   if (answer.read != SourceRead::kRead) return Encode(answer);
   answer.xServerRefuses = answer.readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   if (ConvertsAsWindowsFont(source, type)) {
@@ -106,7 +108,7 @@ std::string AnswerSourceRequest(const platform::Directory& destination, const st
   return Encode(answer);
 }
 
-bool ReadWorkerAnswer(const std::string& reply, WorkerAnswer& answer) {
+bool ReadWorkerAnswer(std::string&& reply, WorkerAnswer& answer) {
   Reader in{reply};
   answer.read = static_cast<SourceRead>(in.Number());
   answer.readType = int(in.Number());
@@ -115,6 +117,10 @@ bool ReadWorkerAnswer(const std::string& reply, WorkerAnswer& answer) {
   answer.status = int(in.Number());
   answer.indexName = in.Text();
   answer.xlfd = in.Text();
-  answer.fileBytes = in.Text();
-  return in.ok && in.at == reply.size();
+  // The file's bytes end the reply: the reply itself becomes them.
+  const long long size = in.Number();
+  if (!in.ok || size < 0 || static_cast<unsigned long long>(size) != reply.size() - in.at) return false;
+  reply.erase(0, in.at);
+  answer.fileBytes = std::move(reply);
+  return true;
 }

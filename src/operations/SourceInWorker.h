@@ -28,5 +28,6 @@ std::string SourceRequest(const std::string& source, int type);
 // comes from it), and encodes the answer.
 std::string AnswerSourceRequest(const platform::Directory& destination, const std::string& request);
 
-// The answer a worker's reply holds; false when the reply is no answer.
-bool ReadWorkerAnswer(const std::string& reply, WorkerAnswer& answer);
+// The answer a worker's reply holds, the reply taken for its file's bytes;
+// false when the reply is no answer.
+bool ReadWorkerAnswer(std::string&& reply, WorkerAnswer& answer);

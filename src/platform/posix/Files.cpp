@@ -194,10 +194,9 @@ Located Locate(const Directory& dir, const std::string& name) {
   }
 }
 
-Located LocatePath(const std::string& path, bool resolveCase = true) {
-  std::string directory, name;
-  SplitPath(path, directory, name);
-  const Directory dir(directory);
+// LocatePath for name (the last component of a path) in dir, which was
+// opened for the path's directory part.
+Located LocateIn(const Directory& dir, const std::string& name, bool resolveCase) {
   if (!dir.ok()) {
     Located out;
     out.refused = errno == EPERM || errno == ELOOP;
@@ -206,6 +205,13 @@ Located LocatePath(const std::string& path, bool resolveCase = true) {
   // A path that ends in '/' names the directory itself.
   if (name.empty()) return Locate(dir, ".");
   return Locate(dir, resolveCase ? ResolveCaseIn(dir, name) : name);
+}
+
+Located LocatePath(const std::string& path, bool resolveCase = true) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const Directory dir(directory);
+  return LocateIn(dir, name, resolveCase);
 }
 
 AdminFile KindOf(const Located& found) {
@@ -574,9 +580,31 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   }
 }
 
+namespace {
+ReadResult ReadLocated(const Located& found, size_t limit, std::string& bytes);
+}  // namespace
+
 ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& bytes) {
+  return ReadLocated(LocatePath(path), limit, bytes);
+}
+
+ReadResult SourceDirectories::Read(const std::string& path, size_t limit, std::string& bytes) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  if (!directory_ || directory != path_) {
+    directory_ = std::make_unique<Directory>(directory);
+    path_ = directory;
+  }
+  const Located found = LocateIn(*directory_, name, true);
+  // A directory that could not be opened is tried again next time.
+  if (!directory_->ok()) directory_.reset();
+  return ReadLocated(found, limit, bytes);
+}
+
+namespace {
+
+ReadResult ReadLocated(const Located& found, size_t limit, std::string& bytes) {
   bytes.clear();
-  const Located found = LocatePath(path);
   if (!found.refused && !found.present) return ReadResult::kMissing;
   const int fd = OpenLocated(found, O_RDONLY);
   if (fd < 0 && errno == ENOENT) return ReadResult::kMissing;
@@ -586,6 +614,8 @@ ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& b
   if (result != ReadResult::kRead) bytes.clear();
   return result;
 }
+
+}  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string directory, name;

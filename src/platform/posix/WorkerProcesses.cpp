@@ -192,7 +192,11 @@ void WorkerProcesses::Finish(Worker& worker, bool answered) {
   const bool wanted = forgotten == forgotten_.end();
   if (!wanted) forgotten_.erase(forgotten);
   if (answered) {
-    if (wanted) replies_[ticket] = worker.received.substr(kHeader);
+    if (wanted) {
+      std::string& reply = replies_[ticket];
+      reply.swap(worker.received);
+      reply.erase(0, kHeader);  // moved down in place: no copy of a large reply
+    }
     worker.received.clear();
     return;
   }
