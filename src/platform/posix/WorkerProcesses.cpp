@@ -25,19 +25,11 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kHeader = sizeof(uint64_t);
 // What a reply pipe holds: a font's reply in a few reads, not dozens.
 constexpr int kPipeBytes = 1 << 20;
-// Allocations below this come from a worker's heap, which it keeps.
-constexpr int kKeptHeapBytes = 64 << 20;
-
-bool ReadFully(int fd, char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t got = read(fd, data, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    data += got;
-    size -= size_t(got);
-  }
-  return true;
-}
+constexpr size_t kFirstRead = 64 << 10;
+// Allocations below this come from a worker's heap, which keeps as much
+// free: the heap serves most fonts without a system call, and a worker
+// keeps little beyond the font in hand.
+constexpr int kKeptHeapBytes = 8 << 20;
 
 // Writes header and body with as few calls as the pipe allows.
 bool WriteFrame(int fd, const std::string& body) {
@@ -95,11 +87,19 @@ void CloseAllBut(int a, int b) {
   // heap serves every font's buffers without a system call each.
   mallopt(M_MMAP_THRESHOLD, kKeptHeapBytes);
   mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+  std::string pending;  // what has come of the next requests
+  char buffer[4096];
   for (;;) {
     uint64_t length = 0;
-    if (!ReadFully(requests, reinterpret_cast<char*>(&length), kHeader)) _exit(0);
-    std::string request(length, '\0');
-    if (!ReadFully(requests, &request[0], length)) _exit(0);
+    while (pending.size() < kHeader ||
+           pending.size() - kHeader < (memcpy(&length, pending.data(), kHeader), length)) {
+      const ssize_t got = read(requests, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) _exit(0);
+      pending.append(buffer, size_t(got));
+    }
+    const std::string request = pending.substr(kHeader, length);
+    pending.erase(0, kHeader + length);
     if (!WriteFrame(replies, task(request))) _exit(1);
   }
 }
@@ -223,7 +223,8 @@ void WorkerProcesses::Collect() {
     if (watched[i].revents == 0) continue;
     for (;;) {
       const size_t have = worker.received.size();
-      size_t want = kHeader;
+      // Before the header, as much as a small font's reply.
+      size_t want = kFirstRead;
       if (have >= kHeader) {
         uint64_t length = 0;
         memcpy(&length, worker.received.data(), kHeader);
