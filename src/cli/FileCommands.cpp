@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
@@ -21,6 +22,22 @@ bool CheckDirectory(const std::string& directory) {
   if (platform::IsDirectory(directory)) return true;
   Complain("glyphdesk-cli: " + directory + ": no such directory");
   return false;
+}
+
+// The message box's notice of a new index, as one line for a terminal:
+// the index is named as it will be written, and the box's line break (a CR
+// a terminal would act on) becomes a space.
+std::string IndexCreatedNotice(const std::string& destination) {
+  std::string text = FormatString(ids::kFontsDirCreated, Printable(destination).c_str());
+  const size_t name = text.rfind("FONTS.DIR");
+  if (name != std::string::npos) text.replace(name, 9, "fonts.dir");
+  for (size_t end; (end = text.find_first_of("\r\n")) != std::string::npos;) {
+    size_t begin = end;
+    while (begin > 0 && text[begin - 1] == ' ') --begin;
+    while (end < text.size() && (text[end] == '\r' || text[end] == '\n' || text[end] == ' ')) ++end;
+    text.replace(begin, end - begin, " ");
+  }
+  return text;
 }
 
 // Builds directory's fonts.dir from its .fon files; false after telling why
@@ -77,8 +94,10 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
                       "character, and cannot go into fonts.dir");
+  else if (const int reason = UnusableSourceReason(done))
+    Complain(source + ": not converted: " + StringText(reason));
   else
-    Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
+    Complain(source + ": not converted: its .FON file could not be created or written");
   return false;
 }
 
@@ -153,13 +172,9 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
   return false;
 }
 
-int RunConvert(const Arguments& args) {
-  Arguments rest = args;
-  bool replace = false, aliases = false;
-  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases")) {
-    (rest.front() == "--replace" ? replace : aliases) = true;
-    rest.erase(rest.begin());
-  }
+int RunConvert(const ParsedArguments& args) {
+  const Arguments& rest = args.operands;
+  const bool replace = args.Has("--replace"), aliases = args.Has("--aliases");
   if (rest.size() < 2) {
     Complain("Usage: glyphdesk-cli convert [--replace] [--aliases] DEST SRC...");
     return kExitUsage;
@@ -174,7 +189,7 @@ int RunConvert(const Arguments& args) {
       Complain(IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir));
       return kExitFailed;
     case ConvertDestination::kNeedsIndex:
-      Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
+      Say(IndexCreatedNotice(destination));
       if (!BuildIndexOf(destination)) return kExitFailed;
       break;
     case ConvertDestination::kReady:
