@@ -100,7 +100,7 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
 // the alias file was not read whole or FONTS.DIR lists no font.
 bool LoadDatabase(FontsDatabase& db, const std::string& directory) {
   const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
-  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
+  for (const AliasMessage& message : messages) Complain(AliasMessageText(message));
   if (db.fontCount < 1) {
     Complain(StringText(ids::kNoFonts));
     return false;

@@ -11,7 +11,25 @@ const OptionSpec* FindOption(const std::vector<OptionSpec>& spec, const std::str
   return nullptr;
 }
 
-bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+// "-h", or "--" and a word or two of lower-case letters ("--replace",
+// "--code=65"). Anything else that begins with '-' is a name: X font names
+// (XLFDs, "-misc-fixed-...", also "--fixed-..." with an empty foundry) and
+// patterns do.
+bool IsOption(const std::string& arg) {
+  if (arg == "-h") return true;
+  if (arg.compare(0, 2, "--") != 0 || arg.size() < 3) return false;
+  const std::string name = arg.substr(2, arg.find('=') == std::string::npos ? std::string::npos
+                                                                           : arg.find('=') - 2);
+  int dashes = 0;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '-') {
+      if (i == 0 || i + 1 == name.size() || ++dashes > 1) return false;
+    } else if (name[i] < 'a' || name[i] > 'z') {
+      return false;
+    }
+  }
+  return !name.empty();
+}
 
 }  // namespace
 
@@ -20,12 +38,12 @@ bool ParseArguments(const std::vector<std::string>& args, const std::vector<Opti
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || !IsOption(arg)) {
-      out.operands.push_back(arg);
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
       continue;
     }
-    if (arg == "--") {
-      optionsEnded = true;
+    if (optionsEnded || !IsOption(arg)) {
+      out.operands.push_back(arg);
       continue;
     }
     const size_t equals = arg.find('=');

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The command line of glyphdesk-cli as other tools read theirs: a command's
 // options may stand anywhere among its arguments, "--" ends the options (an
-// argument after it is a name even when it begins with '-'), and an option
-// that takes a value is written "--code 65" or "--code=65".
+// argument after it is a name even when it looks like an option), and an
+// option that takes a value is written "--code 65" or "--code=65". Only
+// "-h" and "--" with a word or two of lower-case letters look like options:
+// X font names begin with '-' too.
 #pragma once
 
 #include <map>
@@ -22,7 +24,6 @@ struct ParsedArguments {
 
 // Splits args into options of spec and operands; false with error saying
 // what is wrong (an unknown option, a value missing, an option given twice).
-// "-" alone is an operand (the standard input or output by custom).
 bool ParseArguments(const std::vector<std::string>& args, const std::vector<OptionSpec>& spec,
                     ParsedArguments& out, std::string& error);
 
