@@ -7,6 +7,7 @@
 #include "alias/FontsDatabase.h"
 #include "convert/XFontLib.h"
 #include "cli/Commands.h"
+#include "operations/AliasImport.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
 #include "platform/posix/Files.h"
@@ -77,12 +78,15 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
       return false;
     }
     result = CheckAliasName(db, subject, file, xlfd);
+    if (result == AliasResult::kDone && ServerTakesName(db, subject)) result = AliasResult::kNameTaken;
     if (result == AliasResult::kDone) result = AddAlias(db, subject, xlfd);
   } else if (operation == "rename") {
     const std::string oldName = NormalizeAliasName(args[2]);
     subject = NormalizeAliasName(args[3]);
     const std::string file = OwnerOf(db, oldName);
     result = CheckAliasName(db, subject, file, file.empty() ? std::string() : LogicalNameOfFile(db, file));
+    if (result == AliasResult::kDone && ServerTakesName(db, subject, oldName))
+      result = AliasResult::kNameTaken;
     if (result == AliasResult::kDone) {
       result = RenameAlias(db, oldName, subject);
       if (result == AliasResult::kNotFound) subject = oldName;
