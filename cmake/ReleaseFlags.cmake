@@ -18,9 +18,13 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(
   "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=" "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
 
+# GLYPHDESK_HARDENED tells the package test whether to hold the programs to
+# the hardening flags.
+set(GLYPHDESK_HARDENED OFF)
 if(GLYPHDESK_SANITIZE OR GLYPHDESK_TSAN OR GLYPHDESK_FUZZ)
   return()
 endif()
+set(GLYPHDESK_HARDENED ON)
 
 # dpkg-buildflags' answer with every hardening feature on, or the same set
 # where there is no dpkg. Its own prefix map names the directory it runs in

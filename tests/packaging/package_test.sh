@@ -5,10 +5,14 @@
 # dependencies come from the libraries the programs link, and installs it
 # into a clean root, from which the programs run and the manual page shows.
 #
-#   package_test.sh BUILD_DIR PROJECT_VERSION
+#   package_test.sh BUILD_DIR PROJECT_VERSION [hardened|test-only]
+#
+# A build with the release flags (hardened, the default) is held to them; a
+# sanitizer build makes a package only to test the packaging.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
+flags=${3:-hardened}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -40,7 +44,7 @@ lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$scratch/l
   fail "lintian reports errors"
 cat "$scratch/lintian.log"
 # Both programs built with Debian's hardening flags, stripped as Debian strips.
-if grep -E "hardening-|binary-has-unneeded-section" "$scratch/lintian.log"; then
+if [ "$flags" = hardened ] && grep -E "hardening-|binary-has-unneeded-section" "$scratch/lintian.log"; then
   fail "lintian finds programs built without the hardening flags or not stripped"
 fi
 
