@@ -8,6 +8,7 @@ GLYPHDESK_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
+  console-setup-linux fonts-terminus-otb fonts-dejavu-core  # console, OpenType bitmap, outline sources
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
   imagemagick xdotool  # the screenshots of docs/
 )
