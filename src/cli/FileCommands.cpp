@@ -75,7 +75,11 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     case SourceResult::kFailed:
       break;
   }
-  if (done.status == FonTooLarge)
+  const int type = FontFileType(platform::BaseName(source));
+  if (IsFaceFontType(type) && done.status == BadFontFormat)
+    Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
+             " font it can read, or damaged");
+  else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "

@@ -221,6 +221,23 @@ TEST(PsfFont, HugeClaimsAreRefusedByTheBytesThereAre) {
   EXPECT_EQ(problem, PsfProblem::kShortGlyphs);
 }
 
+// Each code carries its own bitmap: a font whose glyphs would take more
+// than a face may hold is refused, not made.
+TEST(PsfFont, AFaceOverItsGlyphBudgetIsRefused) {
+  PsfFont font;
+  font.version = 2;
+  font.width = font.height = 255;
+  font.bytesPerRow = 32;
+  font.glyphCount = unsigned(kMaxFaceGlyphBytes / (32 * 255)) + 1;
+  font.bitmaps.assign(size_t(font.glyphCount) * 32 * 255, 0);
+  BitmapFace face;
+  unsigned leftOut = 0;
+  EXPECT_EQ(PsfToFace(font, "huge", face, leftOut), FonTooLarge);
+  EXPECT_TRUE(face.glyphs.empty());
+  font.glyphCount -= 2;
+  EXPECT_EQ(PsfToFace(font, "huge", face, leftOut), Successful);
+}
+
 // ------------------------------------------------- converted and read back
 
 // The ink of a glyph as points from its origin, y upwards.

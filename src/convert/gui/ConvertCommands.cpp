@@ -86,8 +86,10 @@ std::vector<SameOutput> SameOutputSources(const std::vector<std::string>& names)
   std::vector<SameOutput> groups;
   std::map<std::string, size_t> byOutput;  // index name -> position in groups
   for (const std::string& name : names) {
-    // A Windows raster font names its outputs by its faces.
-    if (IsWindowsFontType(::FontFileType(name))) continue;
+    // A Windows raster, console, OpenType or outline font names its
+    // outputs by its faces.
+    const int type = ::FontFileType(name);
+    if (IsWindowsFontType(type) || IsFaceFontType(type)) continue;
     const auto found = byOutput.emplace(FontsDirFileName(name), groups.size());
     if (found.second) groups.push_back({ConvertedFileName(name), {}});
     groups[found.first->second].sources.push_back(name);
