@@ -8,7 +8,8 @@ GLYPHDESK_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
-  console-setup-linux fonts-terminus-otb fonts-dejavu-core  # console, OpenType bitmap, outline sources
+  fonts-dejavu-core  # the one desktop font the window tests use; an outline source
+  console-setup-linux fonts-terminus-otb  # console and OpenType bitmap sources
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
   imagemagick xdotool  # the screenshots of docs/
 )

@@ -151,8 +151,11 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
   } else if (inFonts) {
     ShowFont();
   } else if (auto* tree = dynamic_cast<wxTreeCtrl*>(focus)) {
+    // With nothing selected the toolkit answers with its hidden root item,
+    // which stands for no drive and cannot be closed.
     const wxTreeItemId item = tree->GetSelection();
-    if (item.IsOk()) tree->IsExpanded(item) ? tree->Collapse(item) : tree->Expand(item);
+    if (item.IsOk() && item != tree->GetRootItem())
+      tree->IsExpanded(item) ? tree->Collapse(item) : tree->Expand(item);
   }
   return true;
 }

@@ -87,6 +87,20 @@ void CMainDlg::InitTrees() {
     if (!tree) continue;
     tree->SetImageList(images_.get());
     tree->AddRoot("");
+    // The toolkit makes a new tree's hidden root the item its keys act on,
+    // and it stays so while nothing is selected (no drive holds the
+    // directory, or there is none): a key goes to the first drive instead,
+    // or nowhere.
+    tree->Bind(wxEVT_CHAR, [tree](wxKeyEvent& event) {
+      const wxTreeItemId root = tree->GetRootItem();
+      if (tree->GetFocusedItem() == root) {
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId first = tree->GetFirstChild(root, cookie);
+        if (!first.IsOk()) return;
+        tree->SetFocusedItem(first);
+      }
+      event.Skip();
+    });
     // Clicks are seen by the tree itself, not sent to the dialog by id.
     tree->Bind(wxEVT_LEFT_UP, [this, id](wxMouseEvent& event) {
       event.Skip();

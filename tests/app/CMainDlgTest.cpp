@@ -15,6 +15,7 @@
 #include "platform/wx/HelpWindow.h"
 #include "support/gui/GuiTest.h"
 #include "support/TestFiles.h"
+#include "support/gui/TestDrives.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class MainWindowTest : public ::testing::Test {
   }
   CMainDlg& Open() {
     chdir(work.path().c_str());
-    dialog_ = std::make_unique<CMainDlg>();
+    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
     EXPECT_TRUE(dialog_->CreateFromTemplate());
     dialog_->Show();
     PumpEvents();

@@ -17,6 +17,7 @@
 #include "platform/wx/ChoiceGroupsDialog.h"
 #include "platform/wx/UserSettings.h"
 #include "support/gui/CommandWindow.h"
+#include "support/gui/TestDrives.h"
 #include "viewer/gui/CShowFontDlg.h"
 
 namespace {
@@ -416,7 +417,7 @@ TEST_F(MainWindowWorkTest, ResizesAndRemembersItsSizeAndFolders) {
   EXPECT_EQ(settings.Get("MainWindow/SourceFolder"), NoSlash(source.path()));
   EXPECT_EQ(settings.Get("MainWindow/DestinationFolder"), NoSlash(destination.path()));
 
-  dialog_ = std::make_unique<CMainDlg>();
+  dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
   ASSERT_TRUE(dialog_->CreateFromTemplate());
   EXPECT_EQ(dialog_->sourceDirectory(), NoSlash(source.path()));
   EXPECT_EQ(dialog_->destinationDirectory(), NoSlash(destination.path()));

@@ -10,47 +10,15 @@
 #include "app/CMainDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/TestDrives.h"
 
 namespace {
 
 using namespace main_ids;
 using testing_support::ScratchDir;
 
-// Volumes made of scratch directories, with a serial number and a disk that
-// the test can take out or change.
-class FakeDrives : public platform::Drives {
- public:
-  struct Volume {
-    std::string root;
-    platform::DriveType type;
-    uint32_t serial = 1;
-    bool ready = true;
-  };
-  std::vector<std::string> Roots() override {
-    std::vector<std::string> roots;
-    for (const Volume& v : volumes) roots.push_back(v.root);
-    return roots;
-  }
-  platform::DriveType TypeOf(const std::string& root) override {
-    for (const Volume& v : volumes)
-      if (v.root == root) return v.type;
-    return platform::kDriveNoRoot;
-  }
-  bool VolumeSerial(const std::string& root, uint32_t& serial) override {
-    for (const Volume& v : volumes)
-      if (v.root == root && v.ready) {
-        serial = v.serial;
-        return true;
-      }
-    return false;
-  }
-  Volume& operator[](const std::string& root) {
-    for (Volume& v : volumes)
-      if (v.root == root) return v;
-    throw std::out_of_range(root);
-  }
-  std::vector<Volume> volumes;
-};
+// Volumes made of scratch directories.
+using FakeDrives = testing_support::TestDrives;
 
 void MakeDir(const std::string& path) { mkdir(path.c_str(), 0755); }
 
@@ -126,6 +94,34 @@ TEST_F(TreeTest, StartSelectsTheCurrentDirectoryInBothTrees) {
   FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
   ASSERT_EQ(bdf->GetCount(), 1u);
   EXPECT_EQ(bdf->Name(0), "a.pcf");
+}
+
+// Where no drive holds the current directory, or there is no drive at
+// all, nothing is selected in the trees: Enter, which opens or closes the
+// item selected, does nothing, and no key of the tree's own reaches its
+// hidden root, which is no item to close.
+TEST_F(TreeTest, KeysWithNothingSelectedNeverReachTheHiddenRoot) {
+  const auto send = [](wxWindow* to, wxEventType type, int key) {
+    wxKeyEvent event(type);
+    event.m_keyCode = key;
+    event.SetEventObject(to);
+    to->GetEventHandler()->ProcessEvent(event);
+    PumpEvents();
+  };
+  for (const bool anyDrive : {true, false}) {
+    SCOPED_TRACE(anyDrive ? "no drive holds the directory" : "no drive at all");
+    if (!anyDrive) drives.volumes.clear();
+    Open(space.path());
+    for (int tree : {kSourceTree, kDestinationTree}) {
+      Tree(tree)->SetFocus();
+      PumpEvents();
+      for (int key : {WXK_RETURN, WXK_NUMPAD_ENTER}) send(dialog_.get(), wxEVT_CHAR_HOOK, key);
+      for (int key : {int(WXK_LEFT), int(WXK_SUBTRACT), int('-'), int(WXK_MULTIPLY), int('*'),
+                      int(WXK_RIGHT), int(WXK_UP), int(WXK_DOWN), int(WXK_HOME), int(WXK_END)})
+        send(Tree(tree), wxEVT_CHAR, key);
+      EXPECT_EQ(Children(tree, Tree(tree)->GetRootItem()).size(), anyDrive ? 4u : 0u);
+    }
+  }
 }
 
 TEST_F(TreeTest, PathsAndSelection) {

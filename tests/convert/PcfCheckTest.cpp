@@ -76,6 +76,8 @@ TEST(PcfCheck, RefusesWhatTheLibraryWouldNotSurvive) {
   const size_t metrics = TableOffset(font, kMetrics);
   const size_t bitmaps = TableOffset(font, kBitmaps);
   const size_t encodings = TableOffset(font, kEncodings);
+  // The font's compressed metrics: the count of its glyphs.
+  const uint32_t glyphs = uint32_t(uint8_t(font[metrics + 4])) << 8 | uint8_t(font[metrics + 5]);
   const Case cases[] = {
       {"cut in the header", [](std::string& b) { b.resize(6); }, PcfFault::kNoHeader},
       {"another magic", [](std::string& b) { b[1] = 'g'; }, PcfFault::kNoHeader},
@@ -112,6 +114,8 @@ TEST(PcfCheck, RefusesWhatTheLibraryWouldNotSurvive) {
       {"a code naming a glyph the font lacks",
        [=](std::string& b) { PutMsb16(b, encodings + 14 + 2 * 65, 0x7000); },
        PcfFault::kBadEncoding},
+      {"a code naming the glyph one past the last",
+       [=](std::string& b) { PutMsb16(b, encodings + 14 + 2 * 65, glyphs); }, PcfFault::kBadEncoding},
       {"a code range wider than a row",
        [=](std::string& b) { PutMsb16(b, encodings + 6, 0x0200); }, PcfFault::kBadEncoding},
   };

@@ -5,6 +5,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/settings.h>
 
 #include "platform/wx/ScrollBars.h"
 
@@ -136,10 +137,19 @@ int CFontView::RowsFitting(int height) const {
   return cellHeight > 0 ? std::max(1, std::min(height / cellHeight, grid_rows_)) : 1;
 }
 
-// The bars count cells, so that every position is a whole cell.
+// The bars count cells, so that every position is a whole cell. A bar that
+// appears or goes takes room from the client area or gives it back, so the
+// cells are counted again until the count matches the area they have.
 void CFontView::UpdateBars() {
   if (!GetHandle()) return;
-  const wxSize client = GetClientSize();
+  for (int pass = 0; pass < 3; ++pass) {
+    const wxSize client = GetClientSize();
+    ShowBarsFor(client);
+    if (GetClientSize() == client) break;
+  }
+}
+
+void CFontView::ShowBarsFor(const wxSize& client) {
   columns_shown_ = ColumnsFitting(client.GetWidth());
   rows_shown_ = RowsFitting(client.GetHeight());
   horizontal_position_ = std::min(horizontal_position_,
@@ -153,6 +163,26 @@ void CFontView::UpdateBars() {
                horizontal ? columns_shown_ : 0, horizontal ? grid_columns_ : 0);
   SetScrollbar(wxVERTICAL, vertical ? vertical_position_ : 0, vertical ? rows_shown_ : 0,
                vertical ? grid_rows_ : 0);
+}
+
+// The client area asked for is the room of the cells: the window grows by
+// its border and by the bars those cells need, whatever width the desktop's
+// theme gives a bar.
+void CFontView::DoSetClientSize(int width, int height) {
+  const wxSize wanted(width, height);
+  const bool vertical = RowsFitting(height) < grid_rows_;
+  const bool horizontal = ColumnsFitting(width) < grid_columns_;
+  const wxSize bars(vertical ? BarWidth(wxVERTICAL) : 0, horizontal ? BarWidth(wxHORIZONTAL) : 0);
+  SetSize(wanted + bars + GetWindowBorderSize());
+  const wxSize shortfall = wanted - GetClientSize();
+  if (shortfall.GetWidth() > 0 || shortfall.GetHeight() > 0)
+    SetSize(GetSize() + wxSize(std::max(0, shortfall.GetWidth()), std::max(0, shortfall.GetHeight())));
+}
+
+int CFontView::BarWidth(int orientation) const {
+  const int size = wxSystemSettings::GetMetric(
+      orientation == wxVERTICAL ? wxSYS_VSCROLL_X : wxSYS_HSCROLL_Y, this);
+  return size > 0 ? size : 16;
 }
 
 void CFontView::OnSize(wxSizeEvent& event) {

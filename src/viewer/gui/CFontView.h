@@ -85,9 +85,16 @@ class CFontView : public CWnd {
   int ColumnsFitting(int width) const;
   int RowsFitting(int height) const;
 
+ protected:
+  void DoSetClientSize(int width, int height) override;
+
  private:
   void OnPaint(wxPaintEvent& event);
   void UpdateBars();
+  void ShowBarsFor(const wxSize& client);
+  // A scroll bar's width (its height, for the horizontal one) as the
+  // desktop draws it.
+  int BarWidth(int orientation) const;
 
   const view_font::ViewFont* font_ = nullptr;
   int zoom_ = 1;

@@ -198,12 +198,12 @@ void CShowFontDlg::LayOut() {
   const wxSize frame = grid_.GetSize() - grid_.GetClientSize();
   const int columns = grid_.ColumnsFitting(gridWidth - frame.GetWidth());
   const int rows = grid_.RowsFitting(gridHeight - frame.GetHeight());
-  const int barWidth = rows < grid_.gridRows() ? BarSize(wxSYS_VSCROLL_X) : 0;
-  const int barHeight =
-      columns < grid_.gridColumns() ? BarSize(wxSYS_HSCROLL_Y) : 0;
-  const int width = std::min(gridWidth, columns * grid_.cellWidth + 2 + std::max(0, barWidth));
-  const int height = std::min(gridHeight, rows * grid_.cellHeight + 2 + std::max(0, barHeight));
-  grid_.SetSize(kGap, top_of_grid_, width, height);
+  // The view puts its bars beside the cells asked for.
+  grid_.Move(kGap, top_of_grid_);
+  grid_.SetClientSize(columns * grid_.cellWidth, rows * grid_.cellHeight);
+  const int width = std::min(gridWidth, grid_.GetSize().GetWidth());
+  const int height = std::min(gridHeight, grid_.GetSize().GetHeight());
+  if (grid_.GetSize() != wxSize(width, height)) grid_.SetSize(width, height);
   detail_->SetSize(kGap + width + kGap, top_of_grid_, client.GetWidth() - width - 3 * kGap,
                    height);
   sample_->SetSize(kGap, top_of_grid_ + height + kGap, client.GetWidth() - 2 * kGap, sampleHeight);

@@ -70,6 +70,12 @@ TEST(CaseIndexTest, LookupsFollowEveryChangeOfTheDirectory) {
   expectFresh("two of one name");
   unlink((dir / "Both.fon").c_str());
   expectFresh("one of them removed");
+  // The pair made the other way round: whatever order the file system
+  // lists them in, one of the two orders of making is not it.
+  WriteFile(dir / "Both.fon", "");
+  expectFresh("two of one name, made the other way round");
+  unlink((dir / "Both.fon").c_str());
+  expectFresh("again one");
   WriteFile(dir / "Gone.fon", "");
   expectFresh("made");
   unlink((dir / "Gone.fon").c_str());

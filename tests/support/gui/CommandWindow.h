@@ -16,6 +16,7 @@
 #include "res/StringTable.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/TestDrives.h"
 
 namespace testing_support {
 
@@ -50,7 +51,7 @@ class CommandWindowTest : public ::testing::Test {
 
   // The window, showing source and destination in its lists.
   CMainDlg& Open() {
-    dialog_ = std::make_unique<CMainDlg>();
+    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
     EXPECT_TRUE(dialog_->CreateFromTemplate());
     dialog_->Show();
     PumpEvents();

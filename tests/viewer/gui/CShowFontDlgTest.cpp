@@ -321,6 +321,7 @@ TEST_F(ShowFontTest, ScrollingMovesByCellRows) {
   view.SetClientSize(view.GetClientSize().GetWidth(), view.GetClientSize().GetHeight() / 2);
   for (int i = 0; i < 5; ++i) PumpEvents();
   ASSERT_LT(view.rowsShown(), 16);
+  EXPECT_EQ(view.columnsShown(), 16) << "the bar takes the room of no column";
   Wheel(view, -120);
   EXPECT_EQ(view.verticalPosition(), 1);
   for (int i = 0; i < 20; ++i) Wheel(view, -120);

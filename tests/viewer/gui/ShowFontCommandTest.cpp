@@ -10,6 +10,7 @@
 #include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/TestDrives.h"
 #include "viewer/gui/CShowFontDlg.h"
 
 namespace {
@@ -34,7 +35,7 @@ class ShowFontCommandTest : public ::testing::Test {
       ASSERT_EQ(ConvertFont(work.path(), bdf, resultName, kTypeBdf), Successful);
     }
     chdir(work.path().c_str());
-    dialog_ = std::make_unique<CMainDlg>();
+    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
     ASSERT_TRUE(dialog_->CreateFromTemplate());
     dialog_->Show();
     PumpEvents();
