@@ -62,7 +62,7 @@ TEST(FaceFontCli, ShowOfASourcePrintsThePageOfTheFileItBecomes) {
 }
 
 TEST(FaceFontCli, SizesMakeOneFilePerSizeThatTheDirectoryLists) {
-  if (!Exists(kOutline) || !Exists(kStrikes)) GTEST_SKIP() << "the fonts are not installed";
+  if (!Exists(kOutline) || !Exists(kStrikes) || !Exists(kConsoleFont)) GTEST_SKIP() << "the fonts are not installed";
   ScratchDir dest;
   const auto done = Cli({"convert", "--sizes", "16,10", "--resolution", "100", dest.path(), kOutline});
   ASSERT_EQ(done.status, 0) << done.output;
@@ -70,8 +70,8 @@ TEST(FaceFontCli, SizesMakeOneFilePerSizeThatTheDirectoryLists) {
   // The font maps 63 codes past U+FFFF.
   EXPECT_TRUE(Contains(done.output, "63 codes past U+FFFF")) << done.output;
   EXPECT_EQ(Names(dest), (std::vector<std::string>{"DejaVuSansMono-10.fon", "DejaVuSansMono-16.fon"}));
-  ASSERT_EQ(Cli({"convert", dest.path(), kStrikes}).status, 0);
-  EXPECT_EQ(Names(dest).size(), 11u);
+  ASSERT_EQ(Cli({"convert", dest.path(), kStrikes, kConsoleFont}).status, 0);
+  EXPECT_EQ(Names(dest).size(), 12u);
 
   const auto check = Cli({"check", dest.path()});
   EXPECT_EQ(check.status, 0) << check.output;
@@ -80,6 +80,8 @@ TEST(FaceFontCli, SizesMakeOneFilePerSizeThatTheDirectoryLists) {
   EXPECT_TRUE(Contains(listed.output, "dejavusansmono-16.fon")) << listed.output;
   const auto oblique = Cli({"list", dest.path(), "-misc-terminus-medium-o-normal--32-*-iso10646-1"});
   EXPECT_TRUE(Contains(oblique.output, "terminus-oblique-32.fon")) << oblique.output;
+  const auto console = Cli({"list", dest.path(), "-misc-lat2 terminus16-medium-r-normal--16-*-c-80-iso10646-1"});
+  EXPECT_TRUE(Contains(console.output, "lat2-terminus16.fon")) << console.output;
 }
 
 TEST(FaceFontCli, WrongSizesAreUsageErrors) {
