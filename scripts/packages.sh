@@ -10,6 +10,7 @@ GLYPHDESK_PACKAGES=(
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
   fonts-dejavu-core  # the one desktop font the window tests use; an outline source
   console-setup-linux fonts-terminus-otb  # console and OpenType bitmap sources
+  fonts-dejavu-extra  # outline sources: oblique, condensed and light faces
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
   imagemagick xdotool  # the screenshots of docs/
 )
