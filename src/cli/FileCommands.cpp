@@ -79,6 +79,11 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
   if (IsFaceFontType(type) && done.status == BadFontFormat)
     Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
              " font it can read, or damaged");
+  else if (IsFaceFontType(type) && done.status == FonTooLarge)
+    Complain(source + ": would make more faces or glyphs than one source may (" +
+             std::to_string(kMaxFacesPerFile) + " faces, " +
+             std::to_string(kMaxFaceGlyphBytes >> 20) + " MiB of glyphs a face, " +
+             std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
   else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else if (done.status == UnusableFontName)

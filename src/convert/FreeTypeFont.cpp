@@ -18,6 +18,7 @@
 namespace {
 
 const std::vector<int> kDefaultOutlineSizes = {12, 14, 16};
+constexpr long kMaxStrikePixels = 255;
 
 // OS/2 fsSelection bits.
 constexpr unsigned kItalicBit = 0x0001;
@@ -217,8 +218,11 @@ int FreeTypeFont::Open(std::string bytes, const std::vector<int>& outlineSizes) 
       if (face->num_fixed_sizes > 0) {
         for (int s = 0; s < face->num_fixed_sizes; ++s) {
           const FT_Bitmap_Size& size = face->available_sizes[s];
-          const int pixels = size.y_ppem > 0 ? int((size.y_ppem + 32) >> 6) : size.height;
-          faces.push_back({index, s, pixels});
+          const long pixels = size.y_ppem > 0 ? long((size.y_ppem + 32) >> 6) : long(size.height);
+          // X's metrics, the viewer's cells and the faces' names take no
+          // strike past this; no bitmap font comes near it.
+          if (pixels < 1 || pixels > kMaxStrikePixels) return BadFontFormat;
+          faces.push_back({index, s, int(pixels)});
         }
       } else if (FT_IS_SCALABLE(face)) {
         for (int pixels : outlineSizes) faces.push_back({index, -1, pixels});

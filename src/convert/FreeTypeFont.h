@@ -44,7 +44,8 @@ class FreeTypeFont {
   // Takes bytes, a whole font file, and lists its faces: every strike of a
   // face that has strikes, else the face at every size of outlineSizes.
   // Returns Successful; BadFontFormat when FreeType reads no face of it,
-  // or a face neither has strikes nor is scalable; FonTooLarge when it
+  // a face neither has strikes nor is scalable, or a strike's pixel size
+  // is outside 1 to 255; FonTooLarge when it
   // would make more than kMaxFacesPerFile faces; AllocError.
   int Open(std::string bytes, const std::vector<int>& outlineSizes);
 

@@ -98,6 +98,17 @@ TEST(FaceFontCli, WrongSizesAreUsageErrors) {
   EXPECT_TRUE(Names(dest).empty());
 }
 
+TEST(FaceFontCli, MoreSizesThanASourceMayMakeAreRefusedByName) {
+  if (!Exists(kOutline)) GTEST_SKIP() << kOutline << " is not installed";
+  std::string sizes;
+  for (int size = 4; size <= 68; ++size) sizes += (sizes.empty() ? "" : ",") + std::to_string(size);
+  ScratchDir dest;
+  const auto done = Cli({"convert", "--sizes", sizes, dest.path(), kOutline});
+  EXPECT_EQ(done.status, 1) << done.output;
+  EXPECT_TRUE(Contains(done.output, std::string(kOutline) + ": would make more faces")) << done.output;
+  EXPECT_TRUE(Names(dest).empty());
+}
+
 TEST(FaceFontCli, DamagedFilesAreRefusedByName) {
   ScratchDir src, dest;
   struct Case {

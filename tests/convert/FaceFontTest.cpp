@@ -467,6 +467,23 @@ TEST(OutlineFonts, EveryCodeAtEverySizeReadsBackAsFreeTypeRendersIt) {
   }
 }
 
+// A file may make kMaxFacesPerFile faces: more sizes than that refuse the
+// file before any face is made.
+TEST(OutlineFonts, MoreSizesThanAFileMayMakeAreRefused) {
+  const std::string path = std::string(kDejaVu) + "DejaVuSansMono.ttf";
+  if (!Exists(path)) GTEST_SKIP() << path << " is not installed";
+  FaceFontOptions options;
+  options.outlineSizes.clear();
+  for (int size = kMinOutlinePixels; options.outlineSizes.size() < kMaxFacesPerFile; ++size)
+    options.outlineSizes.push_back(size);
+  FaceFontFile file;
+  EXPECT_EQ(file.Open(ReadFile(path), kTypeTtf, path, options), Successful);
+  EXPECT_EQ(file.count(), kMaxFacesPerFile);
+  options.outlineSizes.push_back(options.outlineSizes.back() + 1);
+  EXPECT_EQ(file.Open(ReadFile(path), kTypeTtf, path, options), FonTooLarge);
+  EXPECT_EQ(file.count(), 0u);
+}
+
 // ------------------------------------------------------------------ names
 
 std::string FirstXlfd(const std::string& source, const FaceFontOptions& options) {
