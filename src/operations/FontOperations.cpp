@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "convert/FontFileType.h"
 #include "convert/SourceFont.h"
@@ -193,7 +194,18 @@ void BatchConversion::Write(PendingFont* font) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
   // Loading goes on while the writer catches up, within a bound of memory.
-  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes; });
+  // The wait ends at the latest when the writer has written all it was
+  // given: with nothing left to write it holds nothing, and a count that
+  // says otherwise would keep the batch waiting for ever.
+  const auto idle = [&] { return toWrite_.empty() && !writing_; };
+  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes || idle(); });
+  if (idle() && queuedBytes_ != 0) {
+    font->writeStatus = FonWriteError;
+    writeFailed_ = true;
+    throw std::logic_error("the batch's writer thread has written every font it was given, yet counts " +
+                           std::to_string(queuedBytes_) + " bytes still queued; " +
+                           font->font->outputPath + " is not written");
+  }
   toWrite_.push_back(font);
   queuedBytes_ += font->font->imageSize;
   changed_.notify_all();
