@@ -67,6 +67,9 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     Say(kept + " exists; kept (--replace converts again)");
   if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
     Say(source + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
+  if (done.codesLeftOut > 0)
+    Say(source + ": " + std::to_string(done.codesLeftOut) +
+        " codes past U+FFFF cannot be held by an X font; left out");
   switch (done.result) {
     case SourceResult::kConverted:
       converted += int(done.resultNames.size());
@@ -92,7 +95,16 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     case SourceResult::kFailed:
       break;
   }
-  if (done.status == FonTooLarge)
+  const int type = FontFileType(platform::BaseName(source));
+  if (IsFaceFontType(type) && done.status == BadFontFormat)
+    Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
+             " font it can read, or damaged");
+  else if (IsFaceFontType(type) && done.status == FonTooLarge)
+    Complain(source + ": would make more faces or glyphs than one source may (" +
+             std::to_string(kMaxFacesPerFile) + " faces, " +
+             std::to_string(kMaxFaceGlyphBytes >> 20) + " MiB of glyphs a face, " +
+             std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
+  else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
@@ -175,11 +187,44 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
   return false;
 }
 
+namespace {
+
+constexpr char kConvertUsage[] =
+    "Usage: glyphdesk-cli convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] "
+    "DEST SRC...";
+
+// The values of --sizes and --resolution; false after saying what is wrong.
+bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
+  if (args.Has("--sizes")) {
+    const std::string& value = args.values.at("--sizes");
+    if (!ParsePixelSizes(value, faces.outlineSizes)) {
+      Complain("glyphdesk-cli convert: --sizes takes pixel sizes from " +
+               std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels) +
+               " separated by commas, such as 10,12,16, not '" + Printable(value) + "'");
+      return false;
+    }
+  }
+  if (args.Has("--resolution")) {
+    const std::string& value = args.values.at("--resolution");
+    faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
+    if (!IsFaceResolution(faces.resolution)) {
+      Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + Printable(value) +
+               "'");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunConvert(const ParsedArguments& args) {
   const Arguments& rest = args.operands;
   const bool replace = args.Has("--replace"), aliases = args.Has("--aliases");
+  FaceFontOptions faceOptions;
+  if (!ReadFaceOptions(args, faceOptions)) return kExitUsage;
   if (rest.size() < 2) {
-    Complain("Usage: glyphdesk-cli convert [--replace] [--aliases] DEST SRC...");
+    Complain(kConvertUsage);
     return kExitUsage;
   }
   const std::string destination = platform::WithSlash(rest.front());
@@ -200,6 +245,7 @@ int RunConvert(const ParsedArguments& args) {
   }
   BeginConvertBatch(destination);
   BatchConversion batch(destination);
+  batch.SetFaceFontOptions(faceOptions);
   int converted = 0;
   bool failed = false, stoppedByDisk = false;
   for (size_t i = 1; i < rest.size() && !failed; ++i)

@@ -21,12 +21,17 @@ const char kUsage[] =
     "decimal (\"010\" is ten) or hexadecimal after 0x.\n"
     "\n"
     "Commands:\n"
-    "  convert [--replace] [--aliases] DEST SRC...\n"
-    "                                   convert BDF/PCF fonts (also .Z or .gz compressed)\n"
-    "                                   and Windows raster fonts (.fon, .fnt; a .FON\n"
-    "                                   file per face) into .FON files in DEST and\n"
+    "  convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] DEST SRC...\n"
+    "                                   convert BDF/PCF fonts (also .Z or .gz compressed),\n"
+    "                                   Windows raster fonts (.fon, .fnt; a .FON\n"
+    "                                   file per face), console fonts (.psf, .psf.gz),\n"
+    "                                   OpenType bitmap fonts (.otb; a .FON file per\n"
+    "                                   strike) and outline fonts (.ttf, .otf, .pfb,\n"
+    "                                   .pfa; a .FON file per size of --sizes, by\n"
+    "                                   default 12,14,16) into .FON files in DEST and\n"
     "                                   record them in DEST/fonts.dir (built first\n"
-    "                                   when missing);\n"
+    "                                   when missing); --resolution names them for\n"
+    "                                   75 (default) or 100 dpi;\n"
     "                                   an existing .FON file is kept unless --replace;\n"
     "                                   --aliases then imports each source directory's\n"
     "                                   fonts.alias into DEST/fonts.ali\n"
@@ -40,10 +45,13 @@ const char kUsage[] =
     "                                   of a Windows raster font (.fon, .fnt), one BDF\n"
     "                                   per face, into the directory OUT (by default\n"
     "                                   the current one) when it holds several\n"
-    "  show FILE [ROW] [--code CODE]    draw one row of a converted .FON file or of a\n"
+    "  show FILE [ROW] [--code CODE] [--size PIXELS]\n"
+    "                                   draw one row of a converted .FON file or of a\n"
     "                                   source font (its first row by default) as a grid\n"
     "                                   of text pixels, glyphs placed by their metrics;\n"
-    "                                   with --code one glyph and its metrics\n"
+    "                                   with --code one glyph and its metrics; --size\n"
+    "                                   the size of an outline font or the strike\n"
+    "                                   nearest it\n"
     "  aliases DIR list                 list every font of DIR with its XLFD, its file-name\n"
     "                                   alias and the aliases of DIR/fonts.ali\n"
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
@@ -74,8 +82,9 @@ int RunCommand(const std::string& command, const Arguments& args);
 // The options each command takes; every other argument is an operand.
 const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
   static const std::vector<OptionSpec> kNone;
-  static const std::vector<OptionSpec> kConvert = {{"--replace"}, {"--aliases"}};
-  static const std::vector<OptionSpec> kShow = {{"--code", true}};
+  static const std::vector<OptionSpec> kConvert = {
+      {"--replace"}, {"--aliases"}, {"--sizes", true}, {"--resolution", true}};
+  static const std::vector<OptionSpec> kShow = {{"--code", true}, {"--size", true}};
   static const char* const kPlain[] = {"delete", "build", "info", "export",
                                        "aliases", "check", "list"};
   if (command == "convert") return &kConvert;
