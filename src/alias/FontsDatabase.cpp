@@ -502,6 +502,7 @@ AliasResult ApplyAliasEdit(FontsDatabase& db, const AliasEdit& edit) {
 AliasResult SaveAliasEdits(const std::string& directory, const std::vector<AliasEdit>& edits,
                            AliasEdit* refused) {
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) return AliasResult::kSaveFailed;
   FontsDatabase now;
   // Messages of FONTS.DIR do not matter here: only the alias file is
   // written, and only from a whole reading of it.
