@@ -204,7 +204,9 @@ struct DeleteOutcome {
 // file cannot be removed, the deletion stops there (kFileKept), and the
 // lines of the files removed before it still leave the index; kIndexNotFixed
 // when the index could not be rewritten (the files removed are gone, every
-// line is still there).
+// line is still there). The directory's lock is held from before the first
+// removal to the rewrite: kFileKept, nothing removed, when another process
+// held it for the whole wait.
 DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names);
 
 // How a rebuild of the index from the FON Files list ended.
