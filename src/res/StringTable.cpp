@@ -84,6 +84,7 @@ constexpr StringEntry kExtensionStrings[] = {
     {1003, "The alias name %s %s."},
     {1004, "The alias name you just entered %s.  Please give another name."},
     {1010, "holds a line break"},
+    {1018, "holds a control character"},
     {1011, "holds a double quote that is not one of a pair enclosing the whole name"},
     {1012, "holds a blank but is not enclosed in double quotes"},
     {1013, "holds a backslash, which the X server reads as an escape"},

@@ -85,6 +85,7 @@ constexpr int kAliasBeginsWithCommentMark = 1014;
 constexpr int kAliasTooLong = 1015;
 constexpr int kAliasOfItself = 1016;
 constexpr int kAliasWithoutTarget = 1017;
+constexpr int kAliasHoldsControlByte = 1018;
 // A save of the fonts database dialog that the alias file, changed by
 // another writer meanwhile, no longer takes.
 constexpr int kAliasFileChanged = 1100;  // %s alias file, %s alias name, %s why (1101, 1102)
