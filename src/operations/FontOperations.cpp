@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertFaceFont.h"
 #include "operations/ConvertWindowsFont.h"
 #include "platform/posix/CaseIndex.h"
 #include "platform/posix/Files.h"
@@ -126,12 +129,18 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   std::string bytes;
   int readType = type;
   if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
+  out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   // Read first, so that what is no regular file is refused before the
   // Windows font reader opens it. Its faces are put in place at once, after
   // the fonts before them.
   if (ConvertsAsWindowsFont(source, type)) {
     CommitPending();
     return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
+  }
+  if (IsFaceFontType(type)) {
+    CommitPending();
+    return ConvertFaceFontSource(directory_, source, std::move(bytes), type, faceOptions_,
+                                 mayReplace, stopped);
   }
   const std::string output = ConvertedPath(destination_, source);
   const std::string outputName = platform::BaseName(output);
@@ -193,7 +202,18 @@ void BatchConversion::Write(PendingFont* font) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
   // Loading goes on while the writer catches up, within a bound of memory.
-  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes; });
+  // The wait ends at the latest when the writer has done all it was
+  // given: with nothing left to write it holds nothing, and a count that
+  // says otherwise would keep the batch waiting for ever.
+  const auto idle = [&] { return toWrite_.empty() && !writing_; };
+  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes || idle(); });
+  if (idle() && queuedBytes_ != 0) {
+    font->writeStatus = FonWriteError;
+    writeFailed_ = true;
+    throw std::logic_error("the batch's writer thread has written every font it was given, yet counts " +
+                           std::to_string(queuedBytes_) + " bytes still queued; " +
+                           font->font->outputPath + " is not written");
+  }
   WriterJob job;
   job.font = font;
   toWrite_.push_back(std::move(job));
@@ -321,8 +341,9 @@ BatchCommit BatchConversion::Commit() {
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped) {
+                                  const StopRequest& stopped, const FaceFontOptions& options) {
   BatchConversion batch(destination);
+  batch.SetFaceFontOptions(options);
   ConvertedSource out = batch.Convert(source, type, mayReplace, stopped);
   const BatchCommit committed = batch.Commit();
   if (!committed.ok()) {

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "convert/FaceFontFile.h"
 #include "operations/ConvertFont.h"
 
 // Whether fonts may be converted into a destination directory.
@@ -63,6 +64,12 @@ struct ConvertedSource {
   // The outputs that existed and were kept (kKept; or faces of a Windows
   // raster font whose other faces were converted).
   std::vector<std::string> keptOutputs;
+  // A PCF source the X server would not open itself (XServerRefusesPcf),
+  // though its glyphs convert whole.
+  bool xServerRefusesSource = false;
+  // Codes past U+FFFF that an OpenType, outline or console font maps but
+  // an X font cannot hold: left out of its faces.
+  unsigned codesLeftOut = 0;
 };
 
 // What a batch of conversions into destination does first: the temporary
@@ -83,7 +90,9 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 
 // Converts source, of font file type type, into destination, whose index
 // must exist. A Windows raster font (ConvertsAsWindowsFont) becomes one
-// file per face, by ConvertWindowsFontSource. Any other source is read
+// file per face, by ConvertWindowsFontSource; so does a console, OpenType
+// bitmap or outline font (IsFaceFontType), by ConvertFaceFontSource with
+// options (its outline sizes and resolution). Any other source is read
 // whole, without blocking on what is no regular file, and a compressed one
 // is decompressed in memory, each within kMaxFontFileBytes. When the output
 // exists, mayReplace decides, once the source is read; the old file stays
@@ -93,7 +102,8 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 // font and its line.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped = nullptr);
+                                  const StopRequest& stopped = nullptr,
+                                  const FaceFontOptions& options = FaceFontOptions());
 
 // What putting the fonts of a batch in place found, since it was last asked.
 struct BatchCommit {
@@ -126,6 +136,9 @@ class BatchConversion {
   static constexpr unsigned long long kBatchGroupBytes = 64ull << 20;
 
   explicit BatchConversion(const std::string& destination);
+  // The outline sizes and resolution of the faces of console, OpenType
+  // and outline fonts converted from now on.
+  void SetFaceFontOptions(const FaceFontOptions& options) { faceOptions_ = options; }
   // Commits what is pending; what that finds is lost unless Commit was
   // called first.
   ~BatchConversion();
@@ -180,6 +193,7 @@ class BatchConversion {
   bool Committing(const std::string& foldedName);
 
   std::string destination_;
+  FaceFontOptions faceOptions_;
   // The destination, held open for the whole batch: every file is made,
   // renamed and listed there, whatever becomes of its path.
   platform::Directory directory_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 
+#include "convert/FaceFontFile.h"
 #include "convert/FntBuilder.h"
 #include "convert/FonExport.h"
 #include "convert/FontFileType.h"
@@ -141,9 +142,28 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
 }
 
-bool AllZero(const xCharInfo& m) {
-  return !m.leftSideBearing && !m.rightSideBearing && !m.characterWidth && !m.ascent &&
-         !m.descent;
+// A face of a console, OpenType or outline font, made and loaded from its
+// BDF text as the conversion makes and loads it, so that it shows what the
+// converted file will.
+LoadResult LoadFaceFont(const std::string& path, int type, int pixelSize, ViewFont& font) {
+  FaceFontOptions options;
+  if (pixelSize > 0) options.outlineSizes = {pixelSize};
+  options.outlineSizes.resize(1);
+  FaceFontFile file;
+  int status = ReadFaceFontFile(path, type, options, file);
+  if (status == BadFontName) return LoadResult::kMissing;
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || file.count() == 0) return LoadResult::kNotFont;
+  std::string bdf;
+  unsigned leftOut = 0;
+  status = file.Bdf(file.FaceNear(pixelSize), bdf, leftOut);
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful) return LoadResult::kNotFont;
+  LoadedFont loaded;
+  status = loaded.Load(bdf, true);
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || !loaded.get()) return LoadResult::kNotFont;
+  return FromFontRecord(loaded.get(), font);
 }
 
 }  // namespace
@@ -198,7 +218,8 @@ std::string LoadResultText(LoadResult result) {
 
 // The exporter gives every code that has a glyph of its own; the others
 // show the default glyph where the font declares one, as they did on the
-// server. A glyph of all-zero metrics is a code that showed nothing.
+// server. A glyph of all-zero metrics is drawn with advance 0; a
+// placeholder that only holds the range showed nothing.
 LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   font = ViewFont();
   try {
@@ -221,7 +242,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
     StartRows(font);
     int32_t defaultGlyph = -1;
     for (const ExportedGlyph& e : exported.glyphs) {
-      if (!font.InFont(int(e.code)) || AllZero(e.metrics)) continue;
+      if (!font.InFont(int(e.code)) || e.placeholder) continue;
       Glyph glyph;
       glyph.metrics = FromX(e.metrics);
       if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
@@ -239,7 +260,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
         font.index[i] = -1;
     // Codes the exporter kept as placeholders show nothing, default or not.
     for (const ExportedGlyph& e : exported.glyphs)
-      if (font.InFont(int(e.code)) && AllZero(e.metrics)) Slot(font, int(e.code)) = -1;
+      if (font.InFont(int(e.code)) && e.placeholder) Slot(font, int(e.code)) = -1;
     return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
   } catch (const std::bad_alloc&) {
     font = ViewFont();
@@ -247,10 +268,11 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   }
 }
 
-LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font) {
+LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize) {
   font = ViewFont();
   try {
     const LoadResult result = IsWindowsFontType(type) ? LoadWindowsFace(path, type, font)
+                              : IsFaceFontType(type)  ? LoadFaceFont(path, type, pixelSize, font)
                                                       : LoadXSource(path, type, font);
     if (result != LoadResult::kLoaded) font = ViewFont();
     return result;
@@ -260,10 +282,10 @@ LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font) {
   }
 }
 
-LoadResult LoadAnyFont(const std::string& path, ViewFont& font) {
+LoadResult LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize) {
   const int type = FontFileType(path);
   if (type == kTypeFon && IsConvertedFonFile(path)) return LoadConvertedFont(path, font);
-  return LoadSourceFont(path, type, font);
+  return LoadSourceFont(path, type, font, pixelSize);
 }
 
 }  // namespace view_font
