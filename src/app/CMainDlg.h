@@ -36,6 +36,7 @@ constexpr int kBdfStatus = 1322;
 constexpr int kFonStatus = 1323;
 constexpr int kFontNameStatus = 1324;  // the focused font's XLFD
 constexpr int kFonHeader = 1325;       // the FON list's column header
+constexpr int kOutlineSizes = 1326;    // the pixel sizes of outline fonts, beside Convert
 // The FON list's columns, in the header's order.
 constexpr int kFonFileColumn = 0;
 constexpr int kFonNameColumn = 1;
@@ -145,6 +146,10 @@ class CMainDlg : public CDialog {
   bool DropPaths(int tree, const std::vector<std::string>& paths);
   // The controls in a window of the given client size.
   void LayoutControls();
+  // The pixel sizes of the sizes box beside Convert, at which outline fonts
+  // are converted and previewed (ParsePixelSizes); false, sizes untouched,
+  // when its text gives none.
+  bool OutlineSizes(std::vector<int>& sizes) const;
 
   // Directory trees (browse/DirectoryTrees.cpp). tree is 1003 or 1004.
   // Each drive and directory item keeps its path and name in the bytes the

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "convert/WinFontReader.h"
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
@@ -23,6 +24,22 @@ bool CheckDirectory(const std::string& directory) {
   if (platform::IsDirectory(directory)) return true;
   Complain("glyphdesk-cli: " + directory + ": no such directory");
   return false;
+}
+
+// The message box's notice of a new index, as one line for a terminal:
+// the index is named as it will be written, and the box's line break (a CR
+// a terminal would act on) becomes a space.
+std::string IndexCreatedNotice(const std::string& destination) {
+  std::string text = FormatString(ids::kFontsDirCreated, Printable(destination).c_str());
+  const size_t name = text.rfind("FONTS.DIR");
+  if (name != std::string::npos) text.replace(name, 9, "fonts.dir");
+  for (size_t end; (end = text.find_first_of("\r\n")) != std::string::npos;) {
+    size_t begin = end;
+    while (begin > 0 && text[begin - 1] == ' ') --begin;
+    while (end < text.size() && (text[end] == '\r' || text[end] == '\n' || text[end] == ' ')) ++end;
+    text.replace(begin, end - begin, " ");
+  }
+  return text;
 }
 
 // Builds directory's fonts.dir from its .fon files; false after telling why
@@ -51,6 +68,9 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     Say(kept + " exists; kept (--replace converts again)");
   if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
     Say(source + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
+  if (done.codesLeftOut > 0)
+    Say(source + ": " + std::to_string(done.codesLeftOut) +
+        " codes past U+FFFF cannot be held by an X font; left out");
   switch (done.result) {
     case SourceResult::kConverted:
       converted += int(done.resultNames.size());
@@ -76,20 +96,28 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     case SourceResult::kFailed:
       break;
   }
-  if (done.status == FonTooLarge)
+  const int type = FontFileType(platform::BaseName(source));
+  if (IsFaceFontType(type) && done.status == BadFontFormat)
+    Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
+             " font it can read, or damaged");
+  else if (IsFaceFontType(type) && done.status == FonTooLarge)
+    Complain(source + ": would make more faces or glyphs than one source may (" +
+             std::to_string(kMaxFacesPerFile) + " faces, " +
+             std::to_string(kMaxFaceGlyphBytes >> 20) + " MiB of glyphs a face, " +
+             std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
+  else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else if (done.status == WindowsFontTooLarge)
     Complain(source + ": a Windows raster font of more faces or glyph cells than any real font (" +
              std::to_string(kMaxWindowsFaces) + " faces, " +
              std::to_string(kMaxWindowsCellBytes >> 20) + " MiB of cells): refused");
-  else if (done.status == WorkerLost)
-    Complain(source + ": the process converting it ended before it was done (killed, or out of "
-                      "memory); not converted");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
                       "character, and cannot go into fonts.dir");
+  else if (const int reason = UnusableSourceReason(done))
+    Complain(source + ": not converted: " + StringText(reason));
   else
-    Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
+    Complain(source + ": not converted: its .FON file could not be created or written");
   return false;
 }
 
@@ -196,28 +224,50 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
   return false;
 }
 
-int RunConvert(const Arguments& args) {
-  Arguments rest = args;
-  bool replace = false, aliases = false;
-  size_t jobs = 0;
-  const char* usage = "Usage: glyphdesk-cli convert [--replace] [--aliases] [--jobs N] DEST SRC...";
-  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases" ||
-                           rest.front() == "--jobs")) {
-    if (rest.front() == "--jobs") {
-      if (rest.size() < 2 || !ParseJobs(rest[1], jobs)) {
-        Complain("glyphdesk-cli: --jobs takes a number of processes from 1 to " +
-                 std::to_string(kMaxJobs));
-        Complain(usage);
-        return kExitUsage;
-      }
-      rest.erase(rest.begin());
-    } else {
-      (rest.front() == "--replace" ? replace : aliases) = true;
+namespace {
+
+constexpr char kConvertUsage[] =
+    "Usage: glyphdesk-cli convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] "
+    "[--jobs N] DEST SRC...";
+
+// The values of --sizes and --resolution; false after saying what is wrong.
+bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
+  if (args.Has("--sizes")) {
+    const std::string& value = args.values.at("--sizes");
+    if (!ParsePixelSizes(value, faces.outlineSizes)) {
+      Complain("glyphdesk-cli convert: --sizes takes pixel sizes from " +
+               std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels) +
+               " separated by commas, such as 10,12,16, not '" + Printable(value) + "'");
+      return false;
     }
-    rest.erase(rest.begin());
+  }
+  if (args.Has("--resolution")) {
+    const std::string& value = args.values.at("--resolution");
+    faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
+    if (!IsFaceResolution(faces.resolution)) {
+      Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + Printable(value) +
+               "'");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunConvert(const ParsedArguments& args) {
+  const Arguments& rest = args.operands;
+  const bool replace = args.Has("--replace"), aliases = args.Has("--aliases");
+  FaceFontOptions faceOptions;
+  if (!ReadFaceOptions(args, faceOptions)) return kExitUsage;
+  size_t jobs = 0;
+  if (args.Has("--jobs") && !ParseJobs(args.values.at("--jobs"), jobs)) {
+    Complain("glyphdesk-cli convert: --jobs takes a number of processes from 1 to " +
+             std::to_string(kMaxJobs) + ", not '" + Printable(args.values.at("--jobs")) + "'");
+    return kExitUsage;
   }
   if (rest.size() < 2) {
-    Complain(usage);
+    Complain(kConvertUsage);
     return kExitUsage;
   }
   const std::string destination = platform::WithSlash(rest.front());
@@ -230,7 +280,7 @@ int RunConvert(const Arguments& args) {
       Complain(IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir));
       return kExitFailed;
     case ConvertDestination::kNeedsIndex:
-      Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
+      Say(IndexCreatedNotice(destination));
       if (!BuildIndexOf(destination)) return kExitFailed;
       break;
     case ConvertDestination::kReady:
@@ -238,6 +288,7 @@ int RunConvert(const Arguments& args) {
   }
   BeginConvertBatch(destination);
   BatchConversion batch(destination, jobs);
+  batch.SetFaceFontOptions(faceOptions);
   std::vector<std::pair<std::string, int>> sources;
   for (size_t i = 1; i < rest.size(); ++i)
     sources.emplace_back(rest[i], FontFileType(platform::BaseName(rest[i])));

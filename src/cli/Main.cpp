@@ -7,6 +7,7 @@
 #include <new>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "platform/posix/DirectoryLock.h"
 #include "res/StringTable.h"
 #include "res/Version.h"
@@ -16,13 +17,23 @@ namespace {
 const char kUsage[] =
     "Usage: glyphdesk-cli COMMAND [ARGUMENTS]\n"
     "\n"
+    "A command's options may stand anywhere among its arguments; after \"--\"\n"
+    "every argument is a name, also one that begins with '-'. ROW and CODE are\n"
+    "decimal (\"010\" is ten) or hexadecimal after 0x.\n"
+    "\n"
     "Commands:\n"
-    "  convert [--replace] [--aliases] [--jobs N] DEST SRC...\n"
-    "                                   convert BDF/PCF fonts (also .Z or .gz compressed)\n"
-    "                                   and Windows raster fonts (.fon, .fnt; a .FON\n"
-    "                                   file per face) into .FON files in DEST and\n"
+    "  convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100]\n"
+    "          [--jobs N] DEST SRC...\n"
+    "                                   convert BDF/PCF fonts (also .Z or .gz compressed),\n"
+    "                                   Windows raster fonts (.fon, .fnt; a .FON\n"
+    "                                   file per face), console fonts (.psf, .psf.gz),\n"
+    "                                   OpenType bitmap fonts (.otb; a .FON file per\n"
+    "                                   strike) and outline fonts (.ttf, .otf, .pfb,\n"
+    "                                   .pfa; a .FON file per size of --sizes, by\n"
+    "                                   default 12,14,16) into .FON files in DEST and\n"
     "                                   record them in DEST/fonts.dir (built first\n"
-    "                                   when missing);\n"
+    "                                   when missing); --resolution names them for\n"
+    "                                   75 (default) or 100 dpi;\n"
     "                                   an existing .FON file is kept unless --replace;\n"
     "                                   --aliases then imports each source directory's\n"
     "                                   fonts.alias into DEST/fonts.ali; the fonts are\n"
@@ -38,10 +49,13 @@ const char kUsage[] =
     "                                   of a Windows raster font (.fon, .fnt), one BDF\n"
     "                                   per face, into the directory OUT (by default\n"
     "                                   the current one) when it holds several\n"
-    "  show FILE [ROW] [--code CODE]    draw one row of a converted .FON file or of a\n"
+    "  show FILE [ROW] [--code CODE] [--size PIXELS]\n"
+    "                                   draw one row of a converted .FON file or of a\n"
     "                                   source font (its first row by default) as a grid\n"
     "                                   of text pixels, glyphs placed by their metrics;\n"
-    "                                   with --code one glyph and its metrics\n"
+    "                                   with --code one glyph and its metrics; --size\n"
+    "                                   the size of an outline font or the strike\n"
+    "                                   nearest it\n"
     "  aliases DIR list                 list every font of DIR with its XLFD, its file-name\n"
     "                                   alias and the aliases of DIR/fonts.ali\n"
     "  aliases DIR add ALIAS FILE.fon   add ALIAS for the font of FILE.fon\n"
@@ -58,14 +72,31 @@ const char kUsage[] =
     "                                   the X server would refuse or ignore; exit status 1\n"
     "                                   when it would refuse the whole directory\n"
     "\n"
+    "  help                             show this text\n"
+    "\n"
     "Options:\n"
-    "  --help                           show this text\n"
+    "  -h, --help                       show this text (also after a command)\n"
     "  --version                        show the program's version\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
 
 int RunCommand(const std::string& command, const Arguments& args);
+
+// The options each command takes; every other argument is an operand.
+const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
+  static const std::vector<OptionSpec> kNone;
+  static const std::vector<OptionSpec> kConvert = {
+      {"--replace"}, {"--aliases"}, {"--sizes", true}, {"--resolution", true}, {"--jobs", true}};
+  static const std::vector<OptionSpec> kShow = {{"--code", true}, {"--size", true}};
+  static const char* const kPlain[] = {"delete", "build", "info", "export",
+                                       "aliases", "check", "list"};
+  if (command == "convert") return &kConvert;
+  if (command == "show") return &kShow;
+  for (const char* plain : kPlain)
+    if (command == plain) return &kNone;
+  return nullptr;
+}
 
 // Said as a wait for another writer of a directory begins, so that a
 // command that seems to hang says why.
@@ -90,11 +121,16 @@ int main(int argc, char** argv) {
     printf("glyphdesk-cli %s\n", res::kProgramVersion);
     return kExitOk;
   }
+  const Arguments args(argv + 2, argv + argc);
+  if (CommandOptions(command) && AsksForHelp(args)) {
+    fputs(kUsage, stdout);
+    return kExitOk;
+  }
   platform::SetLockWaitNotice(TellLockWait);
   // Whatever a command throws (memory run out, say) ends it with a
   // message and status 1, never with an abort.
   try {
-    return RunCommand(command, Arguments(argv + 2, argv + argc));
+    return RunCommand(command, args);
   } catch (const std::bad_alloc&) {
     Complain(StringText(ids::kOutOfMemory));
   } catch (const std::exception& e) {
@@ -106,17 +142,29 @@ int main(int argc, char** argv) {
 namespace {
 
 int RunCommand(const std::string& command, const Arguments& args) {
-  if (command == "convert") return RunConvert(args);
-  if (command == "delete") return RunDelete(args);
-  if (command == "build") return RunBuild(args);
-  if (command == "info") return RunInfo(args);
-  if (command == "export") return RunExport(args);
-  if (command == "show") return RunShow(args);
-  if (command == "aliases") return RunAliases(args);
-  if (command == "check") return RunCheck(args);
-  if (command == "list") return RunList(args);
-  fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
-  return kExitUsage;
+  const std::vector<OptionSpec>* options = CommandOptions(command);
+  if (!options) {
+    fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", Printable(command).c_str(),
+            kUsage);
+    return kExitUsage;
+  }
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, *options, parsed, error)) {
+    Complain("glyphdesk-cli " + command + ": " + Printable(error) +
+             " (glyphdesk-cli --help lists the options)");
+    return kExitUsage;
+  }
+  const Arguments& operands = parsed.operands;
+  if (command == "convert") return RunConvert(parsed);
+  if (command == "delete") return RunDelete(operands);
+  if (command == "build") return RunBuild(operands);
+  if (command == "info") return RunInfo(operands);
+  if (command == "export") return RunExport(operands);
+  if (command == "show") return RunShow(parsed);
+  if (command == "aliases") return RunAliases(operands);
+  if (command == "check") return RunCheck(operands);
+  return RunList(operands);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 // show: one page of a font drawn in the terminal, as the Show Font dialog
 // draws it: 16 codes per grid row, each glyph as text pixels placed in its
 // cell by its X metrics (bearings, ascent), the codes outside the font's
-// columns empty. A converted .FON file and the BDF or PCF source it came
-// from print the same page; nothing is written or converted. With --code
+// columns empty. A converted .FON file and the source it came from (BDF,
+// PCF, a Windows raster font's first face, a console font, an OpenType
+// strike or an outline font at a pixel size, --size) print the same page;
+// nothing is written or converted. With --code
 // one glyph is printed with its metrics.
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +13,10 @@
 #include <cstdlib>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "convert/ConvertedFontInfo.h"
 #include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
 #include "convert/WinFontReader.h"
 #include "convert/XFontLib.h"
 #include "res/StringTable.h"
@@ -24,14 +28,11 @@ namespace {
 constexpr char kInk = '#';
 constexpr char kPaper = ' ';
 constexpr char kGlyphPaper = '.';
-constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE]";
+constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE] [--size PIXELS]";
 
 bool ParseRow(const std::string& text, int& row) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long value = strtol(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value < 0 || value > 255) return false;
+  long value = 0;
+  if (!ParseNumber(text, 255, value)) return false;
   row = int(value);
   return true;
 }
@@ -107,24 +108,28 @@ struct ShowArguments {
   int row = -1;
   std::string code;
   bool hasCode = false;
+  int pixelSize = 0;  // of an outline font, or the strike nearest it; 0 the first
 };
 
-bool ReadArguments(const Arguments& args, ShowArguments& out) {
-  std::vector<std::string> plain;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--code") {
-      if (i + 1 >= args.size() || out.hasCode) return false;
-      out.code = args[++i];
-      out.hasCode = true;
-    } else {
-      plain.push_back(args[i]);
+bool ReadArguments(const ParsedArguments& args, ShowArguments& out) {
+  const Arguments& plain = args.operands;
+  out.hasCode = args.Has("--code");
+  if (out.hasCode) out.code = args.values.at("--code");
+  if (args.Has("--size")) {
+    std::vector<int> sizes;
+    if (!ParsePixelSizes(args.values.at("--size"), sizes) || sizes.size() != 1) {
+      Complain("glyphdesk-cli show: --size takes one pixel size from " +
+               std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels));
+      return false;
     }
+    out.pixelSize = sizes.front();
   }
   if (plain.empty() || plain.size() > 2) return false;
   out.path = plain[0];
   if (plain.size() == 2) {
     if (!ParseRow(plain[1], out.row)) {
-      Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, not '" + plain[1] + "'");
+      Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, decimal or hexadecimal "
+               "after 0x, not '" + Printable(plain[1]) + "'");
       return false;
     }
   }
@@ -133,14 +138,14 @@ bool ReadArguments(const Arguments& args, ShowArguments& out) {
 
 }  // namespace
 
-int RunShow(const Arguments& args) {
+int RunShow(const ParsedArguments& args) {
   ShowArguments a;
   if (!ReadArguments(args, a)) {
     Complain(kUsage);
     return kExitUsage;
   }
   view_font::ViewFont font;
-  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font);
+  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font, a.pixelSize);
   if (loaded != view_font::LoadResult::kLoaded) {
     // A missing file, or a .fon that is neither one of ours nor a Windows
     // raster font, is told as for every converted file.

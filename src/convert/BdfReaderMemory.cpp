@@ -42,11 +42,10 @@ void* glyphdesk_bdf_calloc(size_t count, size_t size) {
 }
 
 void* glyphdesk_bdf_reallocarray(void* old, size_t count, size_t size) {
+  Forget(old);
   void* block = reallocarray(old, count, size);
-  if (block) {
-    Forget(old);
-    Record(block);
-  }
+  // On failure the old block stays the reader's.
+  Record(block ? block : old);
   return block;
 }
 

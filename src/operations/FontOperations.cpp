@@ -12,6 +12,7 @@
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertFaceFont.h"
 #include "operations/ConvertWindowsFont.h"
 #include "platform/posix/CaseIndex.h"
 #include "platform/posix/Files.h"
@@ -123,7 +124,10 @@ BatchConversion::BatchConversion(const std::string& destination, size_t jobs)
       directory_(destination_) {}
 
 void BatchConversion::Announce(const std::vector<std::pair<std::string, int>>& sources) {
-  for (const auto& [source, type] : sources) announced_.push_back({source, type, false, 0});
+  // Console, OpenType and outline fonts are converted here, in this
+  // process, from the bytes it reads.
+  for (const auto& [source, type] : sources)
+    if (!IsFaceFontType(type)) announced_.push_back({source, type, false, 0});
   if (!workers_) {
     // The workers fork before the writer thread starts: each begins as a
     // copy of this process with one thread.
@@ -220,10 +224,15 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     CommitPending();
     return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
   }
+  if (IsFaceFontType(type)) {
+    CommitPending();
+    return ConvertFaceFontSource(directory_, source, std::move(bytes), type, faceOptions_,
+                                 mayReplace, stopped);
+  }
   const std::string output = ConvertedPath(destination_, source);
   const std::string outputName = platform::BaseName(output);
   const std::string folded = platform::CaseFolded(outputName);
-  const bool inBatch = pendingByName_.count(folded) != 0;
+  const bool inBatch = pendingByName_.count(folded) != 0 || Committing(folded);
   if ((inBatch || platform::ExistsAt(directory_, outputName)) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     out.keptOutputs.push_back(output);
@@ -271,16 +280,17 @@ void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName
     pending_.push_back(std::make_unique<PendingFont>());
     font = pending_.back().get();
     font->font = std::make_unique<PreparedFont>(std::move(prepared));
+    font->foldedName = foldedName;
   }
   Write(font);
-  if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) CommitPending();
+  if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) HandOver();
 }
 
 void BatchConversion::Write(PendingFont* font) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
   // Loading goes on while the writer catches up, within a bound of memory.
-  // The wait ends at the latest when the writer has written all it was
+  // The wait ends at the latest when the writer has done all it was
   // given: with nothing left to write it holds nothing, and a count that
   // says otherwise would keep the batch waiting for ever.
   const auto idle = [&] { return toWrite_.empty() && !writing_; };
@@ -292,9 +302,32 @@ void BatchConversion::Write(PendingFont* font) {
                            std::to_string(queuedBytes_) + " bytes still queued; " +
                            font->font->outputPath + " is not written");
   }
-  toWrite_.push_back(font);
+  WriterJob job;
+  job.font = font;
+  toWrite_.push_back(std::move(job));
   queuedBytes_ += font->font->imageSize;
   changed_.notify_all();
+}
+
+void BatchConversion::HandOver() {
+  if (pending_.empty()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
+    for (const std::unique_ptr<PendingFont>& pending : pending_) committing_.insert(pending->foldedName);
+    WriterJob job;
+    job.group = std::move(pending_);
+    toWrite_.push_back(std::move(job));
+  }
+  changed_.notify_all();
+  pending_.clear();
+  pendingByName_.clear();
+  pendingBytes_ = 0;
+}
+
+bool BatchConversion::Committing(const std::string& foldedName) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return committing_.count(foldedName) != 0;
 }
 
 void BatchConversion::WaitForWriter() {
@@ -307,9 +340,20 @@ void BatchConversion::WriterLoop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !toWrite_.empty(); });
     if (toWrite_.empty()) return;
-    PendingFont* font = toWrite_.front();
+    WriterJob job = std::move(toWrite_.front());
     toWrite_.pop_front();
     writing_ = true;
+    if (!job.font) {
+      lock.unlock();
+      CommitGroup(job.group);
+      lock.lock();
+      for (const std::unique_ptr<PendingFont>& done : job.group) committing_.erase(done->foldedName);
+      job.group.clear();
+      writing_ = false;
+      changed_.notify_all();
+      continue;
+    }
+    PendingFont* font = job.font;
     const size_t size = font->font->imageSize;
     lock.unlock();
     const int status = WritePreparedFont(*font->font);
@@ -328,8 +372,12 @@ bool BatchConversion::WriterFailed() {
 }
 
 void BatchConversion::CommitPending() {
-  if (pending_.empty()) return;
+  HandOver();
   WaitForWriter();
+}
+
+void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& group) {
+  BatchCommit found;
   // A destination whose path leads elsewhere now (moved while a question
   // was open, say) gets none of the group: the batch writes only where its
   // user still sees it.
@@ -337,11 +385,11 @@ void BatchConversion::CommitPending() {
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
   std::vector<const PreparedFont*> written;
-  for (const std::unique_ptr<PendingFont>& pending : pending_) {
+  for (const std::unique_ptr<PendingFont>& pending : group) {
     if (!inPlace && pending->writeStatus == Successful) pending->writeStatus = FonWriteError;
     if (pending->writeStatus != Successful) {
-      report_.notWritten.push_back(pending->font->indexName);
-      if (report_.status == Successful) report_.status = pending->writeStatus;
+      found.notWritten.push_back(pending->font->indexName);
+      if (found.status == Successful) found.status = pending->writeStatus;
       continue;
     }
     files.push_back(pending->font->file.get());
@@ -353,8 +401,8 @@ void BatchConversion::CommitPending() {
   std::vector<std::string> listed;
   for (size_t i = 0; i < written.size(); ++i) {
     if (!placed[i]) {
-      report_.notWritten.push_back(written[i]->indexName);
-      if (report_.status == Successful) report_.status = FonWriteError;
+      found.notWritten.push_back(written[i]->indexName);
+      if (found.status == Successful) found.status = FonWriteError;
       continue;
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
@@ -362,16 +410,18 @@ void BatchConversion::CommitPending() {
   }
   const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
-    report_.notListed.insert(report_.notListed.end(), listed.begin(), listed.end());
-    if (report_.status == Successful) report_.status = status;
+    found.notListed = listed;
+    if (found.status == Successful) found.status = status;
   }
-  pending_.clear();
-  pendingByName_.clear();
-  pendingBytes_ = 0;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (report_.status == Successful) report_.status = found.status;
+  report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
+  report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
 }
 
 BatchCommit BatchConversion::Commit() {
   CommitPending();
+  const std::lock_guard<std::mutex> lock(mutex_);
   BatchCommit report = std::move(report_);
   report_ = BatchCommit();
   return report;
@@ -379,8 +429,9 @@ BatchCommit BatchConversion::Commit() {
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped) {
+                                  const StopRequest& stopped, const FaceFontOptions& options) {
   BatchConversion batch(destination);
+  batch.SetFaceFontOptions(options);
   ConvertedSource out = batch.Convert(source, type, mayReplace, stopped);
   const BatchCommit committed = batch.Commit();
   if (!committed.ok()) {

@@ -75,7 +75,8 @@ constexpr int kNotAnAdminFile = 1500;           // %s the file
 constexpr int kCommandStopped = 1501;           // %s what went wrong
 constexpr int kAdminFileTooLarge = 1502;        // %s the file, %d the limit in MiB
 constexpr int kSourceNameUnusable = 1503;       // completes 1300
-constexpr int kWaitingForLock = 1504;           // %s the directory, %s its lock's holder, %d seconds
+constexpr int kRunningElsewhere = 1504;
+constexpr int kWaitingForLock = 1505;           // %s the directory, %s its lock's holder, %d seconds
 // Why an alias name is refused, completing 1003 and 1004.
 constexpr int kAliasHoldsLineBreak = 1010;
 constexpr int kAliasHoldsStrayQuote = 1011;
@@ -85,6 +86,7 @@ constexpr int kAliasBeginsWithCommentMark = 1014;
 constexpr int kAliasTooLong = 1015;
 constexpr int kAliasOfItself = 1016;
 constexpr int kAliasWithoutTarget = 1017;
+constexpr int kAliasHoldsControlByte = 1018;
 // A save of the fonts database dialog that the alias file, changed by
 // another writer meanwhile, no longer takes.
 constexpr int kAliasFileChanged = 1100;  // %s alias file, %s alias name, %s why (1101, 1102)
@@ -107,7 +109,7 @@ constexpr int kSourceBadCompressed = 1304;
 constexpr int kSourceUnreadable = 1305;
 constexpr int kSourceRejected = 1306;
 constexpr int kSourceTooLargeForFon = 1307;
-constexpr int kSourceConversionLost = 1326;  // completes 1300
+constexpr int kSourceConversionLost = 1328;  // completes 1300
 constexpr int kSkippedSources = 1308;         // %s the skipped sources, one a line
 constexpr int kSameOutputSources = 1309;      // %s lines of 1310
 constexpr int kSameOutputLine = 1310;         // %s output, %s the source kept, %s those left out
@@ -126,4 +128,6 @@ constexpr int kNotInFontsDir = 1322;          // a .fon file without a line in f
 constexpr int kChooseSameOutput = 1323;       // above the choices of 1324
 constexpr int kSameOutputChoice = 1324;       // %s output file
 constexpr int kDeleteProgressCaption = 1325;
+constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
+constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
 }  // namespace ids

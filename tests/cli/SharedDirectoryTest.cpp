@@ -143,11 +143,14 @@ TEST_F(SharedDirectoryTest, ALinkThroughAnotherUsersMountNamespaceIsRefused) {
     GiveToNobody(entry);
     const auto r = RunCli(command);
     EXPECT_EQ(r.status, 1) << r.output;
-    if (std::string(w.entry) != "fonts.ali")
+    if (std::string(w.entry) != "fonts.ali") {
       EXPECT_TRUE(Contains(r.output, FormatString(ids::kNotAnAdminFile, entry.c_str()))) << r.output;
+    }
     ExpectVaultUntouched();
     unlink(entry.c_str());
-    if (std::string(w.entry) == "fonts.dir") ASSERT_EQ(RunCli({"build", home}).status, 0);
+    if (std::string(w.entry) == "fonts.dir") {
+      ASSERT_EQ(RunCli({"build", home}).status, 0);
+    }
   }
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
@@ -186,7 +189,9 @@ TEST_F(SharedDirectoryTest, ReadsDoNotFollowAnotherUsersLink) {
       EXPECT_FALSE(Contains(r.output, "secret")) << command.front() << ": " << r.output;
     }
     unlink(path.c_str());
-    if (std::string(entry) == "fonts.dir") ASSERT_EQ(RunCli({"build", home}).status, 0);
+    if (std::string(entry) == "fonts.dir") {
+      ASSERT_EQ(RunCli({"build", home}).status, 0);
+    }
   }
 }
 

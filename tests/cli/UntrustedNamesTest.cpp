@@ -90,4 +90,22 @@ TEST(UntrustedNamesTest, AliasImportRefusesControlBytes) {
   EXPECT_FALSE(HoldsControlByte(r.output, false)) << r.output;
 }
 
+// An alias added or renamed by hand is held to the same rule.
+TEST(UntrustedNamesTest, AliasEditsRefuseControlBytes) {
+  ScratchDir dest, source;
+  WriteFile(source / "a.bdf", testing_support::SimpleBdf(kXlfd, 32, 40));
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "a.bdf"}).status, 0);
+  ASSERT_EQ(Cli({"aliases", dest.path(), "add", "plain", "a.fon"}).status, 0);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"aliases", dest.path(), "add", "esc\x1b[2J", "a.fon"},
+        std::vector<std::string>{"aliases", dest.path(), "add", "del\x7f", "a.fon"},
+        std::vector<std::string>{"aliases", dest.path(), "rename", "plain", "bell\x07"}}) {
+    const auto r = Cli(command);
+    EXPECT_EQ(r.status, 1) << command[3] << ": " << r.output;
+    EXPECT_TRUE(Contains(r.output, "holds a control character")) << r.output;
+    EXPECT_FALSE(HoldsControlByte(r.output, false)) << r.output;
+  }
+  EXPECT_FALSE(HoldsControlByte(ReadFile(dest / "fonts.ali"), false)) << ReadFile(dest / "fonts.ali");
+}
+
 }  // namespace

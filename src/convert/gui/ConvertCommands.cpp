@@ -2,6 +2,7 @@
 // The Convert and Delete commands of the main window.
 #include <strings.h>
 #include <wx/progdlg.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "app/CMainDlg.h"
 #include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
 #include "convert/gui/CConfirmDlg.h"
 #include "fontdb/FontsDir.h"
 #include "convert/gui/SourceAliasOffer.h"
@@ -86,8 +88,10 @@ std::vector<SameOutput> SameOutputSources(const std::vector<std::string>& names)
   std::vector<SameOutput> groups;
   std::map<std::string, size_t> byOutput;  // index name -> position in groups
   for (const std::string& name : names) {
-    // A Windows raster font names its outputs by its faces.
-    if (IsWindowsFontType(::FontFileType(name))) continue;
+    // A Windows raster, console, OpenType or outline font names its
+    // outputs by its faces.
+    const int type = ::FontFileType(name);
+    if (IsWindowsFontType(type) || IsFaceFontType(type)) continue;
     const auto found = byOutput.emplace(FontsDirFileName(name), groups.size());
     if (found.second) groups.push_back({ConvertedFileName(name), {}});
     groups[found.first->second].sources.push_back(name);
@@ -176,6 +180,15 @@ void CMainDlg::OnConvert() {
     return;
   }
 
+  std::vector<int> sizes;
+  if (!OutlineSizes(sizes)) {
+    const auto* box = Item<wxTextCtrl>(kOutlineSizes);
+    ShowMessage(this,
+                FormatString(ids::kBadOutlineSizes, box ? box->GetValue().utf8_str().data() : "",
+                             kMinOutlinePixels, kMaxOutlinePixels),
+                MB_ICONWARNING);
+    return;
+  }
   std::vector<std::string> names;
   for (int index : selected) names.push_back(sources->Name(index));
   if (!LeaveOutSameOutputs(this, names)) return;
@@ -219,6 +232,9 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   BatchConversion batch(destination);
+  FaceFontOptions faces;
+  OutlineSizes(faces.outlineSizes);
+  batch.SetFaceFontOptions(faces);
   std::vector<std::pair<std::string, int>> sources;
   for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
   batch.Announce(sources);
