@@ -214,6 +214,20 @@ TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
   }
 }
 
+// New files take 0666 less the umask, the index the tool builds as much as
+// the fonts.
+TEST_F(CliTest, NewFilesTakeTheUmask) {
+  const mode_t before = umask(027);
+  const Result r = Cli({"convert", dest.path(), source / "two.bdf"});
+  umask(before);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* name : {"two.fon", "fonts.dir"}) {
+    struct stat st;
+    ASSERT_EQ(stat((dest / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+  }
+}
+
 TEST(Cli, Usage) {
   struct Case {
     std::vector<std::string> args;

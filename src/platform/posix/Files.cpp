@@ -27,9 +27,27 @@ const std::string kTemporaryPrefix = ".glyphdesk-";
 // by a process that stopped: no conversion writes that slowly.
 constexpr time_t kStaleTemporaryAge = 600;
 
-mode_t DefaultFileMode() {
-  mode_t mask = umask(0);
+// The process's umask, read from the kernel's status of it: setting it to
+// learn it and then putting it back would leave a file that another thread
+// makes meanwhile with no mask at all. The pair of calls serves only where
+// the status lacks it.
+mode_t CurrentUmask() {
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status)) found = sscanf(line, "Umask: %o", &mask) == 1;
+    fclose(status);
+    if (found) return mode_t(mask);
+  }
+  const mode_t mask = umask(0);
   umask(mask);
+  return mask;
+}
+
+mode_t DefaultFileMode() {
+  // Read once: the program never changes its umask.
+  static const mode_t mask = CurrentUmask();
   return 0666 & ~mask;
 }
 
