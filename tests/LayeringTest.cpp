@@ -3,7 +3,9 @@
 // folders include no toolkit, X11 or window header, an engine folder
 // includes only folders below it, and no two folders include each other
 // through any chain of includes. The platform layer includes only itself
-// and the resources.
+// and the resources. No folder defines members of a class another folder
+// declares: such a definition calls back into the folder of the class,
+// against the direction of the includes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,9 +106,50 @@ std::vector<std::string> FindCycle(const std::map<std::string, std::set<std::str
   return cycle;
 }
 
+// The sources under src with the given extension, relative to src.
+std::vector<std::string> SourcesWith(const fs::path& src, const std::string& extension) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src))
+    if (entry.is_regular_file() && entry.path().extension() == extension)
+      out.push_back(fs::relative(entry.path(), src).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Definitions of members of a class that a header of another folder
+// declares (a class body, not a forward declaration), one line each.
+std::vector<std::string> ForeignMemberDefinitions(const fs::path& src) {
+  static const std::regex kClass(R"(^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{])");
+  static const std::regex kMember(R"(^[A-Za-z][^;(]*?\b(\w+)::~?\w+\()");
+  std::map<std::string, std::string> declaredIn;  // class -> folder
+  for (const std::string& header : SourcesWith(src, ".h")) {
+    std::ifstream in(src / header);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, kClass)) declaredIn.emplace(m[1], FolderOf(header));
+  }
+  std::vector<std::string> faults;
+  for (const std::string& file : SourcesWith(src, ".cpp")) {
+    std::ifstream in(src / file);
+    std::string line;
+    std::smatch m;
+    std::set<std::string> reported;
+    while (std::getline(in, line)) {
+      if (!std::regex_search(line, m, kMember)) continue;
+      const auto found = declaredIn.find(m[1]);
+      if (found == declaredIn.end() || found->second == FolderOf(file)) continue;
+      if (reported.insert(m[1]).second)
+        faults.push_back(file + " defines members of " + std::string(m[1]) + ", a class of " +
+                         found->second);
+    }
+  }
+  return faults;
+}
+
 // Every breach of the layers in the tree at src, one line each.
 std::vector<std::string> CheckLayers(const fs::path& src) {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = ForeignMemberDefinitions(src);
   std::map<std::string, std::set<std::string>> edges;
   for (const Include& inc : ReadIncludes(src)) {
     const std::string from = FolderOf(inc.file);
@@ -171,6 +214,10 @@ TEST(LayeringTest, FindsEveryKindOfBreach) {
        {{"fontdb/BuildFontsDir.h", ""},
         {"platform/wx/FileListBox.cpp", "#include \"fontdb/BuildFontsDir.h\"\n"}},
        "platform/wx/FileListBox.cpp includes fontdb/BuildFontsDir.h from above the platform layer"},
+      {"a command of a subsystem defined as a member of the main window",
+       {{"app/CMainDlg.h", "class CMainDlg : public CDialog {\n};\n"},
+        {"convert/gui/Commands.cpp", "void CMainDlg::OnConvert() {}\n"}},
+       "convert/gui/Commands.cpp defines members of CMainDlg, a class of app"},
       {"window folders including each other",
        {{"app/CMainDlg.h", "#include \"browse/Trees.h\"\n"},
         {"browse/Trees.h", "#include \"app/CMainDlg.h\"\n"}},
@@ -197,7 +244,10 @@ TEST(LayeringTest, AcceptsIncludesThatFollowTheLayers) {
       {"convert/FonWriter.h", "#include <X11/fonts/fontstruct.h>\n#include <vector>\n"},
       {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"},
       {"convert/gui/CConfirmDlg.cpp", "#include <wx/dialog.h>\n#include \"convert/FonWriter.h\"\n"},
-      {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\n"},
+      {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\nclass CMainDlg {\n};\n"},
+      {"app/CMainDlg.cpp", "CMainDlg::CMainDlg() {}\nint CMainDlg::Run() { return 0; }\n"},
+      {"convert/gui/Confirm.cpp",
+       "class CMainDlg;\nint AskConfirmation(CMainDlg* owner) { return platform::Ask(); }\n"},
   };
   for (const auto& [path, text] : files) {
     fs::create_directories((fs::path(dir.path()) / path).parent_path());

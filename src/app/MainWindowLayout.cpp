@@ -7,6 +7,7 @@
 
 #include "app/CMainDlg.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/ListHeader.h"
 #include "platform/wx/UserSettings.h"
 #include "res/StringTable.h"
 
@@ -59,7 +60,7 @@ void CMainDlg::AddListControls() {
     filter->SetToolTip(wxString::FromUTF8(StringText(ids::kFilterHint)));
     AddDlgItem(id, filter);
   }
-  AddFonHeader();
+  AddDlgItem(kFonHeader, destination_.MakeHeader(this, kFonHeader));
   for (int id : {kBdfStatus, kFonStatus, kFontNameStatus})
     AddDlgItem(id, new wxStaticText(this, id, wxString(), wxDefaultPosition, wxDefaultSize,
                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE));
@@ -142,10 +143,10 @@ void CMainDlg::RestoreSettings() {
   const UserSettings settings = UserSettings::Load();
   const std::string source = settings.Get(kSourceFolder);
   const std::string destination = settings.Get(kDestinationFolder);
-  if (!source.empty() && platform::IsDirectory(source)) source_directory_ = source;
+  if (!source.empty() && platform::IsDirectory(source)) sources_.SetDirectory(source);
   if (!destination.empty() && platform::IsDirectory(destination))
-    destination_directory_ = destination;
-  RestoreFonColumns(settings);
+    destination_.SetDirectory(destination);
+  destination_.RestoreColumns(settings);
 }
 
 void CMainDlg::SaveSettings() const {
@@ -155,8 +156,8 @@ void CMainDlg::SaveSettings() const {
   settings.SetNumber(kGeometryY, place.y);
   settings.SetNumber(kGeometryWidth, place.width);
   settings.SetNumber(kGeometryHeight, place.height);
-  settings.Set(kSourceFolder, source_directory_);
-  settings.Set(kDestinationFolder, destination_directory_);
-  SaveFonColumns(settings);
+  settings.Set(kSourceFolder, sources_.directory());
+  settings.Set(kDestinationFolder, destination_.directory());
+  destination_.SaveColumns(settings);
   settings.Save();
 }

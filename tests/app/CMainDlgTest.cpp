@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
   WriteFile(work / "a.fon", "");
   WriteFile(work / "b.fon", "");
   WriteFile(work / "fonts.dir", "0     \r\n");
-  dialog.FillList(kFonList);
+  dialog.destination().FillList();
   EXPECT_TRUE(MenuEnabled(1, res::kCmdBuildFontsDir));
   EXPECT_TRUE(MenuEnabled(1, res::kCmdEditFontsDatabase));
   FileListBox* fon = dialog.Item<FileListBox>(kFonList);
@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
   EXPECT_TRUE(MenuEnabled(1, res::kCmdShowFont));
   fon->SetSelected(1);
   EXPECT_FALSE(MenuEnabled(1, res::kCmdShowFont));
-  EXPECT_EQ(dialog.context().workingPath, dialog.destinationDirectory());
+  EXPECT_EQ(dialog.context().workingPath, dialog.destination().directory());
 }
 
 TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
@@ -127,28 +127,28 @@ TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
   CMainDlg& dialog = Open();
   FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
 
-  dialog.ToggleSelectBdf();
+  dialog.sources().ToggleSelect();
   EXPECT_EQ(bdf->SelectedCount(), 3);
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
   EXPECT_TRUE(dialog.IsDlgItemEnabled(kConvert));
   // Every name selected by hand while the flag is already set offers
   // selection again.
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
-  EXPECT_EQ(dialog.bdfAllSelected(), 0);
+  EXPECT_EQ(dialog.sources().allSelected(), 0);
 
   bdf->SelectAll(false);
   bdf->SetSelected(1);
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
   bdf->SelectAll(true);
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
-  EXPECT_EQ(dialog.bdfAllSelected(), 1);
+  EXPECT_EQ(dialog.sources().allSelected(), 1);
 
   // An empty list whose flag is 0 turns to the deselect caption.
-  dialog.FillList(kFonList);
-  dialog.OnFonSelChange();
+  dialog.destination().FillList();
+  dialog.destination().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "D&eselect All ");
   EXPECT_TRUE(dialog.IsDlgItemEnabled(kDelete));
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kSelectAllFon));

@@ -206,7 +206,7 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
 
   // Converted again, the name is found in the list whatever its case, and
   // the existing file is asked about.
-  dialog_->FillList(kFonList);
+  dialog_->destination().FillList();
   Select(kBdfList, {"COUR.BDF"});
   STRICT_TEST_DIALOG(Press(kConvert),
                      ExpectConfirm(IDYES, "Replace File :", destination / "COUR.fon", false),
@@ -360,7 +360,7 @@ TEST_F(ConvertTest, DeleteShowsItsProgressAndRewritesTheIndexOnce) {
 
   // One file is asked about without a progress dialog.
   WriteFile(destination / "x.fon", "x");
-  dialog_->FillList(kFonList);
+  dialog_->destination().FillList();
   Select(kFonList, {"x.fon"});
   STRICT_TEST_DIALOG(Press(kDelete),
                      ExpectDialog<CConfirmDlg>(IDYES, [](CConfirmDlg*) {

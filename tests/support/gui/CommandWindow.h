@@ -55,10 +55,10 @@ class CommandWindowTest : public ::testing::Test {
     EXPECT_TRUE(dialog_->CreateFromTemplate());
     dialog_->Show();
     PumpEvents();
-    dialog_->SetSourceDirectory(NoSlash(source.path()));
-    dialog_->SetDestinationDirectory(NoSlash(destination.path()));
-    dialog_->FillList(main_ids::kBdfList);
-    dialog_->FillList(main_ids::kFonList);
+    dialog_->sources().SetDirectory(NoSlash(source.path()));
+    dialog_->destination().SetDirectory(NoSlash(destination.path()));
+    dialog_->sources().FillList();
+    dialog_->destination().FillList();
     return *dialog_;
   }
   void Press(int button) {
