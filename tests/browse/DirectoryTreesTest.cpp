@@ -10,6 +10,7 @@
 #include "app/CMainDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/MainWindowFixture.h"
 #include "support/gui/TestDrives.h"
 
 namespace {
@@ -22,10 +23,10 @@ using FakeDrives = testing_support::TestDrives;
 
 void MakeDir(const std::string& path) { mkdir(path.c_str(), 0755); }
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    old_cwd_ = getcwd(nullptr, 0);
+    MainWindowFixture::SetUp();
     for (const char* d : {"fixed", "fixed/fonts", "fixed/fonts/misc", "empty", "usb", "usb/a", "cd",
                           "odd"})
       MakeDir(space / d);
@@ -36,19 +37,7 @@ class TreeTest : public ::testing::Test {
                       {space / "cd/", platform::kDriveCdRom, 1, false},
                       {space / "odd/", platform::kDriveUnknown}};
   }
-  void TearDown() override {
-    dialog_.reset();
-    chdir(old_cwd_);
-    free(old_cwd_);
-  }
-  CMainDlg& Open(const std::string& cwd) {
-    chdir(cwd.c_str());
-    dialog_ = std::make_unique<CMainDlg>(nullptr, &drives);
-    EXPECT_TRUE(dialog_->CreateFromTemplate());
-    dialog_->Show();
-    PumpEvents();
-    return *dialog_;
-  }
+  CMainDlg& Open(const std::string& cwd) { return OpenWindow(cwd, &drives); }
   DirectoryTree& TreeOf(int id) { return dialog_->PaneOf(id).tree(); }
   wxTreeCtrl* Tree(int id) { return TreeOf(id).ctrl(); }
   wxTreeItemId Drive(int tree, const std::string& root) {
@@ -73,8 +62,6 @@ class TreeTest : public ::testing::Test {
 
   ScratchDir space;
   FakeDrives drives;
-  std::unique_ptr<CMainDlg> dialog_;
-  char* old_cwd_ = nullptr;
 };
 
 TEST_F(TreeTest, StartSelectsTheCurrentDirectoryInBothTrees) {
