@@ -28,8 +28,23 @@ mkdir -p "$logs"
 stages=()
 declare -A result=() detail=()
 
-# Runs the command as stage name, its output shown and kept; the detail of
-# the summary is the last line of it that reports tests, if any.
+# What a stage's log says of its tests: ctest's line, else the counts of a
+# test program, else the fuzz targets'.
+figures() {
+  local log=$1 passed failed clean findings
+  if grep -E 'tests passed, [0-9]+ tests? failed' "$log" | tail -n 1 | grep .; then return; fi
+  passed=$(grep -E '^\[  PASSED  \] [0-9]+ test' "$log" | tail -n 1 | grep -oE '[0-9]+' | head -n 1)
+  failed=$(grep -E '^\[  FAILED  \] [0-9]+ tests?,' "$log" | tail -n 1 | grep -oE '[0-9]+' | head -n 1)
+  if [ -n "$passed$failed" ]; then
+    echo "${passed:-0} tests passed${failed:+, $failed failed}"
+    return
+  fi
+  clean=$(grep -cE '^[a-z_]+_fuzzer: clean' "$log")
+  findings=$(grep -cE '^[a-z_]+_fuzzer: FINDING' "$log")
+  [ "$clean$findings" = 00 ] || echo "$clean fuzz targets clean, $findings with findings"
+}
+
+# Runs the command as stage name, its output shown and kept.
 run_stage() {
   local name=$1 start=$SECONDS status
   shift
@@ -39,8 +54,7 @@ run_stage() {
   status=${PIPESTATUS[0]}
   stages+=("$name")
   local figures
-  figures=$(grep -E 'tests passed|tests failed|^\[  PASSED  \]|^\[  FAILED  \] [0-9]+ test|executions' \
-    "$logs/$name.log" | tail -n 1)
+  figures=$(figures "$logs/$name.log")
   if [ "$status" -eq 0 ]; then
     result[$name]=passed
   else

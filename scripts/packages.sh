@@ -8,6 +8,7 @@ GLYPHDESK_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
+  xfonts-jmk xfonts-mplus xfonts-baekmuk xfonts-kaname xfonts-thai-poonlap  # fonts of other packages
   fonts-dejavu-core  # the one desktop font the window tests use
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
   imagemagick xdotool  # the screenshots of docs/

@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
+#include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 const char kUsageText[] =
     "Usage: glyphdesk-cli aliases DIR list\n"
-    "       glyphdesk-cli aliases DIR add ALIAS FILE.fon\n"
+    "       glyphdesk-cli aliases DIR add ALIAS FILE.fon|ALIAS\n"
     "       glyphdesk-cli aliases DIR rename OLD NEW\n"
     "       glyphdesk-cli aliases DIR delete ALIAS\n"
     "       glyphdesk-cli aliases DIR import FILE";
@@ -61,6 +62,18 @@ std::string OwnerOf(FontsDatabase& db, const std::string& name) {
   return std::string();
 }
 
+// The alias of the alias file named name (letter case aside, as the X
+// server compares names), in its stored form; empty when there is none.
+std::string AliasOfFile(const FontsDatabase& db, const std::string& name) {
+  std::string bare = name;
+  if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"') bare = bare.substr(1, bare.size() - 2);
+  const std::string key = xfont::Lowered(bare);
+  for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases)
+    if (xfont::Lowered(pair.name) == key)
+      return pair.name.find(' ') != std::string::npos ? '"' + pair.name + '"' : pair.name;
+  return std::string();
+}
+
 // Applies one edit; false after saying why it was not made.
 bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args) {
   AliasResult result;
@@ -69,15 +82,22 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
     subject = NormalizeAliasName(args[2]);
     // The file as fonts.dir names it, or as it is named on disk: the index
     // holds the name lowered.
+    // Else an alias of the alias file: the server opens an alias's target
+    // as any name, so an alias may name another.
     std::string file = args[3];
     if (LogicalNameOfFile(db, file).empty()) file = IndexFileName(file);
-    const std::string xlfd = LogicalNameOfFile(db, file);
-    if (xlfd.empty()) {
-      Complain("glyphdesk-cli: " + file + ": no such font in " + fontdb::FontsDirPath(args[0]));
+    std::string target = LogicalNameOfFile(db, file);
+    if (target.empty()) {
+      file.clear();
+      target = AliasOfFile(db, NormalizeAliasName(args[3]));
+    }
+    if (target.empty()) {
+      Complain("glyphdesk-cli: " + args[3] + ": no such font in " + fontdb::FontsDirPath(args[0]) +
+               " and no such alias in " + AliasFilePath(args[0]));
       return false;
     }
-    result = CheckAliasName(db, subject, file, xlfd);
-    if (result == AliasResult::kDone) result = AddAlias(db, subject, xlfd);
+    result = CheckAliasName(db, subject, file, target);
+    if (result == AliasResult::kDone) result = AddAlias(db, subject, target);
   } else if (operation == "rename") {
     const std::string oldName = NormalizeAliasName(args[2]);
     subject = NormalizeAliasName(args[3]);

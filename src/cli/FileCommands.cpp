@@ -7,6 +7,7 @@
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
+#include "convert/PcfCheck.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
@@ -47,6 +48,8 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
     Say(kept + " exists; kept (--replace converts again)");
+  if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
+    Say(source + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
   switch (done.result) {
     case SourceResult::kConverted:
       converted += int(done.resultNames.size());

@@ -56,6 +56,7 @@ class FntFont {
   int ascent() const { return int(Get(data_, fnt::kAscent)); }
   int pixHeight() const { return height_; }
   int maxWidth() const { return int(Get(data_, fnt::kMaxWidth)); }
+  int avgWidth() const { return int(Get(data_, fnt::kAvgWidth)); }
   const std::string& faceName() const { return face_; }
 
   bool HasCode(unsigned code) const { return code >= first_ && code <= last_; }

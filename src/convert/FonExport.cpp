@@ -74,13 +74,12 @@ void TakeProperties(const ConvertedFontInfo& info, std::vector<ExportedProperty>
   }
 }
 
-// Where no glyph lies on the first or last row or column of the font, a
-// glyph with all-zero metrics (which X counts as none) takes that corner,
-// so that the range survives in formats that take it from the glyphs they
-// hold. Only a corner that showed nothing takes one: a code that showed the
-// default glyph must go on showing it.
-template <typename MetricsOf>
-void HoldCorners(const FontInfoRec& fi, const MetricsOf& metricsOf,
+// Where no glyph lies on the first or last row or column of the font, the
+// first or last code takes a glyph that changes nothing of the font, so
+// that the range survives in formats that take it from the glyphs they
+// hold: cornerGlyph gives it, or false for a corner that cannot take one.
+template <typename CornerGlyph>
+void HoldCorners(const FontInfoRec& fi, const CornerGlyph& cornerGlyph,
                  std::vector<ExportedGlyph>& glyphs) {
   unsigned minRow = 256, maxRow = 0, minCol = 256, maxCol = 0;
   for (const ExportedGlyph& g : glyphs) {
@@ -91,12 +90,13 @@ void HoldCorners(const FontInfoRec& fi, const MetricsOf& metricsOf,
   }
   const bool firstHeld = minRow == fi.firstRow && minCol == fi.firstCol;
   const bool lastHeld = maxRow == fi.lastRow && maxCol == fi.lastCol;
-  if (!firstHeld && Nonexistent(metricsOf(fi.firstRow, fi.firstCol)))
-    glyphs.insert(glyphs.begin(), ExportedGlyph{unsigned(fi.firstRow << 8 | fi.firstCol), {}, {}});
+  ExportedGlyph glyph;
+  if (!firstHeld && cornerGlyph(fi.firstRow, fi.firstCol, glyph))
+    glyphs.insert(glyphs.begin(), glyph);
   const unsigned last = unsigned(fi.lastRow << 8 | fi.lastCol);
-  if (!lastHeld && Nonexistent(metricsOf(fi.lastRow, fi.lastCol)) &&
-      (glyphs.empty() || glyphs.back().code != last))
-    glyphs.push_back(ExportedGlyph{last, {}, {}});
+  if (!lastHeld && (glyphs.empty() || glyphs.back().code != last) &&
+      cornerGlyph(fi.lastRow, fi.lastCol, glyph))
+    glyphs.push_back(glyph);
 }
 
 // What "SNF2" keeps: the information record with its properties, and the
@@ -175,6 +175,11 @@ int ReadRowFonts(const std::string& path, const FontInfoRec& fi, unsigned rows, 
 struct DefaultGlyph {
   bool present = false;
   xCharInfo metrics{};
+  // Whether codes without a glyph of their own show it: the font library
+  // gives a BDF font without DEFAULT_CHAR the default character 0 and lets
+  // no code show its glyph (they show nothing), while a font that names its
+  // default character has every code without a glyph show it.
+  bool shown = false;
 };
 
 int FindDefaultGlyph(const StoredInfo& stored, const RowFonts& rows, bool shifted,
@@ -222,6 +227,13 @@ RowDefaultCell FindRowDefaultCell(const StoredInfo& stored, const fon::FntFont& 
   unsigned index = font.defaultIndex();
   if (row == fi.defaultCh >> 8) {
     index = defaultCol - font.firstChar();
+  } else if (fi.defaultCh != 0 &&
+             (font.firstChar() < fi.firstCol || font.lastChar() > fi.lastCol)) {
+    // In a font that names its default character, the row's extra code,
+    // outside the font's columns, showed the default glyph: its entry is
+    // the default cell, even one of width 0 that no second code can be
+    // told to share.
+    index = font.firstChar() < fi.firstCol ? 0 : font.count() - 1;
   } else {
     if (index >= font.count()) return cell;
     // Shows the default glyph, or lies outside the font's columns: the
@@ -257,11 +269,52 @@ bool ShowsDefault(const StoredInfo& stored, const fon::FntFont& font, const RowD
   return cell.known && font.Offset(index) == cell.offset && font.Width(index) == cell.width;
 }
 
+// Whether a row of a font without a default glyph held a glyph of all-zero
+// metrics. Such a glyph and a code without a glyph are stored alike, width
+// 0 and all-zero metrics, but the writer counts the glyph among the widths
+// it averages: dfAvgWidth is then half the largest width where the codes of
+// other metrics alone would give more.
+bool RowHeldZeroGlyph(const StoredInfo& stored, const fon::FntFont& font, unsigned row) {
+  const FontInfoRec& fi = stored.info.info;
+  unsigned smallest = 32767, largest = 0;
+  bool any = false;
+  for (unsigned col = fi.firstCol; col <= fi.lastCol; ++col) {
+    if (Nonexistent(stored.Metrics(row, col))) continue;
+    const unsigned width = font.Width(col - font.firstChar());
+    smallest = std::min(smallest, width);
+    largest = std::max(largest, width);
+    any = true;
+  }
+  if (!any) return font.avgWidth() == 0;
+  return int((largest + smallest) / 2) != font.avgWidth() && int(largest / 2) == font.avgWidth();
+}
+
+// Whether any code without a glyph of its own showed the default glyph:
+// the extra code of a row outside the default's, or a code with the
+// default glyph's metrics in its cell.
+bool AnyCodeShowsDefault(const StoredInfo& stored, const RowFonts& rows, const DefaultGlyph& def) {
+  const FontInfoRec& fi = stored.info.info;
+  if (!def.present) return false;
+  for (unsigned row = fi.firstRow; row <= fi.lastRow; ++row) {
+    const fon::FntFont& font = rows.fonts[row - fi.firstRow];
+    const RowDefaultCell cell = FindRowDefaultCell(stored, font, row, def);
+    if (cell.known && row != fi.defaultCh >> 8) return true;
+    for (unsigned col = fi.firstCol; col <= fi.lastCol; ++col)
+      if ((row << 8 | col) != fi.defaultCh && SameMetrics(stored.Metrics(row, col), def.metrics) &&
+          ShowsDefault(stored, font, cell, row, col))
+        return true;
+  }
+  return false;
+}
+
 // Every code with a glyph of its own into out.glyphs, in code order, and
 // whether the font declares its default character. A code has no glyph of
-// its own when its metrics are all zero (a font whose codes without a glyph
-// show nothing stores them so) or when it has the default glyph's metrics
-// and ShowsDefault; pixels never decide.
+// its own when it has the default glyph's metrics and ShowsDefault; pixels
+// never decide. A code of all-zero metrics is a glyph of advance 0 in a
+// font whose codes without a glyph show the default glyph (they have its
+// metrics there). In any other font, nothing says which such
+// code was a glyph: the first one of a row that held one (RowHeldZeroGlyph)
+// is taken for it, which gives the row back its widths.
 int TakeGlyphs(const StoredInfo& stored, const RowFonts& rows, bool shifted,
                const DefaultGlyph& def, ExportedFont& out) {
   const FontInfoRec& fi = stored.info.info;
@@ -274,10 +327,15 @@ int TakeGlyphs(const StoredInfo& stored, const RowFonts& rows, bool shifted,
     const fon::FntFont& font = rows.fonts[row - fi.firstRow];
     const RowDefaultCell cell = FindRowDefaultCell(stored, font, row, def);
     if (cell.known && row != fi.defaultCh >> 8) showsDefault = true;
+    bool zeroGlyphWanted = !def.shown && RowHeldZeroGlyph(stored, font, row);
     for (unsigned col = fi.firstCol; col <= fi.lastCol; ++col) {
       const unsigned code = row << 8 | col;
       const xCharInfo m = stored.Metrics(row, col);
-      if (Nonexistent(m)) continue;
+      if (Nonexistent(m)) {
+        if (def.shown || zeroGlyphWanted) out.glyphs.push_back({code, m, {}});
+        zeroGlyphWanted = false;
+        continue;
+      }
       // Every cell a code points at must hold the ink its metrics give,
       // the default glyph's cell too.
       if (!TakeInk(font, col, m, shifted, ink)) return BadFontFormat;
@@ -298,6 +356,26 @@ int TakeGlyphs(const StoredInfo& stored, const RowFonts& rows, bool shifted,
   return Successful;
 }
 
+// The glyph that holds a corner of the range. A corner that showed nothing
+// takes a placeholder of all-zero metrics (one X counts as none). A corner
+// that showed a default glyph without ink, stored in a cell of no bytes,
+// takes a copy of it: a glyph of its own with those metrics is stored the
+// same way. A corner that showed any other default glyph takes nothing, as
+// a copy would get a cell of its own.
+bool CornerGlyph(const StoredInfo& stored, const fon::FntFont& font, const DefaultGlyph& def,
+                 unsigned row, unsigned col, ExportedGlyph& glyph) {
+  const xCharInfo m = stored.Metrics(row, col);
+  glyph = ExportedGlyph{row << 8 | col, {}, {}, true};
+  if (Nonexistent(m)) return true;
+  const bool noInk = m.leftSideBearing == m.rightSideBearing || m.ascent + m.descent == 0;
+  if (!def.shown || !SameMetrics(m, def.metrics) || !noInk ||
+      font.Width(col - font.firstChar()) != 0)
+    return false;
+  glyph.metrics = m;
+  glyph.placeholder = false;
+  return true;
+}
+
 int Export(const std::string& path, ExportedFont& font) {
   StoredInfo stored;
   int status = ReadStoredInfo(path, stored);
@@ -314,6 +392,7 @@ int Export(const std::string& path, ExportedFont& font) {
   DefaultGlyph def;
   status = FindDefaultGlyph(stored, rows, shifted, def);
   if (status != Successful) return status;
+  def.shown = def.present && (fi.defaultCh != 0 || AnyCodeShowsDefault(stored, rows, def));
 
   ExportedFont out;
   out.firstCol = fi.firstCol;
@@ -328,7 +407,12 @@ int Export(const std::string& path, ExportedFont& font) {
   TakeProperties(stored.info, out.properties);
   status = TakeGlyphs(stored, rows, shifted, def, out);
   if (status != Successful) return status;
-  HoldCorners(fi, [&](unsigned row, unsigned col) { return stored.Metrics(row, col); }, out.glyphs);
+  HoldCorners(
+      fi,
+      [&](unsigned row, unsigned col, ExportedGlyph& glyph) {
+        return CornerGlyph(stored, rows.fonts[row - fi.firstRow], def, row, col, glyph);
+      },
+      out.glyphs);
   font = std::move(out);
   return Successful;
 }

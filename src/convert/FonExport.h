@@ -30,6 +30,9 @@ struct ExportedGlyph {
   // / 8) bytes each, leftmost pixel in the most significant bit, the bits
   // past the ink width zero; empty when the glyph has no ink box.
   std::vector<uint8_t> bits;
+  // Set for a glyph of all-zero metrics that only holds a corner of the
+  // font's range (ExportedFont::glyphs) where the font showed nothing.
+  bool placeholder = false;
 };
 
 struct ExportedFont {
@@ -44,19 +47,25 @@ struct ExportedFont {
   int fontAscent = 0, fontDescent = 0;
   xCharInfo maxbounds{}, minbounds{};
   std::vector<ExportedProperty> properties;  // in stored order
-  // In code order. Where no glyph lies on the first or last row or column,
-  // a glyph with all-zero metrics (one X counts as none) holds the first or
-  // last code of the range, when that code showed nothing: BDF and the
-  // library's reader take the range from the glyphs there are.
+  // In code order. A glyph of all-zero metrics is one of advance 0 without
+  // ink, which the X server draws as such where a code without a glyph
+  // shows the default glyph. Where no glyph lies on the first or last row
+  // or column, the first or last code of the range holds it: a placeholder
+  // of all-zero metrics where that code showed nothing, a copy of the
+  // default glyph where it showed one without ink in a cell of no bytes
+  // (stored as a glyph of its own would be): BDF and the library's reader
+  // take the range from the glyphs there are.
   std::vector<ExportedGlyph> glyphs;
 };
 
 // Rebuilds the X font of the converted .FON file at path. A code is left
-// out when it had no glyph of its own: its metrics are all zero (what the
-// writer stores for a code without a glyph in a font whose codes without a
-// glyph show nothing), or it showed the default glyph: it has the default
-// glyph's metrics and points at the one cell of its row that the writer
-// shares among the codes showing the default glyph. A glyph of its own
+// out when it had no glyph of its own: it showed the default glyph (it has
+// the default glyph's metrics and points at the one cell of its row that
+// the writer shares among the codes showing the default glyph), or, in a
+// font without a default glyph, its metrics are all zero (what the writer
+// stores for a code without a glyph there) and its row's widths hold no
+// glyph of advance 0 beside the rows' other glyphs. With a default glyph,
+// all-zero metrics are a glyph of their own. A glyph of its own
 // keeps its own cell, however alike its pixels are. The extra code a row
 // may carry for the default glyph lies outside the font's columns and is
 // no code of the font.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/PcfCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -261,4 +262,22 @@ PcfFault CheckPcf(const std::string& bytes) {
     return PcfFault::kBadEncoding;
   (void)kScalableWidths, (void)kGlyphNames;  // read by nothing we use
   return PcfFault::kSound;
+}
+
+bool XServerRefusesPcf(const std::string& bytes) {
+  constexpr uint32_t kServerPadIndex = 2;  // 4 bytes
+  Tables tables;
+  if (ReadTables(bytes, tables) != PcfFault::kSound || !tables.count(kBitmaps)) return false;
+  const Table& table = tables[kBitmaps];
+  if ((table.format & kGlyphPadMask) != kServerPadIndex) return false;
+  TableReader in(bytes, table);
+  uint32_t count = 0;
+  if (!in.Word(count) || count > in.left() / 4) return false;
+  std::vector<uint32_t> offsets(count);
+  for (uint32_t& offset : offsets) in.Word(offset);
+  uint32_t sizes[kPadOptions];
+  for (uint32_t& size : sizes) in.Word(size);
+  if (!in.ok()) return false;
+  return std::any_of(offsets.begin(), offsets.end(),
+                     [&](uint32_t offset) { return offset >= sizes[kServerPadIndex]; });
 }

@@ -27,3 +27,15 @@ enum class PcfFault {
 
 // Checks the whole of bytes, a PCF font as the library will read it.
 PcfFault CheckPcf(const std::string& bytes);
+
+// Whether the X server would refuse to open bytes, a PCF font that
+// CheckPcf passes: it reads glyphs padded to 4 bytes, and where the file's
+// padding is that, it takes a glyph whose bitmap starts at the end of the
+// bitmap data as out of bounds, a blank last glyph too. The font library
+// this program reads with repads the glyphs and takes such a font.
+bool XServerRefusesPcf(const std::string& bytes);
+
+// What to say of such a font, after its name.
+constexpr char kXServerRefusesPcfText[] =
+    "the X server refuses to open this font (\"pcfReadFont(): bitmap offset/size out of bounds\": "
+    "a glyph's bitmap starts at the end of the font's bitmaps)";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "operations/AliasImport.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -74,6 +75,43 @@ std::vector<std::string> FontsOfFiles(const FontsDatabase& db, const std::vector
   return fonts;
 }
 
+namespace {
+
+// How an alias of the file leads to a font: directly, or through other
+// aliases of the same file, each the latest definition of its name.
+struct Resolution {
+  int depth = -1;            // aliases between it and a font; -1 when it leads to none
+  size_t through = 0;        // with depth > 0: the alias its target names
+};
+
+std::vector<Resolution> ResolveAliases(const std::vector<AliasPair>& aliases,
+                                       const std::map<std::string, size_t>& latest,
+                                       const std::vector<std::string>& fonts) {
+  std::vector<Resolution> resolved(aliases.size());
+  std::vector<bool> direct(aliases.size());
+  for (size_t i = 0; i < aliases.size(); ++i) direct[i] = LeadsToAFont(aliases[i].target, fonts);
+  for (size_t i = 0; i < aliases.size(); ++i) {
+    // Follows the chain; a name met twice is a loop that leads nowhere.
+    std::set<size_t> seen;
+    size_t at = i;
+    int depth = 0;
+    while (!direct[at]) {
+      const auto next = latest.find(ServerName(aliases[at].target));
+      if (next == latest.end() || !seen.insert(at).second) {
+        depth = -1;
+        break;
+      }
+      if (at == i) resolved[i].through = next->second;
+      at = next->second;
+      ++depth;
+    }
+    resolved[i].depth = depth;
+  }
+  return resolved;
+}
+
+}  // namespace
+
 AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& aliasText,
                                 const std::string& file, const std::vector<std::string>& fonts) {
   AliasImportPlan plan;
@@ -92,31 +130,51 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
   // The later of two definitions is the one the server keeps.
   std::map<std::string, size_t> latest;
   for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerName(reading.aliases[i].name)] = i;
+  const std::vector<Resolution> resolved = ResolveAliases(reading.aliases, latest, fonts);
+  int deepest = -1;
+  for (const Resolution& r : resolved) deepest = std::max(deepest, r.depth);
 
+  // An alias goes in after the alias its target names: the fonts' own
+  // aliases first, then those that name them, and so on, each round in
+  // file order.
   FontsDatabase trial = db;
-  for (size_t i = 0; i < reading.aliases.size(); ++i) {
-    const AliasPair& pair = reading.aliases[i];
-    if (!LeadsToAFont(pair.target, fonts)) {
-      ++plan.forOtherFonts;
-      continue;
+  std::vector<bool> carried(reading.aliases.size());
+  for (int depth = 0; depth <= deepest; ++depth) {
+    for (size_t i = 0; i < reading.aliases.size(); ++i) {
+      if (resolved[i].depth != depth) continue;
+      const AliasPair& pair = reading.aliases[i];
+      const ImportedAlias alias{StoredField(pair.name), StoredField(pair.target), pair.line};
+      const std::string key = ServerName(pair.name);
+      if (defined.count({key, ServerName(pair.target)})) {
+        ++plan.alreadyThere;
+        carried[i] = true;
+        continue;
+      }
+      if (latest[key] != i) {
+        plan.skipped.push_back({alias, "is defined again on line " + std::to_string(reading.aliases[latest[key]].line) +
+                                           ", the definition the X server keeps"});
+        continue;
+      }
+      if (depth > 0 && !carried[resolved[i].through]) {
+        plan.skipped.push_back({alias, "names the alias " + reading.aliases[resolved[i].through].name +
+                                           " of line " +
+                                           std::to_string(reading.aliases[resolved[i].through].line) +
+                                           ", which is not added"});
+        continue;
+      }
+      const std::string problem = TryAdd(trial, alias, namesTaken);
+      if (problem.empty()) {
+        plan.additions.push_back(alias);
+        carried[i] = true;
+      } else {
+        plan.skipped.push_back({alias, problem});
+      }
     }
-    const ImportedAlias alias{StoredField(pair.name), StoredField(pair.target), pair.line};
-    const std::string key = ServerName(pair.name);
-    if (defined.count({key, ServerName(pair.target)})) {
-      ++plan.alreadyThere;
-      continue;
-    }
-    if (latest[key] != i) {
-      plan.skipped.push_back({alias, "is defined again on line " + std::to_string(reading.aliases[latest[key]].line) +
-                                         ", the definition the X server keeps"});
-      continue;
-    }
-    const std::string problem = TryAdd(trial, alias, namesTaken);
-    if (problem.empty())
-      plan.additions.push_back(alias);
-    else
-      plan.skipped.push_back({alias, problem});
   }
+  for (const Resolution& r : resolved)
+    if (r.depth < 0) ++plan.forOtherFonts;
+  std::stable_sort(plan.skipped.begin(), plan.skipped.end(),
+                   [](const SkippedAlias& a, const SkippedAlias& b) { return a.alias.line < b.alias.line; });
   return plan;
 }
 

@@ -5,8 +5,10 @@
 //
 // The file is read as the X server reads an alias file. An alias is carried
 // over when its target names one of the given fonts, or is a pattern that
-// at least one of them matches under the server's rules; its name and its
-// target are written as the file has them. Each goes through the alias
+// at least one of them matches under the server's rules, or names another
+// alias of the same file that is carried over (the server opens an alias's
+// target as it opens any name); its name and its target are written as the
+// file has them, each alias after the one its target names. Each goes through the alias
 // dialog's rules for a new name (CheckAliasName, which the tests hold to
 // everything the server would refuse), and a name the directory already has as
 // a font or an alias of its alias file, without regard to letter case, is
@@ -37,10 +39,12 @@ struct SkippedAlias {
 
 // What an import would do.
 struct AliasImportPlan {
-  std::vector<ImportedAlias> additions;  // in file order
+  // In file order, but that an alias whose target is another alias comes
+  // after that alias: the fonts' own aliases, then those naming them, ...
+  std::vector<ImportedAlias> additions;
   std::vector<SkippedAlias> skipped;     // in file order
   int alreadyThere = 0;                  // defined with the same target already (letter case aside)
-  int forOtherFonts = 0;                 // whose target names none of the fonts
+  int forOtherFonts = 0;                 // whose target leads to none of the fonts
   // The refusal that stopped the reading of the file, as the server would
   // stop there: the aliases after it are not considered. Empty when the
   // file was read to its end.

@@ -16,6 +16,9 @@
 #include <algorithm>
 
 #include "alias/FontsDatabase.h"
+#include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
+#include "convert/SourceFont.h"
 #include "convert/XFontLib.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
@@ -661,6 +664,21 @@ void CheckUnlistedFonFiles(const std::string& dir, const platform::DirectoryList
       problems.push_back(Warning(dir + fon, 0, "is not listed in fonts.dir: the X server does not know its fonts"));
 }
 
+// Warns of each PCF font the index lists (a source directory's, made by
+// mkfontdir) that the X server refuses to open, though it takes the rest
+// of the directory.
+void CheckListedPcfSources(const std::string& dir, const std::set<std::string>& listed,
+                           std::vector<DirectoryProblem>& problems) {
+  for (const std::string& name : listed) {
+    const int type = FontFileType(name);
+    if (type != kTypePcfFile && type != kTypePcfZ && type != kTypePcfGz) continue;
+    std::string bytes;
+    int readType = 0;
+    if (ReadSourceFont(dir + name, type, bytes, readType) == SourceRead::kRead && XServerRefusesPcf(bytes))
+      problems.push_back(Warning(dir + name, 0, kXServerRefusesPcfText));
+  }
+}
+
 // Whether an alias's target is among names, or a pattern that one of them
 // matches.
 bool IsKnownTarget(const std::string& target, const std::set<std::string>& names) {
@@ -668,6 +686,36 @@ bool IsKnownTarget(const std::string& target, const std::set<std::string>& names
   if (target.find_first_of("*?") == std::string::npos) return false;
   return std::any_of(names.begin(), names.end(),
                      [&](const std::string& name) { return MatchesFontNamePattern(target, name); });
+}
+
+// The fields of an XLFD, the empty one before its first '-' left out; fewer
+// than 14 for a name that is none.
+std::vector<std::string> XlfdFields(const std::string& name) {
+  std::vector<std::string> fields;
+  if (name.empty() || name[0] != '-') return fields;
+  size_t at = 1;
+  for (size_t dash; (dash = name.find('-', at)) != std::string::npos; at = dash + 1)
+    fields.push_back(name.substr(at, dash - at));
+  fields.push_back(name.substr(at));
+  return fields;
+}
+
+// The font of fonts that the X server opens for target, an XLFD no font
+// has, by scaling: one whose name differs from it only in the fields of
+// size (pixel and point size, resolutions, average width). Empty when
+// there is none, or target is a pattern.
+std::string FontScaledTo(const std::string& target, const std::set<std::string>& fonts) {
+  const std::vector<std::string> wanted = XlfdFields(target);
+  if (wanted.size() != 14 || target.find_first_of("*?") != std::string::npos) return std::string();
+  for (const std::string& font : fonts) {
+    const std::vector<std::string> have = XlfdFields(font);
+    if (have.size() != 14) continue;
+    bool same = true;
+    for (size_t i = 0; i < 14 && same; ++i)
+      same = (i >= 6 && i <= 9) || i == 11 || have[i] == wanted[i];
+    if (same) return font;
+  }
+  return std::string();
 }
 
 // Adds to found the aliases of reading that lead to no font or alias of
@@ -682,6 +730,16 @@ void CheckAliasTargets(const std::string& path, const AliasFileReading& reading,
     for (const FontsDirEntry& entry : index.entries) names.insert(ServerLowered(FileNameAliasOf(entry.fileName)));
   for (const AliasPair& alias : reading.aliases) {
     if (IsKnownTarget(ServerLowered(alias.target), names)) continue;
+    const std::string scaled = FontScaledTo(ServerLowered(alias.target), fonts);
+    if (!scaled.empty()) {
+      found.push_back(Warning(path, alias.line,
+                              "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
+                                  ", which is no font of this directory: the X server opens " +
+                                  Shown(scaled) + " of this directory for it, at that size "
+                                  "(scaled where the size differs, not on a font path element "
+                                  "marked :unscaled)"));
+      continue;
+    }
     found.push_back(Warning(path, alias.line,
                             "makes " + Shown(alias.name) + " an alias of " + Shown(alias.target) +
                                 ", which is no font or alias of this directory: the X server "
@@ -743,6 +801,7 @@ std::vector<DirectoryProblem> CheckFontDirectory(const std::string& directory) {
   SortByLine(index.problems);
   problems.insert(problems.end(), index.problems.begin(), index.problems.end());
   CheckUnlistedFonFiles(dir, listing, listed, problems);
+  CheckListedPcfSources(dir, listed, problems);
   CheckAliasFiles(dir, index, problems);
   return problems;
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "convert/FontFileType.h"
+#include "convert/PcfCheck.h"
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
@@ -123,6 +125,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   std::string bytes;
   int readType = type;
   if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
+  out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   // Read first, so that what is no regular file is refused before the
   // Windows font reader opens it. Its faces are put in place at once, after
   // the fonts before them.
@@ -187,7 +190,18 @@ void BatchConversion::Write(PendingFont* font) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
   // Loading goes on while the writer catches up, within a bound of memory.
-  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes; });
+  // The wait ends at the latest when the writer has written all it was
+  // given: with nothing left to write it holds nothing, and a count that
+  // says otherwise would keep the batch waiting for ever.
+  const auto idle = [&] { return toWrite_.empty() && !writing_; };
+  changed_.wait(lock, [&] { return queuedBytes_ < kMaxQueuedBytes || idle(); });
+  if (idle() && queuedBytes_ != 0) {
+    font->writeStatus = FonWriteError;
+    writeFailed_ = true;
+    throw std::logic_error("the batch's writer thread has written every font it was given, yet counts " +
+                           std::to_string(queuedBytes_) + " bytes still queued; " +
+                           font->font->outputPath + " is not written");
+  }
   toWrite_.push_back(font);
   queuedBytes_ += font->font->imageSize;
   changed_.notify_all();

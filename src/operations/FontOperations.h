@@ -62,6 +62,9 @@ struct ConvertedSource {
   // The outputs that existed and were kept (kKept; or faces of a Windows
   // raster font whose other faces were converted).
   std::vector<std::string> keptOutputs;
+  // A PCF source the X server would not open itself (XServerRefusesPcf),
+  // though its glyphs convert whole.
+  bool xServerRefusesSource = false;
 };
 
 // What a batch of conversions into destination does first: the temporary

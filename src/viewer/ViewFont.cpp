@@ -141,11 +141,6 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
 }
 
-bool AllZero(const xCharInfo& m) {
-  return !m.leftSideBearing && !m.rightSideBearing && !m.characterWidth && !m.ascent &&
-         !m.descent;
-}
-
 }  // namespace
 
 bool Glyph::Ink(int x, int y) const {
@@ -198,7 +193,8 @@ std::string LoadResultText(LoadResult result) {
 
 // The exporter gives every code that has a glyph of its own; the others
 // show the default glyph where the font declares one, as they did on the
-// server. A glyph of all-zero metrics is a code that showed nothing.
+// server. A glyph of all-zero metrics is drawn with advance 0; a
+// placeholder that only holds the range showed nothing.
 LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   font = ViewFont();
   try {
@@ -221,7 +217,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
     StartRows(font);
     int32_t defaultGlyph = -1;
     for (const ExportedGlyph& e : exported.glyphs) {
-      if (!font.InFont(int(e.code)) || AllZero(e.metrics)) continue;
+      if (!font.InFont(int(e.code)) || e.placeholder) continue;
       Glyph glyph;
       glyph.metrics = FromX(e.metrics);
       if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
@@ -239,7 +235,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
         font.index[i] = -1;
     // Codes the exporter kept as placeholders show nothing, default or not.
     for (const ExportedGlyph& e : exported.glyphs)
-      if (font.InFont(int(e.code)) && AllZero(e.metrics)) Slot(font, int(e.code)) = -1;
+      if (font.InFont(int(e.code)) && e.placeholder) Slot(font, int(e.code)) = -1;
     return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
   } catch (const std::bad_alloc&) {
     font = ViewFont();

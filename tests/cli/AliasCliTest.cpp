@@ -72,6 +72,24 @@ TEST_F(AliasCliTest, EditsAreQuotedCheckedAndWritten) {
   EXPECT_EQ(Aliases(), std::string("FILE_NAMES_ALIASES\r\n") + "\"mono one\"\t" + kMono);
 }
 
+// An alias may name another alias of the file instead of a font: the X
+// server opens an alias's target as any name.
+TEST_F(AliasCliTest, AnAliasMayNameAnotherAlias) {
+  ASSERT_EQ(Run({"add", "mid", "mono.fon"}).status, 0);
+  Result r = Run({"add", "top", "MID"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(Aliases(), std::string("FILE_NAMES_ALIASES\r\n") + "mid\t" + kMono + "\r\ntop\tmid");
+  r = Run({"list"});
+  EXPECT_TRUE(Contains(r.output, "  User defined alias: mid\n  User defined alias: top\n")) << r.output;
+  r = Cli({"list", dest.path(), "top"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  r = Run({"add", "other", "nothing"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(Contains(r.output, "nothing: no such font in " + dest / "fonts.dir" + " and no such alias in " +
+                                     dest / "fonts.ali"))
+      << r.output;
+}
+
 TEST_F(AliasCliTest, RefusalsSayWhyAndLeaveTheFile) {
   ASSERT_EQ(Run({"add", "m1", "mono.fon"}).status, 0);
   const std::string before = Aliases();

@@ -145,3 +145,103 @@ TEST(ExportCliWindowsTest, OneBdfPerFaceIntoTheDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fonts of other Debian packages (scripts/packages.sh installs them) whose
+// glyphs a .FON file must keep apart from codes without a glyph: mplus's
+// glyphs of advance 0 at 0x7F and 0xA0 beside a default glyph of width 5,
+// and baekmuk's blank default glyph of no ink, which codes without a glyph
+// show. Each exports the glyphs its source has, show prints each code as
+// the source's show does, and the export converts to the same file.
+TEST(ExportPackageFontsTest, GlyphsOfAdvanceZeroAndCodesWithoutAGlyphStayApart) {
+  const struct {
+    const char* package;
+    std::string path;
+    const char* chars;  // the source's glyph count
+    std::vector<const char*> codes;
+  } cases[] = {
+      {"xfonts-mplus", "/usr/share/fonts/X11/misc/mplus_h10r.pcf.gz", "CHARS 192",
+       {"0x7f", "0xa0", "0x80", "0x41", "0x20"}},
+      // Without a default glyph the file keeps only that a row held a glyph
+      // of advance 0, not where: the first code of such metrics takes it.
+      {"xfonts-mplus", "/usr/share/fonts/X11/misc/mplus_s10b.pcf.gz", nullptr, {"0x7f", "0x80", "0x41"}},
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/batang14.pcf.gz", "CHARS 8226",
+       {"0x2268", "0x2121", "0x2228", "0x7e7e"}},
+      {"xfonts-kaname", "/usr/share/fonts/X11/misc/knm12pi.pcf.gz", nullptr, {"0x2121", "0x2228"}},
+      // Blank glyphs of the default's metrics up to the last row: the last
+      // code keeps the range.
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/hline10.pcf.gz", nullptr, {"0x7d7e", "0x4a21"}},
+  };
+  for (const auto& c : cases) {
+    if (!Exists(c.path)) {
+      printf("%s is not installed (scripts/packages.sh installs it): %s skipped\n", c.package, c.path.c_str());
+      continue;
+    }
+    ScratchDir dest, out, again;
+    ASSERT_EQ(Cli({"convert", dest.path(), c.path}).status, 0) << c.path;
+    const std::string base = c.path.substr(c.path.rfind('/') + 1, c.path.size() - c.path.rfind('/') - 8);
+    const std::string fon = dest / (base + ".fon");
+    // The page or the message, without the file's own name.
+    auto shown = [](const std::string& file, const char* code) {
+      std::string text = Cli({"show", file, "--code", code}).output;
+      return text.compare(0, file.size(), file) == 0 ? text.substr(file.size()) : text;
+    };
+    for (const char* code : c.codes) EXPECT_EQ(shown(fon, code), shown(c.path, code)) << c.path << " " << code;
+    ASSERT_EQ(Cli({"export", fon, out / (base + ".bdf")}).status, 0) << c.path;
+    const std::string bdf = ReadFile(out / (base + ".bdf"));
+    if (c.chars) EXPECT_TRUE(Contains(bdf, std::string("\n") + c.chars + "\n")) << c.path;
+    ASSERT_EQ(Cli({"convert", again.path(), out / (base + ".bdf")}).status, 0) << c.path;
+    EXPECT_TRUE(ReadFile(again / (base + ".fon")) == ReadFile(fon)) << c.path << ": the export converts to other bytes";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Fonts whose blank last glyph starts at the end of their bitmaps: the font
+// library converts them whole, but the X server refuses to open them
+// ("pcfReadFont(): bitmap offset/size out of bounds", seen with Xvfb and
+// xlsfonts -lll). convert says so and converts them; check of their source
+// directory warns of each.
+TEST(ExportPackageFontsTest, SourcesTheXServerRefusesConvertAndSaySo) {
+  const struct {
+    const char* package;
+    std::string path;
+    bool refused;
+  } cases[] = {
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/hline10.pcf.gz", true},
+      {"xfonts-kaname", "/usr/share/fonts/X11/misc/knm12p.pcf.gz", true},
+      {"xfonts-thai-poonlap", "/usr/share/fonts/X11/misc/pvfixed_20r.pcf.gz", true},
+      {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/batang14.pcf.gz", false},
+      {"xfonts-base", "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", false},
+  };
+  const std::string says = "the X server refuses to open this font";
+  ScratchDir source, dest;
+  std::string index;
+  int listed = 0;
+  for (const auto& c : cases) {
+    if (!Exists(c.path)) {
+      printf("%s is not installed (scripts/packages.sh installs it): %s skipped\n", c.package, c.path.c_str());
+      continue;
+    }
+    const std::string name = c.path.substr(c.path.rfind('/') + 1);
+    WriteFile(source / name, ReadFile(c.path));
+    const Result r = Cli({"convert", dest.path(), source / name});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(Contains(r.output, source / name + ": " + says), c.refused) << r.output;
+    EXPECT_TRUE(Contains(r.output, "Converted : 1")) << r.output;
+    index += name + " -test-" + std::to_string(listed++) + "-medium-r-normal--10-100-75-75-c-80-iso8859-1\n";
+  }
+  WriteFile(source / "fonts.dir", std::to_string(listed) + "\n" + index);
+  const Result check = Cli({"check", source.path()});
+  EXPECT_EQ(check.status, 0) << check.output;
+  for (const auto& c : cases)
+    if (Exists(c.path))
+      EXPECT_EQ(Contains(check.output, source / c.path.substr(c.path.rfind('/') + 1) + ": warning: " + says),
+                c.refused)
+          << check.output;
+}
+
+}  // namespace

@@ -4,8 +4,10 @@
 #include <fnmatch.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,11 +154,18 @@ TEST_F(ConvertedDirectoryTest, ImportAddsInOneSaveAndSaysWhatItLeftBehind) {
 // a converted directory: each line's two fields as written, when the
 // target (lowered) is a font name of the destination's fonts.dir or a
 // pattern that one of them matches.
+// The lines misc's fonts.alias gives the converted fonts' alias file: every
+// alias that leads to one of the fonts, directly or through other aliases
+// of the file (xfonts-jmk's and xfonts-mplus's name one another), each
+// after the alias it names.
 std::vector<std::string> ExpectedMiscAliases(const std::string& fontsDir) {
   std::set<std::string> fonts;
   const std::vector<std::string> index = Lines(fontsDir);
   for (size_t i = 1; i < index.size(); ++i) fonts.insert(Lower(index[i].substr(index[i].find('\t') + 1)));
-  std::vector<std::string> out;
+  struct Pair {
+    std::string name, target, line;
+  };
+  std::vector<Pair> pairs;
   std::ifstream in(kMisc + "/fonts.alias");
   std::string line;
   const std::regex pair("\\s*(\"[^\"]*\"|[^\\s\"]+)\\s+(\"[^\"]*\"|[^\\s\"]+)\\s*");
@@ -164,13 +173,35 @@ std::vector<std::string> ExpectedMiscAliases(const std::string& fontsDir) {
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '!') continue;
     EXPECT_TRUE(std::regex_match(line, m, pair)) << line;
+    // Quotes stay only around a field with a blank.
+    auto field = [](std::string f) {
+      if (f.front() == '"') f = f.substr(1, f.size() - 2);
+      return f.find(' ') != std::string::npos ? '"' + f + '"' : f;
+    };
     std::string target = m[2];
     if (target.front() == '"') target = target.substr(1, target.size() - 2);
-    target = Lower(target);
-    bool found = fonts.count(target) != 0;
-    for (const std::string& font : fonts) found = found || fnmatch(target.c_str(), font.c_str(), 0) == 0;
-    if (found) out.push_back(std::string(m[1]) + "\t" + std::string(m[2]));
+    pairs.push_back({Lower(m[1]), Lower(target), field(m[1]) + "\t" + field(m[2])});
   }
+  std::map<std::string, int> depthOf;  // of the aliases that lead to a font
+  std::vector<std::vector<std::string>> byDepth(1);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Pair& p : pairs) {
+      if (depthOf.count(p.name)) continue;
+      bool found = fonts.count(p.target) != 0;
+      for (const std::string& font : fonts) found = found || fnmatch(p.target.c_str(), font.c_str(), 0) == 0;
+      int depth = 0;
+      if (!found && depthOf.count(p.target)) found = true, depth = depthOf[p.target] + 1;
+      if (!found) continue;
+      depthOf[p.name] = depth;
+      byDepth.resize(std::max(byDepth.size(), size_t(depth) + 1));
+      grew = true;
+    }
+  }
+  for (const Pair& p : pairs)
+    if (depthOf.count(p.name)) byDepth[size_t(depthOf[p.name])].push_back(p.line);
+  std::vector<std::string> out;
+  for (const std::vector<std::string>& lines : byDepth) out.insert(out.end(), lines.begin(), lines.end());
   return out;
 }
 
@@ -200,6 +231,52 @@ TEST(FontNamesCli, ConvertingMiscWithItsAliasesCarriesOverEveryAliasOfItsFonts) 
   Result check = Cli({"check", dest.path()});
   EXPECT_EQ(check.status, 0) << check.output;
   for (const std::string& line : Lines(check.output)) EXPECT_TRUE(Contains(line, "warning: ")) << line;
+}
+
+// The alias files of xfonts-jmk and xfonts-mplus name other aliases of
+// theirs (neep-bold-9 names neep-iso8859-1-bold-9, which names an XLFD);
+// the X server opens every one of them from the package's fonts alone
+// (scripts/alias_judge.sh), and so must the converted directory list them.
+TEST(FontNamesCli, AliasesOfAliasesOfThePackagesComeAlong) {
+  const struct {
+    const char* package;
+    std::string fontPrefix;  // of its font files; xfonts-jmk's are neep* and modd*
+    size_t aliases;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"xfonts-jmk", "", 142, {"neep-bold-9", "neep-iso8859-1-bold-9", "modd-bold-12"}},
+      {"xfonts-mplus", "mplus_", 82,
+       {"-mplus-fxd-bold-r-semicondensed--13-120-75-75-c-60-iso8859-1", "mplus_f12b"}},
+  };
+  for (const auto& c : cases) {
+    const std::string aliasFile = std::string("/etc/X11/fonts/misc/") + c.package + ".alias";
+    if (!testing_support::Exists(aliasFile)) {
+      std::printf("%s is not installed (scripts/packages.sh installs it): skipped\n", c.package);
+      continue;
+    }
+    ScratchDir source, dest;
+    std::vector<std::string> args = {"convert", "--aliases", dest.path()};
+    const std::string aliases = ReadFile(aliasFile);
+    for (const std::string& name : testing_support::DirectoryNames(kMisc)) {
+      if (name.size() < 7 || name.compare(name.size() - 7, 7, ".pcf.gz") != 0) continue;
+      // The package's fonts, by the names it gives its files.
+      if (c.fontPrefix.empty() ? name.compare(0, 4, "neep") != 0 && name.compare(0, 4, "modd") != 0
+                               : name.compare(0, c.fontPrefix.size(), c.fontPrefix) != 0)
+        continue;
+      WriteFile(source / name, ReadFile(kMisc + "/" + name));
+      args.push_back(source / name);
+    }
+    WriteFile(source / "fonts.alias", aliases);
+    const Result r = Cli(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(Contains(r.output, std::to_string(c.aliases) + " aliases of " + source / "fonts.alias" + " added"))
+        << c.package << ": " << r.output;
+    EXPECT_FALSE(Contains(r.output, "not added")) << r.output;
+    for (const std::string& name : c.names) {
+      const Result listed = Cli({"list", dest.path(), name});
+      EXPECT_EQ(listed.status, 0) << c.package << ": " << name << "\n" << listed.output;
+    }
+  }
 }
 
 TEST_F(ConvertedDirectoryTest, ConvertWithoutASourceAliasFileImportsNothing) {

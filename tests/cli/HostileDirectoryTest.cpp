@@ -158,13 +158,19 @@ TEST_F(HostileDirectoryTest, FifosAreNoFonts) {
 // not sent: a property can hold an escape sequence.
 TEST_F(HostileDirectoryTest, ControlCharactersOfAFontAreShownEscaped) {
   WriteFile(source / "esc.bdf",
-            testing_support::SimpleBdf(kXlfd, 32, 40, {"COPYRIGHT \"\x1b]0;owned\x07\x1b[2J\""}));
+            testing_support::SimpleBdf(kXlfd, 32, 40,
+                                       {"COPYRIGHT \"\x1b]0;owned\x07\x1b[2J\"",
+                                        // DEL, and the one-byte control sequence introducer
+                                        "NOTICE \"del\x7f csi\x9b" "2J\""}));
   ASSERT_EQ(Run({"convert", dest.path(), source / "esc.bdf"}).status, 0);
   const auto r = Run({"info", dest / "esc.fon"});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_TRUE(Contains(r.output, "COPYRIGHT \"\\x1B]0;owned\\x07\\x1B[2J\"")) << r.output;
   EXPECT_EQ(r.output.find('\x1b'), std::string::npos);
   EXPECT_EQ(r.output.find('\x07'), std::string::npos);
+  EXPECT_TRUE(Contains(r.output, "NOTICE \"del\\x7F csi\\x9B2J\"")) << r.output;
+  EXPECT_EQ(r.output.find('\x7f'), std::string::npos);
+  EXPECT_EQ(r.output.find('\x9b'), std::string::npos);
 }
 
 // An index larger than any (a sparse 20 GB file costs nothing to make) is

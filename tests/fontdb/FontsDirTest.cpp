@@ -267,6 +267,8 @@ TEST_F(FontsDirAddTest, AddOfAListedFileReplacesItsLine) {
        "3     \r\na.fon\tA\r\n@\r\nb.fon\tB\r\n"},
       {"two lines of the file become one", "3     \r\ntest.fon\t-old\r\na.fon\tA\r\n@\r\n",
        "2     \r\n@\r\na.fon\tA\r\n"},
+      {"the first of two lines holds the XLFD already", "2     \r\n@\r\ntest.fon\t-old\r\n",
+       "1     \r\n@\r\n"},
       {"blanks around the name", "1     \r\n  test.fon   -old\r\n", "1     \r\n@\r\n"},
       {"last line without line end", "2     \r\na.fon\tA\r\ntest.fon\t-old",
        "2     \r\na.fon\tA\r\n@\r\n"},
@@ -278,6 +280,23 @@ TEST_F(FontsDirAddTest, AddOfAListedFileReplacesItsLine) {
   for (const AddCase& c : cases) {
     SetIndex(Expand(c.before));
     EXPECT_EQ(AddFontsDirEntry("test.fon", dir_.path()), Successful) << c.label;
+    EXPECT_EQ(Index(), Expand(c.after)) << c.label;
+  }
+}
+
+// Several fonts' lines in one update: of two lines for one name the later
+// is the one that counts, in the place of the first.
+TEST_F(FontsDirAddTest, AddLinesTakesTheLaterOfTwoLinesForOneName) {
+  const AddCase cases[] = {
+      {"empty index", "0     \r\n", "2     \r\n@\r\na.fon\t-a\r\n"},
+      {"the name listed", "1     \r\ntest.fon\t-listed\r\n", "2     \r\n@\r\na.fon\t-a\r\n"},
+  };
+  for (const AddCase& c : cases) {
+    SetIndex(Expand(c.before));
+    EXPECT_EQ(AddFontsDirLines(dir_.path(),
+                               {{"test.fon", "-old-name"}, {"a.fon", "-a"}, {"TEST.FON", kXlfd}}),
+              Successful)
+        << c.label;
     EXPECT_EQ(Index(), Expand(c.after)) << c.label;
   }
 }

@@ -73,6 +73,17 @@ TEST(AliasImportTest, CarriesOverWhatLeadsToTheFontsAndSaysWhatNot) {
       {"an escaped quote in the name", "quo\\\"te " + kA + "\n", {}, {"quo\"te"}},
       {"comments and several pairs on a line", "! fa " + kA + "\nfa " + kA + " fb " + kB + "\n",
        {"fa\t" + kA, "fb\t" + kB}, {}},
+      // The server opens an alias's target as any name, so an alias of an
+      // alias leads to the font too; it goes in after the alias it names.
+      {"an alias of an alias, defined before it", "top mid\nmid " + kA + "\n",
+       {"mid\t" + kA, "top\tmid"}, {}},
+      {"a chain of three, in capitals", "t3 T2\nt2 t1\nT1 " + kB + "\n",
+       {"T1\t" + kB, "t2\tt1", "t3\tT2"}, {}},
+      {"an alias of an alias there already", "mid " + kA + "\ntop mid\n" + "old " + kA + "\n",
+       {"mid\t" + kA, "top\tmid"}, {}, 1},
+      {"an alias of an alias that is not added", "top old\nold " + kB + "\n", {}, {"top", "old"}},
+      {"an alias of an alias of another directory's font", "top mid\nmid " + kOther + "\n", {}, {}, 0, 2},
+      {"aliases that name each other", "p q\nq p\n", {}, {}, 0, 2},
   };
   for (const Case& c : cases) {
     const FontsDatabase db = Database();

@@ -66,10 +66,12 @@ TEST(BatchConversionTest, LeavesWhatOneAtATimeLeaves) {
       {"one output twice, replaced", {"a.bdf", "b.bdf", "y/a.bdf", "c.bdf"}, true, {}},
       {"one output twice, kept", {"a.bdf", "b.bdf", "y/a.bdf"}, false, {}},
       {"outputs that differ by letter case", {"A.bdf", "b.bdf", "a.bdf"}, true, {}},
+      {"outputs that differ by letter case, kept", {"a.bdf", "A.bdf"}, false, {}},
       {"a file of another letter case on disk", {"b.bdf"}, true, {{"B.fon", "<font>:y/b.bdf"}}},
       {"a kept file without its line", {"a.bdf", "b.bdf", "c.bdf"}, false,
        {{"b.fon", "<font>:b.bdf"}}},
       {"more fonts than a group", many, false, {}},
+      {"a Windows font among them", {"a.bdf", "w.fon", "c.bdf"}, false, {}},
   };
   ScratchDir source;
   ASSERT_EQ(mkdir((source / "y").c_str(), 0755), 0);
@@ -78,6 +80,20 @@ TEST(BatchConversionTest, LeavesWhatOneAtATimeLeaves) {
     WriteFile(source / (std::string(family) + ".bdf"), SimpleBdf(Xlfd(family), 0x41, 0x43));
     WriteFile(source / ("y/" + std::string(family) + ".bdf"),
               SimpleBdf(Xlfd(std::string("y") + family), 0x41, 0x42));
+  }
+  {
+    // A Windows raster font as another program writes it: one of ours
+    // with the resource that marks it as ours renamed.
+    ScratchDir scratch;
+    WriteFile(scratch / "fonts.dir", "0     \r\n");
+    WriteFile(scratch / "w.bdf", SimpleBdf(Xlfd("w"), 0x41, 0x43));
+    ConvertSourceFile(scratch.path(), scratch / "w.bdf", kTypeBdfFile,
+                      [](const std::string&) { return true; });
+    std::string fon = ReadFile(scratch / "w.fon");
+    const size_t marker = fon.find("\x04SNF2");
+    ASSERT_NE(marker, std::string::npos);
+    fon[marker + 4] = 'X';
+    WriteFile(source / "w.fon", fon);
   }
   for (size_t i = 0; i < many.size(); ++i)
     WriteFile(source / many[i], SimpleBdf(Xlfd("m" + std::to_string(i)), 0x41, 0x41));
@@ -102,11 +118,12 @@ TEST(BatchConversionTest, LeavesWhatOneAtATimeLeaves) {
     const auto policy = [&](const std::string&) { return c.replace; };
     std::vector<std::string> one, group;
     for (const std::string& path : c.sources)
-      one.push_back(Described(ConvertSourceFile(single.path(), source / path, kTypeBdfFile, policy)));
+      one.push_back(
+          Described(ConvertSourceFile(single.path(), source / path, FontFileType(path), policy)));
     {
       BatchConversion batch(batched.path());
       for (const std::string& path : c.sources)
-        group.push_back(Described(batch.Convert(source / path, kTypeBdfFile, policy)));
+        group.push_back(Described(batch.Convert(source / path, FontFileType(path), policy)));
       EXPECT_TRUE(batch.Commit().ok());
     }
     EXPECT_EQ(group, one);

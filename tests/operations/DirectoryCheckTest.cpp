@@ -200,6 +200,27 @@ TEST_F(DirectoryCheckDirTest, LinkedFilesAreRefused) {
   EXPECT_EQ(Summary(), (std::vector<std::string>{"fonts.dir:0:rejects", "fonts.alias:0:rejects"}));
 }
 
+// The X server opens an XLFD that differs from a font of the directory
+// only in its size fields by scaling that font (as it opens xfonts-cronyx's
+// ?-proof and xfonts-marumoji's 100 dpi names); any other target it finds
+// only elsewhere on its font path.
+TEST_F(DirectoryCheckDirTest, AliasesTheServerMakesByScalingSaySo) {
+  WriteFile(dir / "fonts.alias", "big -test-check-medium-r-normal--16-150-100-100-c-0-iso8859-1\n"
+                                 "bold -test-check-bold-r-normal--10-100-75-75-c-80-iso8859-1\n"
+                                 "any -test-check-medium-r-normal--*-150-100-100-c-0-iso8859-1\n");
+  const std::vector<DirectoryProblem> problems = Check();
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_NE(problems[0].explanation.find("the X server opens '" + std::string(kXlfd) +
+                                         "' of this directory for it, at that size"),
+            std::string::npos)
+      << problems[0].explanation;
+  for (size_t i : {1, 2})
+    EXPECT_NE(problems[i].explanation.find("finds it only if another directory of the font path has it"),
+              std::string::npos)
+        << problems[i].explanation;
+  for (const DirectoryProblem& p : problems) EXPECT_EQ(p.severity, ProblemSeverity::kIgnoredByServer);
+}
+
 TEST_F(DirectoryCheckDirTest, AnAliasFileThatIsADirectoryIsIgnored) {
   ASSERT_EQ(mkdir((dir / "fonts.alias").c_str(), 0755), 0);
   EXPECT_EQ(Summary(), std::vector<std::string>{"fonts.alias:0:ignored"});

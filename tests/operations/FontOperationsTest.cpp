@@ -294,6 +294,9 @@ TEST(BeginConvertBatchTest, RemovesOnlyStaleUnlockedTemporaries) {
   WriteFile(dir / ".glyphdesk-Ab3dE9", "left by a killed run");
   age(".glyphdesk-Ab3dE9", 3600);
   WriteFile(dir / ".glyphdesk-Fresh1", "being written right now");
+  // Five minutes without a write: a slow writer's, not a killed run's.
+  WriteFile(dir / ".glyphdesk-Slow05", "written slowly, unlocked");
+  age(".glyphdesk-Slow05", 300);
   WriteFile(dir / ".glyphdesk-Locked", "written slowly");
   age(".glyphdesk-Locked", 3600);
   WriteFile(dir / ".glyphdesk-longer-name", "not ours");
@@ -308,7 +311,7 @@ TEST(BeginConvertBatchTest, RemovesOnlyStaleUnlockedTemporaries) {
   close(held);
   EXPECT_EQ(testing_support::DirectoryNames(dir.path()),
             (std::vector<std::string>{".glyphdesk-Fresh1", ".glyphdesk-Locked",
-                                      ".glyphdesk-longer-name", "a.fon"}));
+                                      ".glyphdesk-Slow05", ".glyphdesk-longer-name", "a.fon"}));
 }
 
 }  // namespace
