@@ -7,7 +7,6 @@
 
 #include "convert/FontFileType.h"
 #include "fontdb/BuildFontsDir.h"
-#include "fontdb/FontsDir.h"
 #include "platform/Desktop.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/About.h"
