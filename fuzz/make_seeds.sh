@@ -20,7 +20,7 @@ mkdir "$work/dest"
 "$cli" aliases "$work/dest" add "text face" 6x13-iso8859-1.fon >/dev/null
 
 rm -rf "$here"/corpus
-mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias,win_font,convert}
+mkdir -p "$here"/corpus/{fon_info,decompress,fonts_dir,alias,win_font,convert,psf,freetype_source}
 cp "$work/dest/"*.fon "$here/corpus/fon_info/"
 # A Windows raster font module as another program writes it: a converted
 # file whose "SNF2" resource is renamed; and its FONT resource as a bare
@@ -46,6 +46,13 @@ for source in "${sources[@]}"; do
   cp "$source" "$here/corpus/decompress/$name.pcf.gz"
   zcat "$source" | compress -c > "$here/corpus/decompress/$name.pcf.Z"
 done
+# Console fonts of both versions, decompressed; a small OpenType bitmap
+# font and an outline font.
+for f in Lat15-Fixed16 Uni3-Terminus12x6; do
+  zcat "/usr/share/consolefonts/$f.psf.gz" > "$here/corpus/psf/$f.psf"
+done
+cp /usr/share/fonts/opentype/terminus/terminus-normal.otb "$here/corpus/freetype_source/"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf "$here/corpus/freetype_source/"
 cp "$work/dest/fonts.dir" "$here/corpus/fonts_dir/fonts.dir"
 # The same index as another tool writes it: LF line ends, count without
 # the padding.

@@ -24,9 +24,28 @@ export GLYPHDESK_FUZZ_FONT=$PWD/fuzz/corpus/fon_info/6x13-ISO8859-1.fon
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 mkdir -p "$build/findings"
+# The console and FreeType readers start from the system's own fonts, not
+# kept here: console fonts of both versions, decompressed; a TrueType file
+# of one bitmap strike, a TrueType outline font with a symbol map, a Type 1
+# font. Small ones, since a large seed slows every mutation.
+seeds=$build/seeds
+rm -rf "$seeds" && mkdir -p "$seeds/psf" "$seeds/freetype_source"
+for f in Lat15-Fixed16 Uni3-Terminus12x6; do
+  if [ -f "/usr/share/consolefonts/$f.psf.gz" ]; then
+    zcat "/usr/share/consolefonts/$f.psf.gz" > "$seeds/psf/$f.psf"
+  fi
+done
+for f in /usr/share/wine/fonts/small_fonts.ttf /usr/share/wine/fonts/marlett.ttf \
+         /usr/share/groff/*/font/devps/freeeuro.pfa; do
+  if [ -f "$f" ]; then cp "$f" "$seeds/freetype_source/"; fi
+done
 declare -A corpus=([fon_info_fuzzer]=fon_info [decompress_fuzzer]=decompress
                    [fonts_dir_fuzzer]=fonts_dir [alias_fuzzer]=alias
-                   [win_font_fuzzer]=win_font [convert_fuzzer]=convert)
+                   [win_font_fuzzer]=win_font [convert_fuzzer]=convert
+                   [psf_fuzzer]=psf [freetype_source_fuzzer]=freetype_source)
+seed_directory() {
+  if [ -d "fuzz/corpus/$1" ]; then echo "fuzz/corpus/$1"; else echo "$seeds/$1"; fi
+}
 pids=()
 for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"
@@ -45,7 +64,7 @@ for target in "${!corpus[@]}"; do
   fi
   ASAN_OPTIONS=$asan "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
     -artifact_prefix="$build/findings/$target-" \
-    "$build/corpus/$target" "fuzz/corpus/${corpus[$target]}" >"$build/$target.log" 2>&1 &
+    "$build/corpus/$target" "$(seed_directory "${corpus[$target]}")" >"$build/$target.log" 2>&1 &
   pids+=("$!:$target")
 done
 failed=0

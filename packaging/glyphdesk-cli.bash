@@ -14,22 +14,28 @@ _glyphdesk_cli()
 
     local command=${words[1]}
     # The position among the command's own arguments, options left out
-    # (and the value of show's --code with its option).
+    # (and the values of --code, --size, --sizes and --resolution with
+    # their options).
     local i arg=0
     for ((i = 2; i < cword; i++)); do
-        if [[ ${words[i]} == --code ]]; then
+        if [[ ${words[i]} == @(--code|--size|--sizes|--resolution) ]]; then
             ((i++))
         elif [[ ${words[i]} != -* ]]; then
             ((arg++))
         fi
     done
-    # Every source the conversion takes: BDF, PCF, compressed, Windows raster fonts.
-    local sources='@(bdf|pcf|bdf.Z|pcf.Z|bdf.gz|pcf.gz|fon|fnt|BDF|PCF|BDF.Z|PCF.Z|BDF.GZ|PCF.GZ|FON|FNT)'
+    # Every source the conversion takes: BDF, PCF, compressed, Windows raster
+    # fonts, console fonts, OpenType bitmap, TrueType, OpenType and Type 1 fonts.
+    local sources='@(bdf|pcf|bdf.Z|pcf.Z|bdf.gz|pcf.gz|fon|fnt|psf|psf.gz|psfu|psfu.gz|otb|ttf|otf|pfb|pfa|BDF|PCF|BDF.Z|PCF.Z|BDF.GZ|PCF.GZ|FON|FNT|PSF|PSF.GZ|PSFU|PSFU.GZ|OTB|TTF|OTF|PFB|PFA)'
 
     case $command in
         convert)
-            if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--replace --aliases" -- "$cur"))
+            if [[ $prev == --sizes ]]; then
+                COMPREPLY=($(compgen -W "10,12,14,16,20 12,14,16" -- "$cur"))
+            elif [[ $prev == --resolution ]]; then
+                COMPREPLY=($(compgen -W "75 100" -- "$cur"))
+            elif [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--replace --aliases --sizes --resolution" -- "$cur"))
             elif ((arg == 0)); then
                 _filedir -d
             else
@@ -61,12 +67,12 @@ _glyphdesk_cli()
             fi
             ;;
         show)
-            # A converted .FON file or any source; the value of --code is a
-            # code, not a file.
-            if [[ $prev == --code ]]; then
+            # A converted .FON file or any source; the values of --code and
+            # --size are a code and a pixel size, not files.
+            if [[ $prev == @(--code|--size) ]]; then
                 return
             elif [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--code" -- "$cur"))
+                COMPREPLY=($(compgen -W "--code --size" -- "$cur"))
             elif ((arg == 0)); then
                 _filedir "$sources"
             fi

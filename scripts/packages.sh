@@ -9,7 +9,9 @@ GLYPHDESK_PACKAGES=(
   xvfb xauth x11-xserver-utils x11-utils
   ncompress xfonts-base xfonts-75dpi xfonts-100dpi pcf2bdf xfonts-utils fonts-wine
   xfonts-jmk xfonts-mplus xfonts-baekmuk xfonts-kaname xfonts-thai-poonlap  # fonts of other packages
-  fonts-dejavu-core  # the one desktop font the window tests use
+  fonts-dejavu-core  # the one desktop font the window tests use; an outline source
+  console-setup-linux fonts-terminus-otb  # console and OpenType bitmap sources
+  fonts-dejavu-extra  # outline sources: oblique, condensed and light faces
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
   imagemagick xdotool  # the screenshots of docs/
 )

@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 
 #include "app/CMainDlg.h"
+#include "convert/FreeTypeFont.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/ListHeader.h"
 #include "platform/wx/UserSettings.h"
@@ -43,6 +44,15 @@ const char* const kGeometryWidth = "MainWindow/Width";
 const char* const kGeometryHeight = "MainWindow/Height";
 const char* const kSourceFolder = "MainWindow/SourceFolder";
 const char* const kDestinationFolder = "MainWindow/DestinationFolder";
+const char* const kOutlineSizesSetting = "MainWindow/OutlineSizes";
+// The sizes box fills the row from Convert to the other side's first
+// button, nearer Convert, whose box it is, and never shrinks below the
+// minimum; Convert gives up some of its width to it, which its label does
+// not need.
+constexpr int kSizesGapLeft = 1;
+constexpr int kSizesGapRight = 2;
+constexpr int kSizesMinWidth = 30;
+constexpr int kConvertWidth = 40;
 
 // The template's labels have no id: found by their text.
 wxWindow* LabelWithText(wxWindow* parent, const char* text) {
@@ -61,6 +71,9 @@ void CMainDlg::AddListControls() {
     AddDlgItem(id, filter);
   }
   AddDlgItem(kFonHeader, destination_.MakeHeader(this, kFonHeader));
+  auto* sizes = new wxTextCtrl(this, kOutlineSizes, wxString::FromUTF8(PixelSizesText(DefaultOutlineSizes())));
+  sizes->SetToolTip(wxString::FromUTF8(StringText(ids::kOutlineSizesTip)));
+  AddDlgItem(kOutlineSizes, sizes);
   for (int id : {kBdfStatus, kFonStatus, kFontNameStatus})
     AddDlgItem(id, new wxStaticText(this, id, wxString(), wxDefaultPosition, wxDefaultSize,
                                     wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE));
@@ -117,8 +130,12 @@ void CMainDlg::LayoutControls() {
     place(GetDlgItem(statuses[side]), xs[side], statusY, column, kStatusHeight);
     for (int b = 0; b < 2; ++b)
       place(GetDlgItem(buttons[side][b]), xs[side] + offsets[side][b] * column / kTemplateColumn,
-            buttonY, kButtonWidth, kButtonHeight);
+            buttonY, buttons[side][b] == kConvert ? kConvertWidth : kButtonWidth, kButtonHeight);
   }
+  const int sizesX = xs[0] + kLeftButtons[1] * column / kTemplateColumn + kConvertWidth + kSizesGapLeft;
+  const int sizesEnd = xs[1] + kRightButtons[0] * column / kTemplateColumn - kSizesGapRight;
+  place(GetDlgItem(kOutlineSizes), sizesX, buttonY, std::max(kSizesMinWidth, sizesEnd - sizesX),
+        kButtonHeight);
   place(GetDlgItem(kFontNameStatus), kMargin, nameY, units.x - 2 * kMargin, kStatusHeight);
   StretchMenuLine(client.x);
 }
@@ -147,6 +164,10 @@ void CMainDlg::RestoreSettings() {
   if (!destination.empty() && platform::IsDirectory(destination))
     destination_.SetDirectory(destination);
   destination_.RestoreColumns(settings);
+  std::vector<int> sizes;
+  if (auto* box = Item<wxTextCtrl>(kOutlineSizes))
+    if (ParsePixelSizes(settings.Get(kOutlineSizesSetting), sizes))
+      box->ChangeValue(wxString::FromUTF8(PixelSizesText(sizes)));
 }
 
 void CMainDlg::SaveSettings() const {
@@ -159,5 +180,9 @@ void CMainDlg::SaveSettings() const {
   settings.Set(kSourceFolder, sources_.directory());
   settings.Set(kDestinationFolder, destination_.directory());
   destination_.SaveColumns(settings);
+  // Sizes that give none are not kept: the next start shows the last good
+  // ones, or the defaults.
+  std::vector<int> sizes;
+  if (sources_.OutlineSizes(sizes)) settings.Set(kOutlineSizesSetting, PixelSizesText(sizes));
   settings.Save();
 }

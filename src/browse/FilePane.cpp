@@ -3,10 +3,12 @@
 
 #include <strings.h>
 #include <wx/dnd.h>
+#include <wx/textctrl.h>
 
 #include "browse/DriveWatch.h"
 #include "browse/MainIds.h"
 #include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
 #include "convert/WinFontReader.h"
 #include "fontdb/FontNamePattern.h"
 #include "platform/posix/Files.h"
@@ -251,4 +253,14 @@ SourcePane::SourcePane(CDialog& owner, DriveWatch& drives)
 std::vector<std::string> SourcePane::ListedNames() const {
   const std::string& dir = directory();
   return FilesOf(dir, [&dir](const std::string& name) { return IsListedSource(dir, name); });
+}
+
+bool SourcePane::OutlineSizes(std::vector<int>& sizes) const {
+  const auto* box = owner().Item<wxTextCtrl>(kOutlineSizes);
+  return box && ParsePixelSizes(box->GetValue().ToStdString(wxConvUTF8), sizes);
+}
+
+std::string SourcePane::OutlineSizesText() const {
+  const auto* box = owner().Item<wxTextCtrl>(kOutlineSizes);
+  return box ? box->GetValue().ToStdString(wxConvUTF8) : std::string();
 }

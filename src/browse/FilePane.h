@@ -120,6 +120,13 @@ class SourcePane : public FilePane {
  public:
   SourcePane(CDialog& owner, DriveWatch& drives);
 
+  // The pixel sizes of the sizes box beside Convert, at which outline fonts
+  // are converted and previewed (ParsePixelSizes); false, sizes untouched,
+  // when its text gives none.
+  bool OutlineSizes(std::vector<int>& sizes) const;
+  // The box's text as the user typed it.
+  std::string OutlineSizesText() const;
+
  protected:
   std::vector<std::string> ListedNames() const override;
   bool TakesDroppedFiles() const override { return true; }

@@ -20,6 +20,7 @@ constexpr int kBdfStatus = 1322;
 constexpr int kFonStatus = 1323;
 constexpr int kFontNameStatus = 1324;  // the focused font's XLFD
 constexpr int kFonHeader = 1325;       // the FON list's column header
+constexpr int kOutlineSizes = 1326;    // the pixel sizes of outline fonts, beside Convert
 // The FON list's columns, in the header's order.
 constexpr int kFonFileColumn = 0;
 constexpr int kFonNameColumn = 1;

@@ -50,6 +50,9 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     Say(kept + " exists; kept (--replace converts again)");
   if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
     Say(source + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
+  if (done.codesLeftOut > 0)
+    Say(source + ": " + std::to_string(done.codesLeftOut) +
+        " codes past U+FFFF cannot be held by an X font; left out");
   switch (done.result) {
     case SourceResult::kConverted:
       converted += int(done.resultNames.size());
@@ -75,7 +78,16 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     case SourceResult::kFailed:
       break;
   }
-  if (done.status == FonTooLarge)
+  const int type = FontFileType(platform::BaseName(source));
+  if (IsFaceFontType(type) && done.status == BadFontFormat)
+    Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
+             " font it can read, or damaged");
+  else if (IsFaceFontType(type) && done.status == FonTooLarge)
+    Complain(source + ": would make more faces or glyphs than one source may (" +
+             std::to_string(kMaxFacesPerFile) + " faces, " +
+             std::to_string(kMaxFaceGlyphBytes >> 20) + " MiB of glyphs a face, " +
+             std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
+  else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
@@ -156,15 +168,53 @@ bool ReadConvertedOrComplain(const std::string& path, int status) {
   return false;
 }
 
+namespace {
+
+constexpr char kConvertUsage[] =
+    "Usage: glyphdesk-cli convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] "
+    "DEST SRC...";
+
+// The options before DEST; false after saying what is wrong.
+bool ReadConvertOptions(Arguments& rest, bool& replace, bool& aliases, FaceFontOptions& faces) {
+  while (!rest.empty() && rest.front().compare(0, 2, "--") == 0) {
+    const std::string option = rest.front();
+    rest.erase(rest.begin());
+    if (option == "--replace" || option == "--aliases") {
+      (option == "--replace" ? replace : aliases) = true;
+      continue;
+    }
+    if ((option != "--sizes" && option != "--resolution") || rest.empty()) {
+      Complain(kConvertUsage);
+      return false;
+    }
+    const std::string value = rest.front();
+    rest.erase(rest.begin());
+    if (option == "--sizes" && !ParsePixelSizes(value, faces.outlineSizes)) {
+      Complain("glyphdesk-cli convert: --sizes takes pixel sizes from " +
+               std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels) +
+               " separated by commas, such as 10,12,16, not '" + value + "'");
+      return false;
+    }
+    if (option == "--resolution") {
+      faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
+      if (!IsFaceResolution(faces.resolution)) {
+        Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + value + "'");
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunConvert(const Arguments& args) {
   Arguments rest = args;
   bool replace = false, aliases = false;
-  while (!rest.empty() && (rest.front() == "--replace" || rest.front() == "--aliases")) {
-    (rest.front() == "--replace" ? replace : aliases) = true;
-    rest.erase(rest.begin());
-  }
+  FaceFontOptions faceOptions;
+  if (!ReadConvertOptions(rest, replace, aliases, faceOptions)) return kExitUsage;
   if (rest.size() < 2) {
-    Complain("Usage: glyphdesk-cli convert [--replace] [--aliases] DEST SRC...");
+    Complain(kConvertUsage);
     return kExitUsage;
   }
   const std::string destination = platform::WithSlash(rest.front());
@@ -185,6 +235,7 @@ int RunConvert(const Arguments& args) {
   }
   BeginConvertBatch(destination);
   BatchConversion batch(destination);
+  batch.SetFaceFontOptions(faceOptions);
   int converted = 0;
   bool failed = false, stoppedByDisk = false;
   for (size_t i = 1; i < rest.size() && !failed; ++i)

@@ -2,8 +2,10 @@
 // show: one page of a font drawn in the terminal, as the Show Font dialog
 // draws it: 16 codes per grid row, each glyph as text pixels placed in its
 // cell by its X metrics (bearings, ascent), the codes outside the font's
-// columns empty. A converted .FON file and the BDF or PCF source it came
-// from print the same page; nothing is written or converted. With --code
+// columns empty. A converted .FON file and the source it came from (BDF,
+// PCF, a Windows raster font's first face, a console font, an OpenType
+// strike or an outline font at a pixel size, --size) print the same page;
+// nothing is written or converted. With --code
 // one glyph is printed with its metrics.
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include "cli/Commands.h"
 #include "convert/ConvertedFontInfo.h"
 #include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
 #include "convert/WinFontReader.h"
 #include "convert/XFontLib.h"
 #include "res/StringTable.h"
@@ -24,7 +27,7 @@ namespace {
 constexpr char kInk = '#';
 constexpr char kPaper = ' ';
 constexpr char kGlyphPaper = '.';
-constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE]";
+constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE] [--size PIXELS]";
 
 bool ParseRow(const std::string& text, int& row) {
   if (text.empty()) return false;
@@ -107,6 +110,7 @@ struct ShowArguments {
   int row = -1;
   std::string code;
   bool hasCode = false;
+  int pixelSize = 0;  // of an outline font, or the strike nearest it; 0 the first
 };
 
 bool ReadArguments(const Arguments& args, ShowArguments& out) {
@@ -116,6 +120,16 @@ bool ReadArguments(const Arguments& args, ShowArguments& out) {
       if (i + 1 >= args.size() || out.hasCode) return false;
       out.code = args[++i];
       out.hasCode = true;
+    } else if (args[i] == "--size") {
+      std::vector<int> sizes;
+      if (i + 1 >= args.size() || out.pixelSize || !ParsePixelSizes(args[i + 1], sizes) ||
+          sizes.size() != 1) {
+        Complain("glyphdesk-cli show: --size takes one pixel size from " +
+                 std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels));
+        return false;
+      }
+      out.pixelSize = sizes.front();
+      ++i;
     } else {
       plain.push_back(args[i]);
     }
@@ -140,7 +154,7 @@ int RunShow(const Arguments& args) {
     return kExitUsage;
   }
   view_font::ViewFont font;
-  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font);
+  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font, a.pixelSize);
   if (loaded != view_font::LoadResult::kLoaded) {
     // A missing file, or a .fon that is neither one of ours nor a Windows
     // raster font, is told as for every converted file.

@@ -22,15 +22,17 @@ SourceRead FromReadResult(platform::ReadResult result) {
 
 SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType) {
   bytes.clear();
-  readType = UncompressedType(type);
+  // A console font is installed gzipped; its bytes are the stream's.
+  const bool gzipConsoleFont = type == kTypePsfGz;
+  readType = gzipConsoleFont ? kTypePsf : UncompressedType(type);
   std::string file;
   const SourceRead read =
       FromReadResult(platform::ReadRegularFile(path, kMaxFontFileBytes, file));
-  if (read != SourceRead::kRead || !IsCompressedType(type)) {
+  if (read != SourceRead::kRead || !(IsCompressedType(type) || gzipConsoleFont)) {
     bytes.swap(file);
     return read;
   }
-  const bool gzip = type == kTypePcfGz || type == kTypeBdfGz;
+  const bool gzip = type == kTypePcfGz || type == kTypeBdfGz || gzipConsoleFont;
   const DecodeResult decoded = gzip ? GunzipBytes(file, kMaxFontFileBytes, bytes)
                                     : DecompressBytes(file, kMaxFontFileBytes, bytes);
   if (decoded == DecodeResult::kTooLarge) return SourceRead::kTooLarge;

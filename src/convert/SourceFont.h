@@ -17,5 +17,6 @@ enum class SourceRead {
 // Reads the source at path of font file type type (FontFileType) into
 // bytes, decompressed when the type is a compressed one; bytes is empty
 // unless kRead. readType gets the type the bytes are read as: 1 PCF or
-// 2 BDF for a compressed type, type itself otherwise.
+// 2 BDF for a compressed type, the plain console font type for a gzipped
+// console font, type itself otherwise.
 SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType);

@@ -11,6 +11,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertFaceFont.h"
 #include "operations/ConvertWindowsFont.h"
 #include "platform/posix/CaseIndex.h"
 #include "platform/posix/Files.h"
@@ -132,6 +133,11 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   if (ConvertsAsWindowsFont(source, type)) {
     CommitPending();
     return ConvertWindowsFontSource(destination_, source, type, mayReplace, stopped);
+  }
+  if (IsFaceFontType(type)) {
+    CommitPending();
+    return ConvertFaceFontSource(destination_, source, std::move(bytes), type, faceOptions_,
+                                 mayReplace, stopped);
   }
   const std::string output = ConvertedPath(destination_, source);
   const std::string folded = platform::CaseFolded(platform::BaseName(output));
@@ -284,8 +290,9 @@ BatchCommit BatchConversion::Commit() {
 
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped) {
+                                  const StopRequest& stopped, const FaceFontOptions& options) {
   BatchConversion batch(destination);
+  batch.SetFaceFontOptions(options);
   ConvertedSource out = batch.Convert(source, type, mayReplace, stopped);
   const BatchCommit committed = batch.Commit();
   if (!committed.ok()) {

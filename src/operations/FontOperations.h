@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "convert/FaceFontFile.h"
 #include "operations/ConvertFont.h"
 
 // Whether fonts may be converted into a destination directory.
@@ -65,6 +66,9 @@ struct ConvertedSource {
   // A PCF source the X server would not open itself (XServerRefusesPcf),
   // though its glyphs convert whole.
   bool xServerRefusesSource = false;
+  // Codes past U+FFFF that an OpenType, outline or console font maps but
+  // an X font cannot hold: left out of its faces.
+  unsigned codesLeftOut = 0;
 };
 
 // What a batch of conversions into destination does first: the temporary
@@ -85,7 +89,9 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 
 // Converts source, of font file type type, into destination, whose index
 // must exist. A Windows raster font (ConvertsAsWindowsFont) becomes one
-// file per face, by ConvertWindowsFontSource. Any other source is read
+// file per face, by ConvertWindowsFontSource; so does a console, OpenType
+// bitmap or outline font (IsFaceFontType), by ConvertFaceFontSource with
+// options (its outline sizes and resolution). Any other source is read
 // whole, without blocking on what is no regular file, and a compressed one
 // is decompressed in memory, each within kMaxFontFileBytes. When the output
 // exists, mayReplace decides, once the source is read; the old file stays
@@ -95,7 +101,8 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 // font and its line.
 ConvertedSource ConvertSourceFile(const std::string& destination, const std::string& source,
                                   int type, const ReplacePolicy& mayReplace,
-                                  const StopRequest& stopped = nullptr);
+                                  const StopRequest& stopped = nullptr,
+                                  const FaceFontOptions& options = FaceFontOptions());
 
 // What putting the fonts of a batch in place found, since it was last asked.
 struct BatchCommit {
@@ -128,6 +135,9 @@ class BatchConversion {
   static constexpr unsigned long long kBatchGroupBytes = 64ull << 20;
 
   explicit BatchConversion(const std::string& destination);
+  // The outline sizes and resolution of the faces of console, OpenType
+  // and outline fonts converted from now on.
+  void SetFaceFontOptions(const FaceFontOptions& options) { faceOptions_ = options; }
   // Commits what is pending; what that finds is lost unless Commit was
   // called first.
   ~BatchConversion();
@@ -167,6 +177,7 @@ class BatchConversion {
   bool WriterFailed();
 
   std::string destination_;
+  FaceFontOptions faceOptions_;
   std::vector<std::unique_ptr<PendingFont>> pending_;
   // A pending font's output name, case folded, and its place in pending_.
   std::unordered_map<std::string, size_t> pendingByName_;

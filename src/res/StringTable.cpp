@@ -140,6 +140,8 @@ constexpr StringEntry kExtensionStrings[] = {
            "convert for each file; the others are left out."},
     {1324, "%s from"},
     {1325, "Deleting fonts"},
+    {1326, "Pixel sizes at which outline fonts (.ttf, .otf, .pfb, .pfa) are converted, one .FON file each"},
+    {1327, "The sizes '%s' are not pixel sizes from %d to %d separated by commas, such as 12,14,16."},
 };
 
 }  // namespace

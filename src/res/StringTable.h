@@ -124,4 +124,6 @@ constexpr int kNotInFontsDir = 1322;          // a .fon file without a line in f
 constexpr int kChooseSameOutput = 1323;       // above the choices of 1324
 constexpr int kSameOutputChoice = 1324;       // %s output file
 constexpr int kDeleteProgressCaption = 1325;
+constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
+constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
 }  // namespace ids

@@ -5,6 +5,7 @@
 #include <map>
 #include <new>
 
+#include "convert/FaceFontFile.h"
 #include "convert/FntBuilder.h"
 #include "convert/FonExport.h"
 #include "convert/FontFileType.h"
@@ -141,6 +142,30 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
 }
 
+// A face of a console, OpenType or outline font, made and loaded from its
+// BDF text as the conversion makes and loads it, so that it shows what the
+// converted file will.
+LoadResult LoadFaceFont(const std::string& path, int type, int pixelSize, ViewFont& font) {
+  FaceFontOptions options;
+  if (pixelSize > 0) options.outlineSizes = {pixelSize};
+  options.outlineSizes.resize(1);
+  FaceFontFile file;
+  int status = ReadFaceFontFile(path, type, options, file);
+  if (status == BadFontName) return LoadResult::kMissing;
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || file.count() == 0) return LoadResult::kNotFont;
+  std::string bdf;
+  unsigned leftOut = 0;
+  status = file.Bdf(file.FaceNear(pixelSize), bdf, leftOut);
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful) return LoadResult::kNotFont;
+  LoadedFont loaded;
+  status = loaded.Load(bdf, true);
+  if (status == AllocError) return LoadResult::kNoMemory;
+  if (status != Successful || !loaded.get()) return LoadResult::kNotFont;
+  return FromFontRecord(loaded.get(), font);
+}
+
 }  // namespace
 
 bool Glyph::Ink(int x, int y) const {
@@ -243,10 +268,11 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   }
 }
 
-LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font) {
+LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize) {
   font = ViewFont();
   try {
     const LoadResult result = IsWindowsFontType(type) ? LoadWindowsFace(path, type, font)
+                              : IsFaceFontType(type)  ? LoadFaceFont(path, type, pixelSize, font)
                                                       : LoadXSource(path, type, font);
     if (result != LoadResult::kLoaded) font = ViewFont();
     return result;
@@ -256,10 +282,10 @@ LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font) {
   }
 }
 
-LoadResult LoadAnyFont(const std::string& path, ViewFont& font) {
+LoadResult LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize) {
   const int type = FontFileType(path);
   if (type == kTypeFon && IsConvertedFonFile(path)) return LoadConvertedFont(path, font);
-  return LoadSourceFont(path, type, font);
+  return LoadSourceFont(path, type, font, pixelSize);
 }
 
 }  // namespace view_font

@@ -96,11 +96,15 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font);
 
 // The source font at path of font file type type (FontFileType): BDF or
 // PCF, also .Z and .gz, read through the font library; a Windows raster
-// font (.fon of another program, .fnt) shows its first face.
-LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font);
+// font (.fon of another program, .fnt) shows its first face; a console,
+// OpenType bitmap or outline font (IsFaceFontType) the face a conversion
+// makes of it, loaded as the conversion loads it: the strike nearest
+// pixelSize pixels (the first for 0), an outline font rendered at
+// pixelSize (the first of DefaultOutlineSizes for 0).
+LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize = 0);
 
 // Either of the above by the file's name: a .fon that holds the "SNF2"
 // resource is a converted font, any other font type a source.
-LoadResult LoadAnyFont(const std::string& path, ViewFont& font);
+LoadResult LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize = 0);
 
 }  // namespace view_font

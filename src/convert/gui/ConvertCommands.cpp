@@ -16,6 +16,7 @@
 #include "browse/FilePane.h"
 #include "browse/MainContext.h"
 #include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
 #include "convert/gui/CConfirmDlg.h"
 #include "convert/gui/SourceAliasOffer.h"
 #include "fontdb/FontsDir.h"
@@ -69,8 +70,10 @@ std::vector<SameOutput> SameOutputSources(const std::vector<std::string>& names)
   std::vector<SameOutput> groups;
   std::map<std::string, size_t> byOutput;  // index name -> position in groups
   for (const std::string& name : names) {
-    // A Windows raster font names its outputs by its faces.
-    if (IsWindowsFontType(::FontFileType(name))) continue;
+    // A Windows raster, console, OpenType or outline font names its
+    // outputs by its faces.
+    const int type = ::FontFileType(name);
+    if (IsWindowsFontType(type) || IsFaceFontType(type)) continue;
     const auto found = byOutput.emplace(FontsDirFileName(name), groups.size());
     if (found.second) groups.push_back({ConvertedFileName(name), {}});
     groups[found.first->second].sources.push_back(name);
@@ -164,6 +167,14 @@ void ConvertCommand::OnConvert() {
     return;
   }
 
+  std::vector<int> sizes;
+  if (!parts_.sources.OutlineSizes(sizes)) {
+    ShowMessage(owner,
+                FormatString(ids::kBadOutlineSizes, parts_.sources.OutlineSizesText().c_str(),
+                             kMinOutlinePixels, kMaxOutlinePixels),
+                MB_ICONWARNING);
+    return;
+  }
   std::vector<std::string> names;
   for (int index : selected) names.push_back(sources->Name(index));
   if (!LeaveOutSameOutputs(owner, names)) return;
@@ -207,6 +218,9 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   BatchConversion batch(destination);
+  FaceFontOptions faces;
+  parts_.sources.OutlineSizes(faces.outlineSizes);
+  batch.SetFaceFontOptions(faces);
   batch_ = &batch;
   // The fonts converted since the batch last put its fonts in place: by
   // source name, their index names.

@@ -66,10 +66,12 @@ CShowFontDlg::CShowFontDlg(MainContext* context, wxWindow* parent)
       path_(context->workingPath),
       title_(StringText(ids::kTitle)) {}
 
-CShowFontDlg::CShowFontDlg(const std::string& sourcePath, int sourceType, wxWindow* parent)
+CShowFontDlg::CShowFontDlg(const std::string& sourcePath, int sourceType, wxWindow* parent,
+                           int pixelSize)
     : CDialog(res::kShowFontDialog, parent),
       path_(sourcePath),
       source_type_(sourceType),
+      source_pixel_size_(pixelSize),
       title_(StringText(ids::kTitle)) {}
 
 CShowFontDlg::~CShowFontDlg() { grid_.SetFont(nullptr); }
@@ -77,7 +79,7 @@ CShowFontDlg::~CShowFontDlg() { grid_.SetFont(nullptr); }
 bool CShowFontDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const view_font::LoadResult result = isSource()
-                                           ? view_font::LoadSourceFont(path_, source_type_, font_)
+                                           ? view_font::LoadSourceFont(path_, source_type_, font_, source_pixel_size_)
                                            : view_font::LoadConvertedFont(path_, font_);
   if (result != view_font::LoadResult::kLoaded || !Open()) {
     ReportFailure(result);

@@ -46,9 +46,11 @@ class CShowFontDlg : public CDialog {
   // with message 147 and the dialog ends without showing.
   CShowFontDlg(MainContext* context, wxWindow* parent);
   // The preview of a source font at sourcePath of font file type
-  // sourceType (FontFileType). A font that cannot be read is reported with
-  // a message naming the file and the dialog ends without showing.
-  CShowFontDlg(const std::string& sourcePath, int sourceType, wxWindow* parent);
+  // sourceType (FontFileType); an outline font rendered at pixelSize, an
+  // OpenType bitmap font's strike nearest it (LoadSourceFont). A font that
+  // cannot be read is reported with a message naming the file and the
+  // dialog ends without showing.
+  CShowFontDlg(const std::string& sourcePath, int sourceType, wxWindow* parent, int pixelSize = 0);
   ~CShowFontDlg() override;
 
   bool OnInitDialog() override;
@@ -100,6 +102,7 @@ class CShowFontDlg : public CDialog {
 
   std::string path_;
   int source_type_ = -1;  // -1 for a converted file
+  int source_pixel_size_ = 0;
   std::string title_;
   view_font::ViewFont font_;
   CFontView grid_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "viewer/gui/ShowFontCommand.h"
 
+#include <vector>
+
 #include "browse/FilePane.h"
 #include "convert/FontFileType.h"
 #include "platform/posix/Files.h"
@@ -34,7 +36,11 @@ void ShowSourceFontCommand::Run() {
   const int anchor = sources ? sources->Anchor() : FileListBox::kNoItem;
   if (anchor == FileListBox::kNoItem) return;
   const std::string name = sources->Name(anchor);
+  // An outline font is shown at the smallest of the sizes it would be
+  // converted at.
+  std::vector<int> sizes;
+  const int pixelSize = parts_.sources.OutlineSizes(sizes) && !sizes.empty() ? sizes.front() : 0;
   CShowFontDlg dialog(platform::WithSlash(parts_.sources.directory()) + name, FontFileType(name),
-                      &parts_.owner);
+                      &parts_.owner, pixelSize);
   dialog.DoModal();
 }

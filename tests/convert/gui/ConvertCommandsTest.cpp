@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/progdlg.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
+#include "platform/wx/UserSettings.h"
+#include "viewer/gui/CShowFontDlg.h"
 #include "support/gui/CommandWindow.h"
 
 namespace {
@@ -84,6 +87,64 @@ class ConvertTest : public CommandWindowTest {
     WriteFile(source / name, SimpleBdf(Xlfd(family), 32, 126));
   }
 };
+
+// An outline font becomes a file per size of the sizes box beside Convert,
+// a console font its one file; sizes that give none stop the command before
+// anything is converted, and the last good sizes come back at the next
+// start.
+TEST_F(ConvertTest, OutlineFontsConvertAtTheSizesOfTheBoxBesideConvert) {
+  const std::string outline = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  const std::string console = "/usr/share/consolefonts/Lat2-Terminus16.psf.gz";
+  if (!Exists(outline) || !Exists(console)) GTEST_SKIP() << "the fonts are not installed";
+  WriteFile(source / "DejaVuSansMono.ttf", ReadFile(outline));
+  WriteFile(source / "Lat2-Terminus16.psf.gz", ReadFile(console));
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"DejaVuSansMono.ttf", "Lat2-Terminus16.psf.gz"}));
+  auto* sizes = dialog_->Item<wxTextCtrl>(kOutlineSizes);
+  ASSERT_TRUE(sizes);
+  EXPECT_EQ(sizes->GetValue(), "12,14,16");
+
+  // The preview shows the smallest of the sizes.
+  sizes->ChangeValue("20,10");
+  Select(kBdfList, {"DejaVuSansMono.ttf"});
+  List(kBdfList)->SetAnchor(List(kBdfList)->FindNoCase("DejaVuSansMono.ttf"));
+  bool previewed = false;
+  wxTEST_DIALOG(Command(res::kCmdShowSourceFont),
+                ExpectDialog<CShowFontDlg>(IDCANCEL, [&](CShowFontDlg* shown) {
+                  previewed = true;
+                  EXPECT_EQ(shown->font().xlfd,
+                            "-misc-DejaVu Sans Mono-medium-r-normal--10-96-75-75-m-60-iso10646-1");
+                }));
+  EXPECT_TRUE(previewed);
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
+
+  sizes->ChangeValue("10,x");
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectMessage("The sizes '10,x' are not pixel sizes from 4 to 128 separated by "
+                                   "commas, such as 12,14,16.",
+                                   wxICON_EXCLAMATION));
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), kEmptyIndex);
+
+  sizes->ChangeValue("20, 10");
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage("The sizes '20, 10' are not pixel sizes from 4 "
+                                                    "to 128 separated by commas, such as 12,14,16.",
+                                                    wxICON_EXCLAMATION));
+  sizes->ChangeValue("20,10");
+  Select(kBdfList, {"DejaVuSansMono.ttf", "Lat2-Terminus16.psf.gz"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"DejaVuSansMono-10.fon", "DejaVuSansMono-20.fon",
+                                                       "Lat2-Terminus16.fon"}));
+  EXPECT_EQ(FontName(destination.path(), "dejavusansmono-20.fon"),
+            "-misc-DejaVu Sans Mono-medium-r-normal--20-193-75-75-m-120-iso10646-1");
+
+  wxCommandEvent exit(wxEVT_MENU, ToolkitMenuId(res::kCmdExit));
+  dialog_->GetEventHandler()->ProcessEvent(exit);
+  EXPECT_EQ(UserSettings::Load().Get("MainWindow/OutlineSizes"), "10,20");
+  dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
+  ASSERT_TRUE(dialog_->CreateFromTemplate());
+  EXPECT_EQ(dialog_->Item<wxTextCtrl>(kOutlineSizes)->GetValue(), "10,20");
+}
 
 TEST_F(ConvertTest, OneExistingOutputOffersOnlyYesAndCancel) {
   AddSource("a.bdf", "a");
