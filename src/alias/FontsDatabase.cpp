@@ -131,7 +131,28 @@ ReadOutcome ReadText(const std::string& path, std::string& text) {
   return ReadOutcome::kNoMemory;
 }
 
+// Reads one file of the database whole; 0, or the message to show when it
+// was not read: what it is when it is no file to read (a FIFO, a device, a
+// link to another owner's file, not followed) or too large, else that it
+// could not be found.
+int ReadDatabaseFile(const std::string& path, std::string& text) {
+  if (platform::CheckAdminFile(path) == platform::AdminFile::kRefused) return ids::kNotAnAdminFile;
+  switch (ReadText(path, text)) {
+    case ReadOutcome::kRead: return 0;
+    case ReadOutcome::kNoMemory: return ids::kOutOfMemory;
+    case ReadOutcome::kFailed: break;
+  }
+  if (platform::FileSize(path) > platform::kMaxAdminFileBytes) return ids::kAdminFileTooLarge;
+  return ids::kFileNotFound;
+}
+
 }  // namespace
+
+std::string AliasMessageText(const AliasMessage& message) {
+  if (message.id == ids::kAdminFileTooLarge)
+    return FormatString(message.id, message.path.c_str(), int(platform::kMaxAdminFileBytes >> 20));
+  return FormatString(message.id, message.path.c_str());
+}
 
 int AliasMessageId(AliasResult result) {
   switch (result) {
@@ -167,22 +188,12 @@ std::vector<AliasMessage> LoadFontsDatabase(FontsDatabase& db, const std::string
   const std::string fontsDir = fontdb::FontsDirPath(directory);
   const std::string alias = AliasFilePath(directory);
 
-  switch (ReadText(fontsDir, db.fontsDirText)) {
-    case ReadOutcome::kRead: break;
-    case ReadOutcome::kFailed: messages.push_back({ids::kFileNotFound, fontsDir}); break;
-    case ReadOutcome::kNoMemory: messages.push_back({ids::kOutOfMemory, fontsDir}); break;
-  }
+  if (const int message = ReadDatabaseFile(fontsDir, db.fontsDirText))
+    messages.push_back({message, fontsDir});
   if (platform::PathExists(alias)) {
-    switch (ReadText(alias, db.aliasText)) {
-      case ReadOutcome::kRead: break;
-      case ReadOutcome::kFailed:
-        messages.push_back({ids::kFileNotFound, alias});
-        db.aliasUnreadable = true;
-        break;
-      case ReadOutcome::kNoMemory:
-        messages.push_back({ids::kOutOfMemory, alias});
-        db.aliasUnreadable = true;
-        break;
+    if (const int message = ReadDatabaseFile(alias, db.aliasText)) {
+      messages.push_back({message, alias});
+      db.aliasUnreadable = true;
     }
   }
   db.keywordPresent = BeginsWithKeywordLine(db.aliasText);

@@ -89,6 +89,8 @@ struct AliasMessage {
   int id;
   std::string path;
 };
+// The message's text, path and any limit filled in.
+std::string AliasMessageText(const AliasMessage& message);
 
 // The path of directory's alias file, "%sfonts.ali"; directory may or may
 // not end with '/'. Its FONTS.DIR is fontdb::FontsDirPath.

@@ -60,6 +60,19 @@ std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<st
 
 }  // namespace
 
+bool ServerTakesName(const FontsDatabase& db, const std::string& name, const std::string& except) {
+  const std::string wanted = ServerName(Unquoted(name));
+  const std::string skipped = ServerName(Unquoted(except));
+  for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases) {
+    const std::string taken = ServerName(pair.name);
+    if (taken == wanted && (except.empty() || taken != skipped)) return true;
+  }
+  FontsDatabase copy = db;
+  for (const std::string& file : FontFileNames(copy))
+    if (ServerName(FileNameAlias(file)) == wanted) return true;
+  return false;
+}
+
 std::vector<std::string> FontsOfDatabase(const FontsDatabase& db) {
   FontsDatabase copy = db;
   return FontsOfFiles(copy, FontFileNames(copy));

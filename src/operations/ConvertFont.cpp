@@ -42,6 +42,25 @@ bool HasIndexableNames(const FontRec* font, const std::string& indexName) {
   return true;
 }
 
+// Whether a BDF's FONT line names nothing ("FONT" and blanks at most): the
+// font library's reader calls that a syntax error, but what is wrong is the
+// name that fonts.dir would get. Only the header, before CHARS, is looked at.
+bool HasBlankBdfFontLine(const std::string& bytes) {
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (line.compare(0, 5, "CHARS") == 0) return false;
+    if (line.compare(0, 4, "FONT") != 0) continue;
+    const std::string rest = line.substr(4);
+    if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\r')
+      return rest.find_first_not_of(" \t\r") == std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ConvertedFileName(const std::string& sourcePath) {
@@ -56,7 +75,8 @@ int PrepareFontBytes(const std::string& destinationDirectory, const std::string&
                      const std::string& bytes, int readType, PreparedFont& prepared) {
   LoadedFont font;
   int status = font.Load(bytes, readType == kTypeBdf);
-  if (status != Successful) return status;
+  if (status != Successful)
+    return readType == kTypeBdf && HasBlankBdfFontLine(bytes) ? UnusableFontName : status;
 
   const std::string directory = platform::WithSlash(destinationDirectory);
   prepared.directory = directory;

@@ -331,6 +331,28 @@ std::string DefaultInstalledPath(const std::string& executableDirectory) {
   return directory;
 }
 
+std::string GetInstalledLibraryPath() {
+  std::string configured = ConfigValue("Suite", "InstalledPath");
+  if (!configured.empty()) return WithSlash(configured);
+  return DefaultLibraryPath(ExecutableDirectory());
+}
+
+std::string DefaultLibraryPath(const std::string& executableDirectory) {
+  const std::string data = DefaultInstalledPath(executableDirectory);
+  const std::string share = "share/glyphdesk/";
+  if (data.empty() || WithSlash(executableDirectory) == data) return data;
+  const std::string prefix = data.substr(0, data.size() - share.size());
+  // The build system's multiarch triplet (x86_64-linux-gnu), as Debian
+  // names its library directories.
+  const std::string triplet = GLYPHDESK_LIBRARY_ARCHITECTURE;
+  const std::string library = prefix + "lib/" + (triplet.empty() ? "" : triplet + "/") + "glyphdesk/";
+  const std::string libexec = prefix + "libexec/glyphdesk/";
+  struct stat st;
+  if (stat(library.c_str(), &st) != 0 && stat(libexec.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return libexec;
+  return library;
+}
+
 std::string GetQuilString(int id) { return ConfigValue("Strings", std::to_string(id)); }
 
 std::string SupportLibraryKey() {

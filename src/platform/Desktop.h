@@ -119,6 +119,17 @@ std::string GetInstalledPath();
 // else (the build tree) it is the program's own directory. Ends in '/';
 // empty for an empty argument.
 std::string DefaultInstalledPath(const std::string& executableDirectory);
+// Where the architecture-dependent files of the installation lie (the
+// support library, the X server program the restart runs), ending in '/':
+// the configuration's InstalledPath, as for the data, else
+// DefaultLibraryPath(ExecutableDirectory()).
+std::string GetInstalledLibraryPath();
+// For a program installed in <prefix>/bin/ (its data directory
+// <prefix>/share/glyphdesk/ exists): <prefix>/lib/<triplet>/glyphdesk/,
+// the architecture's library directory, or <prefix>/libexec/glyphdesk/
+// where only that one exists; anywhere else the program's own directory,
+// as DefaultInstalledPath. Ends in '/'; empty for an empty argument.
+std::string DefaultLibraryPath(const std::string& executableDirectory);
 // Configuration string id (16: the X server's font path); empty when unset.
 // Not truncated: a caller with a limit applies it.
 std::string GetQuilString(int id);

@@ -103,6 +103,9 @@ constexpr StringEntry kExtensionStrings[] = {
            "into fonts.dir"},
     {1502, "'%s' is larger than any font index or alias file (%d MiB): Tarnwick Font Manager "
            "neither reads nor replaces it."},
+    {1504, "Tarnwick Font Manager is running already, but its window is not on this display: "
+           "it runs on another display of yours, or is still starting. Only one copy runs at a "
+           "time; close that one to start it here."},
     {1400, "Row 0x%02X (%d of %d)"},
     {1401, "&Go to"},
     {1402, "Zoom :"},

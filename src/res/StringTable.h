@@ -75,6 +75,7 @@ constexpr int kNotAnAdminFile = 1500;           // %s the file
 constexpr int kCommandStopped = 1501;           // %s what went wrong
 constexpr int kAdminFileTooLarge = 1502;        // %s the file, %d the limit in MiB
 constexpr int kSourceNameUnusable = 1503;       // completes 1300
+constexpr int kRunningElsewhere = 1504;
 // Why an alias name is refused, completing 1003 and 1004.
 constexpr int kAliasHoldsLineBreak = 1010;
 constexpr int kAliasHoldsStrayQuote = 1011;

@@ -242,7 +242,8 @@ TEST(WinFontReaderTest, MalformedFilesAreBadFontFormat) {
     // The tool says what it says of any font that does not load.
     const auto r = Cli({"convert", destination.path(), path});
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_TRUE(Contains(r.output, path + ": conversion failed (status 88)")) << c.what << r.output;
+    EXPECT_TRUE(Contains(r.output, path + ": not converted: the font reader does not accept its contents"))
+        << c.what << r.output;
     EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"}) << c.what;
   }
   WindowsFonts fonts;

@@ -56,7 +56,7 @@ bool ReconfigureXServer(const std::string& directory) {
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
 
-  const std::string command = platform::GetInstalledPath() + StringText(ids::kServerProgram);
+  const std::string command = platform::GetInstalledLibraryPath() + StringText(ids::kServerProgram);
   // A server that cannot be told still gets its new copy started, as the
   // old one may just have gone away on its own.
   platform::PostRegisteredMessage(server, StringText(ids::kServerMessage), kUpdateConfiguration, 0);

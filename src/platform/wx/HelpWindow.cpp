@@ -97,7 +97,7 @@ HelpWindow::HelpWindow(wxWindow* owner, const std::string& guidePath)
   SetSizer(all);
 
   // A page of text about the size of a printed one, within the screen.
-  wxSize size = FromDIP(wxSize(760, 680));
+  wxSize size = FromDIP(wxSize(kUsualWidth, kUsualHeight));
   const int display = wxDisplay::GetFromWindow(owner ? owner : this);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
   size.DecTo(wxSize(area.width * 9 / 10, area.height * 9 / 10));

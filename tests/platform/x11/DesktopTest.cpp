@@ -948,6 +948,26 @@ TEST_F(ConfigurationTest, DefaultInstalledPathFollowsThePrefix) {
   EXPECT_EQ(platform::GetInstalledPath(), "/opt/tarnwick/");
 }
 
+// The support library and the X server program are architecture-dependent:
+// an installed program looks for them in the architecture's library
+// directory (or libexec/ where only that exists), never among its data.
+TEST_F(ConfigurationTest, LibraryPathIsTheArchitecturesLibraryDirectory) {
+  const std::string root = dir_.path();
+  for (const char* sub : {"usr", "usr/bin", "usr/share", "usr/share/glyphdesk", "other",
+                          "other/bin", "other/share", "other/share/glyphdesk", "other/libexec",
+                          "other/libexec/glyphdesk", "build"})
+    mkdir((root + sub).c_str(), 0755);
+  const std::string installed = platform::DefaultLibraryPath(root + "usr/bin/");
+  EXPECT_EQ(installed.substr(0, root.size() + 8), root + "usr/lib/");
+  EXPECT_EQ(installed.substr(installed.size() - 11), "/glyphdesk/");
+  EXPECT_EQ(installed.find("share"), std::string::npos) << installed;
+  EXPECT_EQ(platform::DefaultLibraryPath(root + "other/bin"), root + "other/libexec/glyphdesk/");
+  EXPECT_EQ(platform::DefaultLibraryPath(root + "build/"), root + "build/");
+  EXPECT_EQ(platform::DefaultLibraryPath(""), "");
+  WriteFile(ini_, "[Suite]\nInstalledPath=/opt/tarnwick\n");
+  EXPECT_EQ(platform::GetInstalledLibraryPath(), "/opt/tarnwick/");
+}
+
 TEST(CanOpenDocumentsTest, NeedsAViewer) {
   ScratchDir bin;
   ScopedEnv viewer("GLYPHDESK_HELP_VIEWER", nullptr);
