@@ -36,6 +36,11 @@ bool IsEmptyField(const std::string& s) { return TrimBlanks(Unquoted(TrimBlanks(
 AliasResult CheckField(const std::string& field, size_t limit, AliasResult whenEmpty) {
   if (IsEmptyField(field)) return whenEmpty;
   if (field.find_first_of("\r\n") != std::string::npos) return AliasResult::kLineBreak;
+  for (const char c : field) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\v' && c != '\f') || byte == 0x7F)
+      return AliasResult::kControlByte;
+  }
   // The server toggles quoting at every double quote and ends a quoted
   // token at the line end: only an enclosing pair leaves the line whole.
   size_t quotes = 0;
@@ -167,6 +172,7 @@ int AliasMessageId(AliasResult result) {
 const char* AliasProblemText(AliasResult result) {
   switch (result) {
     case AliasResult::kLineBreak: return StringText(ids::kAliasHoldsLineBreak);
+    case AliasResult::kControlByte: return StringText(ids::kAliasHoldsControlByte);
     case AliasResult::kStrayQuote: return StringText(ids::kAliasHoldsStrayQuote);
     case AliasResult::kUnquotedBlank: return StringText(ids::kAliasHoldsUnquotedBlank);
     case AliasResult::kBackslash: return StringText(ids::kAliasHoldsBackslash);
@@ -513,6 +519,7 @@ AliasResult ApplyAliasEdit(FontsDatabase& db, const AliasEdit& edit) {
 AliasResult SaveAliasEdits(const std::string& directory, const std::vector<AliasEdit>& edits,
                            AliasEdit* refused) {
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) return AliasResult::kSaveFailed;
   FontsDatabase now;
   // Messages of FONTS.DIR do not matter here: only the alias file is
   // written, and only from a whole reading of it.

@@ -64,6 +64,8 @@ enum class AliasResult {
   // the string table fits: the alias dialog refuses them as it refuses a
   // taken name, staying open; AliasProblemText says why.
   kLineBreak,     // holds a CR or LF
+  kControlByte,   // holds another control character (NUL, ESC, DEL...) but
+                  // a blank: a NUL ends the editor's reading of the file
   kStrayQuote,    // a double quote other than an enclosing pair
   kUnquotedBlank, // holds a blank but is not enclosed in double quotes
   kBackslash,     // holds a backslash, which escapes the next byte

@@ -166,6 +166,10 @@ int RunAliases(const Arguments& args) {
   // would otherwise start from the same text and one of the two lose its
   // edit.
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) {
+    Complain(StringText(ids::kAliasSaveError));
+    return kExitFailed;
+  }
   FontsDatabase db;
   // An alias file that was not read whole is not rewritten from what was.
   if (!LoadDatabase(db, directory)) return kExitFailed;

@@ -5,6 +5,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "convert/WinFontReader.h"
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
@@ -106,6 +107,10 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
              std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
   else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
+  else if (done.status == WindowsFontTooLarge)
+    Complain(source + ": a Windows raster font of more faces or glyph cells than any real font (" +
+             std::to_string(kMaxWindowsFaces) + " faces, " +
+             std::to_string(kMaxWindowsCellBytes >> 20) + " MiB of cells): refused");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
                       "character, and cannot go into fonts.dir");
@@ -150,8 +155,28 @@ bool ImportSourceAliases(const std::string& destination, const Arguments& source
 
 }  // namespace
 
-void Say(const std::string& text) { printf("%s\n", text.c_str()); }
-void Complain(const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); }
+namespace {
+
+// text with every control character written as \xHH but the line breaks
+// and TABs the string table's texts are laid out with: a message names
+// files and arguments, whose bytes may be a terminal's escape sequences.
+std::string PrintableLines(const std::string& text) {
+  std::string out, run;
+  for (const char c : text) {
+    if (c != '\n' && c != '\r' && c != '\t') {
+      run += c;
+      continue;
+    }
+    out += Printable(run) + c;
+    run.clear();
+  }
+  return out + Printable(run);
+}
+
+}  // namespace
+
+void Say(const std::string& text) { printf("%s\n", PrintableLines(text).c_str()); }
+void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(text).c_str()); }
 
 std::string Printable(const std::string& text) {
   const bool utf8 = IsValidUtf8(text);

@@ -8,6 +8,7 @@
 
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "platform/posix/DirectoryLock.h"
 #include "res/StringTable.h"
 #include "res/Version.h"
 
@@ -94,6 +95,13 @@ const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
   return nullptr;
 }
 
+// Said as a wait for another writer of a directory begins, so that a
+// command that seems to hang says why.
+void TellLockWait(const std::string& directory, const std::string& holder) {
+  Complain(FormatString(ids::kWaitingForLock, directory.c_str(), holder.c_str(),
+                        platform::DirectoryLock::kLockWaitSeconds));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +123,7 @@ int main(int argc, char** argv) {
     fputs(kUsage, stdout);
     return kExitOk;
   }
+  platform::SetLockWaitNotice(TellLockWait);
   // Whatever a command throws (memory run out, say) ends it with a
   // message and status 1, never with an abort.
   try {

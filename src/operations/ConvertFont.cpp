@@ -71,14 +71,15 @@ std::string FontsDirFileName(const std::string& sourcePath) {
   return IndexFileName(ConvertedFileName(sourcePath));
 }
 
-int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+int PrepareFontBytes(const platform::Directory& destination, const std::string& sourcePath,
                      const std::string& bytes, int readType, PreparedFont& prepared) {
   LoadedFont font;
   int status = font.Load(bytes, readType == kTypeBdf);
   if (status != Successful)
     return readType == kTypeBdf && HasBlankBdfFontLine(bytes) ? UnusableFontName : status;
 
-  const std::string directory = platform::WithSlash(destinationDirectory);
+  const std::string& directory = destination.path();
+  prepared.destination = &destination;
   prepared.directory = directory;
   prepared.outputPath = directory + ConvertedFileName(sourcePath);
   prepared.indexName = FontsDirFileName(sourcePath);
@@ -97,7 +98,7 @@ int PrepareFontBytes(const std::string& destinationDirectory, const std::string&
 int WritePreparedFont(PreparedFont& prepared) {
   // A failed write never leaves a broken font behind: the temporary file
   // goes with the PendingFile.
-  prepared.file = std::make_unique<platform::PendingFile>(prepared.directory);
+  prepared.file = std::make_unique<platform::PendingFile>(*prepared.destination);
   int status = BadFontName;
   if (prepared.file->stream()) {
     status = WriteFonImage(prepared.image, prepared.file->stream());
@@ -114,13 +115,19 @@ int CommitPreparedFont(PreparedFont& prepared) {
     if (status != Successful) return status;
   }
   if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
-  return AddFontsDirLine(prepared.indexName, prepared.directory, prepared.xlfd);
+  return AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
 }
 
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, std::string& resultName) {
+  const platform::Directory destination(destinationDirectory);
+  return ConvertFontBytes(destination, sourcePath, bytes, readType, resultName);
+}
+
+int ConvertFontBytes(const platform::Directory& destination, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName) {
   PreparedFont prepared;
-  const int status = PrepareFontBytes(destinationDirectory, sourcePath, bytes, readType, prepared);
+  const int status = PrepareFontBytes(destination, sourcePath, bytes, readType, prepared);
   if (!prepared.indexName.empty()) resultName = prepared.indexName;
   if (status != Successful) return status;
   return CommitPreparedFont(prepared);

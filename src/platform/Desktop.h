@@ -81,8 +81,10 @@ class RunningFlag {
   void Release();
   // The value the flag holds now; 0 when not acquired.
   uint32_t Value() const;
-  // Where the flag file lives ($XDG_RUNTIME_DIR/QZVGLYPHDESK, else the
-  // temporary directory with the user id appended to the name).
+  // Where the flag file lives: $XDG_RUNTIME_DIR/QZVGLYPHDESK, else
+  // QZVGLYPHDESK in the user's private $XDG_CACHE_HOME/tarnwick (by
+  // default ~/.cache/tarnwick, made 0700 by Acquire), never a shared
+  // temporary directory; empty when the user has no home.
   static std::string FlagPath();
 
  private:

@@ -84,6 +84,7 @@ constexpr StringEntry kExtensionStrings[] = {
     {1003, "The alias name %s %s."},
     {1004, "The alias name you just entered %s.  Please give another name."},
     {1010, "holds a line break"},
+    {1018, "holds a control character"},
     {1011, "holds a double quote that is not one of a pair enclosing the whole name"},
     {1012, "holds a blank but is not enclosed in double quotes"},
     {1013, "holds a backslash, which the X server reads as an escape"},
@@ -96,8 +97,10 @@ constexpr StringEntry kExtensionStrings[] = {
            "now."},
     {1101, "is taken there now"},
     {1102, "is no longer defined there"},
-    {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
-           "Manager neither reads nor replaces it."},
+    {1500, "'%s' is not a regular file, or is a link another user made or that leads to a file "
+           "of another owner: Tarnwick Font Manager neither reads nor replaces it."},
+    {1505, "'%s' is being changed by %s: Tarnwick Font Manager waits for it, at most %d seconds, "
+           "and changes nothing if it is not done by then."},
     {1501, "Tarnwick Font Manager could not finish the command: %s."},
     {1503, "its font name or file name is empty or holds a control character, and cannot go "
            "into fonts.dir"},
