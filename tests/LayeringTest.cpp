@@ -3,7 +3,9 @@
 // folders include no toolkit, X11 or window header, an engine folder
 // includes only folders below it, and no two folders include each other
 // through any chain of includes. The platform layer includes only itself
-// and the resources. No folder defines members of a class another folder
+// and the resources; the system's own headers (the calls the kernel
+// answers) belong to platform/posix alone among the engine folders. No
+// folder defines members of a class another folder
 // declares: such a definition calls back into the folder of the class,
 // against the direction of the includes.
 #include <gtest/gtest.h>
@@ -77,6 +79,16 @@ bool IsWindowHeader(const Include& inc) {
     return inc.header.rfind("wx/", 0) == 0 ||
            (inc.header.rfind("X11/", 0) == 0 && inc.header.rfind("X11/fonts/", 0) != 0);
   return !IsEngine(FolderOf(inc.header));
+}
+
+// A header of the system's calls: POSIX's and Linux's, beyond the C and C++
+// libraries.
+bool IsSystemCallHeader(const Include& inc) {
+  if (inc.quoted) return false;
+  static const std::set<std::string> kHeaders = {"unistd.h", "fcntl.h", "dirent.h",
+                                                 "poll.h",   "pwd.h",   "grp.h"};
+  return kHeaders.count(inc.header) != 0 || inc.header.rfind("sys/", 0) == 0 ||
+         inc.header.rfind("linux/", 0) == 0;
 }
 
 // One cycle of the folder graph, as the folders along it, or empty.
@@ -155,6 +167,9 @@ std::vector<std::string> CheckLayers(const fs::path& src) {
     const std::string from = FolderOf(inc.file);
     if (IsEngine(from) && IsWindowHeader(inc))
       faults.push_back(inc.file + " includes window header " + inc.header);
+    if (IsEngine(from) && from != "platform/posix" && IsSystemCallHeader(inc))
+      faults.push_back(inc.file + " includes system header " + inc.header +
+                       ": system calls go through platform/posix");
     if (!inc.quoted || !fs::exists(src / inc.header)) continue;
     const std::string to = FolderOf(inc.header);
     if (to == from) continue;
@@ -214,6 +229,9 @@ TEST(LayeringTest, FindsEveryKindOfBreach) {
        {{"fontdb/BuildFontsDir.h", ""},
         {"platform/wx/FileListBox.cpp", "#include \"fontdb/BuildFontsDir.h\"\n"}},
        "platform/wx/FileListBox.cpp includes fontdb/BuildFontsDir.h from above the platform layer"},
+      {"system call header in the engine",
+       {{"fontdb/FontsDir.cpp", "#include <sys/stat.h>\n"}},
+       "fontdb/FontsDir.cpp includes system header sys/stat.h"},
       {"a command of a subsystem defined as a member of the main window",
        {{"app/CMainDlg.h", "class CMainDlg : public CDialog {\n};\n"},
         {"convert/gui/Commands.cpp", "void CMainDlg::OnConvert() {}\n"}},
@@ -242,7 +260,9 @@ TEST(LayeringTest, AcceptsIncludesThatFollowTheLayers) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"res/StringTable.h", ""},
       {"convert/FonWriter.h", "#include <X11/fonts/fontstruct.h>\n#include <vector>\n"},
-      {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"},
+      {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"
+                                "#include <cstdio>\n#include <strings.h>\n"},
+      {"platform/posix/Files.cpp", "#include <fcntl.h>\n#include <sys/stat.h>\n"},
       {"convert/gui/CConfirmDlg.cpp", "#include <wx/dialog.h>\n#include \"convert/FonWriter.h\"\n"},
       {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\nclass CMainDlg {\n};\n"},
       {"app/CMainDlg.cpp", "CMainDlg::CMainDlg() {}\nint CMainDlg::Run() { return 0; }\n"},
