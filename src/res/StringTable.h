@@ -97,6 +97,13 @@ constexpr int kSampleLabel = 1403;
 constexpr int kGlyphMetrics = 1404;    // %d width, %d left, %d right bearing, %d ascent, %d descent
 constexpr int kCodeNotInFont = 1405;   // %s the code as typed
 constexpr int kShowSourceFailed = 1406; // %s file, %s why
+constexpr int kLacksGlyph = 1407;       // the detail of a code without a glyph of its own
+constexpr int kDrawsDefault = 1408;    // what the server draws for it instead
+constexpr int kDrawsNothing = 1409;    // ... for a font without a default character
+constexpr int kShowFontTitle = 1410;   // %s the file shown
+constexpr int kRowsWithGlyphs = 1411;  // the rows list's tip
+// The X server restart.
+constexpr int kServerNotRestarted = 1600;  // %s the server program
 // The main window's batches, lists and dialogs.
 constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
 constexpr int kSourceVanished = 1301;

@@ -303,10 +303,14 @@ void CFontsDatabaseDlg::OnOK() {
   closing_ = true;
   if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != platform::kReadOnly) {
     if (db_.modified) {
-      if (AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNO | MB_ICONQUESTION) ==
-              IDYES &&
-          Save())
-        ReconfigureXServer(WithoutSlash(directory_));
+      const int answer =
+          AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) {
+        // Back to the edits, nothing saved and nothing thrown away.
+        closing_ = false;
+        return;
+      }
+      if (answer == IDYES && Save()) ReconfigureXServer(WithoutSlash(directory_));
     } else if (!db_.keywordPresent) {
       // The file is made to begin with the keyword line, without asking,
       // so that the server gives every font its file-name alias.

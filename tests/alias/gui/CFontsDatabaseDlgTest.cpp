@@ -68,6 +68,25 @@ TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsAsksAsCloseDoes) {
   }
 }
 
+// Cancel in the save question goes back to the edits: the dialog stays,
+// the change is kept unsaved, and a later Close asks again.
+TEST_F(FontsDatabaseTest, CancelInTheSaveQuestionGoesBackToEditing) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  Select(kNames, "beta");
+  DeleteSelectedAlias();
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_CANCEL, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_FALSE(dialog->ended());
+  EXPECT_TRUE(dialog->database().modified);
+  EXPECT_EQ(Aliases(), kBetaFile);
+  EXPECT_EQ(std::string(StringText(ids::kSaveChanges)).find("  "), std::string::npos);
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_EQ(Aliases(), kKeywordLine);
+}
+
 TEST_F(FontsDatabaseTest, CancelledAddAfterADeleteStillAsksToSave) {
   WriteFile(dest / "fonts.ali", kBetaFile);
   Open();
