@@ -113,7 +113,7 @@ constexpr StringEntry kExtensionStrings[] = {
     {1407, "The font has no glyph for this code."},
     {1408, "The server draws the default character:"},
     {1409, "The server draws nothing: the font has no default character."},
-    {1410, "Show Font - %s"},
+    {1410, "%s - %s (%s)"},
     {1411, "Rows that hold glyphs"},
     {1600, "The X server was not asked to restart: the program %s cannot be run, and the server "
            "would be gone with nothing to start in its place. The server keeps running with its "

@@ -100,7 +100,7 @@ constexpr int kShowSourceFailed = 1406; // %s file, %s why
 constexpr int kLacksGlyph = 1407;       // the detail of a code without a glyph of its own
 constexpr int kDrawsDefault = 1408;    // what the server draws for it instead
 constexpr int kDrawsNothing = 1409;    // ... for a font without a default character
-constexpr int kShowFontTitle = 1410;   // %s the file shown
+constexpr int kShowFontTitle = 1410;   // %s caption, %s file name, %s its directory
 constexpr int kRowsWithGlyphs = 1411;  // the rows list's tip
 // The X server restart.
 constexpr int kServerNotRestarted = 1600;  // %s the server program
