@@ -118,6 +118,15 @@ constexpr StringEntry kExtensionStrings[] = {
     {1600, "The X server was not asked to restart: the program %s cannot be run, and the server "
            "would be gone with nothing to start in its place. The server keeps running with its "
            "old font path; restart it yourself to take the changes."},
+    {1601, "%s could not be written: %s."},
+    {1602, "the disk is full"},
+    {1603, "the file system is read-only"},
+    {1604, "there is no permission to write it"},
+    {1605, "the disk reported an input/output error"},
+    {1606, "the reason is unknown"},
+    {1607, "No font was written before it."},
+    {1608, "1 font is in place."},
+    {1609, "%d fonts are in place."},
     // The main window's batches, lists and dialogs.
     {1300, "%s is not a usable BDF or PCF font: %s.\n\nSkip it and go on with the other fonts, or "
            "stop the batch here?"},

@@ -104,6 +104,16 @@ constexpr int kShowFontTitle = 1410;   // %s caption, %s file name, %s its direc
 constexpr int kRowsWithGlyphs = 1411;  // the rows list's tip
 // The X server restart.
 constexpr int kServerNotRestarted = 1600;  // %s the server program
+// A write that failed (failure_text::WriteFailure).
+constexpr int kWriteFailed = 1601;     // %s file, %s reason (1602-1606)
+constexpr int kReasonDiskFull = 1602;
+constexpr int kReasonReadOnly = 1603;
+constexpr int kReasonNoPermission = 1604;
+constexpr int kReasonIoError = 1605;
+constexpr int kReasonUnknown = 1606;
+constexpr int kNoFontInPlace = 1607;
+constexpr int kOneFontInPlace = 1608;
+constexpr int kFontsInPlace = 1609;    // %d fonts
 // The main window's batches, lists and dialogs.
 constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
 constexpr int kSourceVanished = 1301;
