@@ -9,6 +9,7 @@
 #include "alias/FontsDatabase.h"
 #include "alias/gui/FontsDatabaseFixture.h"
 #include "res/StringTable.h"
+#include "support/gui/ControlsInView.h"
 
 namespace alias_gui_test {
 namespace {
@@ -359,6 +360,36 @@ TEST_F(FontsDatabaseTest, AnEditTheChangedFileRefusesSavesNothing) {
                 ExpectMessage(wxID_OK, message), NoOtherDialog());
   EXPECT_TRUE(dialog->ended());
   EXPECT_EQ(Aliases(), changed);
+}
+
+}  // namespace
+}  // namespace alias_gui_test
+
+namespace alias_gui_test {
+namespace {
+
+// The dialog opens as wide as its names need, so the XLFD is not cut, and
+// lays itself out for the room it has: on 800x600 at the default font and
+// on 1024x768 at a 16 pt font every control is in view and reachable.
+TEST_F(FontsDatabaseTest, ResizesAndKeepsEveryControlInView) {
+  Open();
+  EXPECT_TRUE(dialog->GetWindowStyleFlag() & wxRESIZE_BORDER);
+  EXPECT_GE(List(kNames)->GetClientSize().GetWidth(), dialog->HorizontalExtent(kNames));
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16},
+                        Case{wxSize(360, 260), 0}}) {
+    SCOPED_TRACE(std::to_string(c.room.GetWidth()) + "x" + std::to_string(c.room.GetHeight()) +
+                 " at " + std::to_string(c.points));
+    if (c.points) testing_support::UseFontSize(*dialog, c.points);
+    dialog->SetClientSize(c.room);
+    PumpEvents();
+    testing_support::ExpectControlsInView(*dialog);
+    EXPECT_GE(List(kNames)->GetSize().GetHeight(), 3 * List(kNames)->GetCharHeight());
+  }
 }
 
 }  // namespace
