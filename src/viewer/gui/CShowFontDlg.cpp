@@ -256,7 +256,9 @@ void CShowFontDlg::LayOut() {
   // whole cells leave the grid, so its metrics and names stay in view.
   detail_->SetSize(kGap + width + kGap, top_of_grid_, client.GetWidth() - width - 3 * kGap,
                    std::max(height, gridHeight));
-  sample_->SetSize(kGap, top_of_grid_ + height + kGap, client.GetWidth() - 2 * kGap, sampleHeight);
+
+  const int band = std::max(height, gridHeight);
+  sample_->SetSize(kGap, top_of_grid_ + band + kGap, client.GetWidth() - 2 * kGap, sampleHeight);
 }
 
 // As large as the font needs, within the screen the dialog opens on.

@@ -30,6 +30,7 @@
 #include "res/StringTable.h"
 #include "support/BdfGlyphs.h"
 #include "support/TestFiles.h"
+#include "support/gui/ControlsInView.h"
 #include "support/gui/GuiTest.h"
 
 namespace {
@@ -489,4 +490,25 @@ TEST_F(ShowFontTest, ZoomGrowsTheDialogAndKeepsTheDetail) {
   const int needed = 8 + view.font()->cell.height() * dialog->detail()->scale() + 10 +
                      int(dialog->detail()->lines().size()) * (dc.GetCharHeight() + 2);
   EXPECT_GE(dialog->detail()->GetClientSize().GetHeight(), needed);
+}
+
+// Laid out for the room it has: on 800x600 at the default font and on
+// 1024x768 at a 16 pt font every control (Page and Character with their
+// labels too) is in view and none over another.
+TEST_F(ShowFontTest, EveryControlInViewOnSmallScreensAndLargeFonts) {
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16}}) {
+    SCOPED_TRACE(std::to_string(c.room.GetWidth()) + " at " + std::to_string(c.points));
+    auto dialog = Open(fonts_->kanji);
+    ASSERT_TRUE(dialog);
+    if (c.points) testing_support::UseFontSize(*dialog, c.points);
+    dialog->SetClientSize(c.room);
+    for (int i = 0; i < 5; ++i) PumpEvents();
+    testing_support::ExpectControlsInView(*dialog);
+    EXPECT_GE(dialog->grid().columnsShown(), 4);
+  }
 }
