@@ -127,6 +127,8 @@ constexpr StringEntry kExtensionStrings[] = {
     {1607, "No font was written before it."},
     {1608, "1 font is in place."},
     {1609, "%d fonts are in place."},
+    {1610, "%d aliases of the source directory name fonts converted now. Add them to fonts.ali?"},
+    {1611, "Left out, as fonts.ali cannot take them:"},
     // The main window's batches, lists and dialogs.
     {1300, "%s is not a usable BDF or PCF font: %s.\n\nSkip it and go on with the other fonts, or "
            "stop the batch here?"},

@@ -114,6 +114,9 @@ constexpr int kReasonUnknown = 1606;
 constexpr int kNoFontInPlace = 1607;
 constexpr int kOneFontInPlace = 1608;
 constexpr int kFontsInPlace = 1609;    // %d fonts
+// The offer of the source directory's aliases after a Convert.
+constexpr int kAliasOfferQuestion = 1610;  // %d aliases
+constexpr int kAliasOfferLeftOut = 1611;
 // The main window's batches, lists and dialogs.
 constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
 constexpr int kSourceVanished = 1301;

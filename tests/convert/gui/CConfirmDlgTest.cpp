@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/gui/SourceAliasOffer.h"
 #include "support/TestFiles.h"
+#include "support/gui/ControlsInView.h"
 #include "support/gui/GuiTest.h"
 
 namespace {
@@ -23,6 +25,38 @@ TEST(ConfirmDialogTest, NamesTheFileAsItIsOnDisk) {
     CConfirmDlg dialog("Replace File :", c.asked, true, nullptr);
     ASSERT_TRUE(dialog.CreateFromTemplate());
     EXPECT_EQ(dialog.GetDlgItemText(confirm_ids::kPath), c.shown);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The alias offer of a source directory with many aliases (misc has some
+// sixty) lists them in a list, not a message, and keeps its question and
+// its Yes and No in view on an 800x600 screen and at a 16 pt font on
+// 1024x768.
+TEST(AliasOfferDialogTest, ManyAliasesStayInAListAndTheButtonsInView) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 80; ++i)
+    lines.push_back("alias" + std::to_string(i) +
+                    "    -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso10646-1");
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16}}) {
+    AliasOfferDialog offer(nullptr, "80 aliases?", lines, "Left out:", {"bad one"});
+    EXPECT_TRUE(offer.GetWindowStyleFlag() & wxRESIZE_BORDER);
+    EXPECT_EQ(offer.OfferedLines(), lines);
+    if (c.points) testing_support::UseFontSize(offer, c.points);
+    offer.SetClientSize(c.room);
+    offer.Layout();
+    testing_support::ExpectControlsInView(offer);
+    wxWindow* yes = offer.FindWindow(wxID_YES);
+    ASSERT_TRUE(yes);
+    EXPECT_TRUE(yes->CanAcceptFocusFromKeyboard());
   }
 }
 
