@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -99,6 +100,54 @@ TEST_F(HelpWindowTest, OpenInBrowserStartsTheViewerOnTheGuide) {
     if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(text, kGuide + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Back to the first page leaves the focus on the page, not on the Back
+// button it disables, so that Escape still closes the window.
+TEST_F(HelpWindowTest, EscapeClosesAfterBack) {
+  HelpWindow window(nullptr, kGuide);
+  window.Show();
+  PumpEvents();
+  wxHtmlLinkEvent clicked(help_ids::kPage, wxHtmlLinkInfo("#show"));
+  clicked.SetEventObject(window.page());
+  window.page()->GetEventHandler()->ProcessEvent(clicked);
+  ASSERT_TRUE(window.page()->LoadPage(wxString::FromUTF8(kGuide + "#show")));
+  PumpEvents();
+  auto* back = dynamic_cast<wxButton*>(window.FindWindow(help_ids::kBack));
+  ASSERT_TRUE(back && back->IsEnabled());
+  back->SetFocus();
+  PumpEvents();
+  ASSERT_EQ(wxWindow::FindFocus(), back) << "this display gives no focus";
+  wxCommandEvent press(wxEVT_BUTTON, help_ids::kBack);
+  press.SetEventObject(back);
+  back->GetEventHandler()->ProcessEvent(press);
+  PumpEvents();
+  EXPECT_FALSE(back->IsEnabled());
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_TRUE(focus);
+  EXPECT_TRUE(focus->IsEnabled());
+  EXPECT_EQ(focus, window.page());
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen with room for them, the guide's screenshots fit the window
+// as it opens: no image is wider than the page.
+TEST_F(HelpWindowTest, TheGuidesImagesFitTheWindow) {
+  HelpWindow window(nullptr, kGuide);
+  const std::string guide = ReadFile(kGuide);
+  int widest = 0;
+  for (size_t at = guide.find("width=\""); at != std::string::npos; at = guide.find("width=\"", at + 1))
+    widest = std::max(widest, atoi(guide.c_str() + at + 7));
+  ASSERT_GT(widest, 600);
+  ASSERT_LT(widest + 100, 1280) << "the test screen has room for the widest image";
+  EXPECT_GE(window.page()->GetClientSize().GetWidth(), widest + 2 * 10);
 }
 
 }  // namespace
