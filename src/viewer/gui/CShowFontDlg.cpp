@@ -193,24 +193,39 @@ void CShowFontDlg::LayOut() {
     x += best.GetWidth() + kGap;
     rowHeight = std::max(rowHeight, best.GetHeight());
   };
-  for (int id : {kClose, kPreviousPage, kNextPage}) place(GetDlgItem(id));
-  for (wxWindow* child : GetChildren()) {
-    auto* label = dynamic_cast<wxStaticText*>(child);
-    if (!label || label->GetId() == kName) continue;
-    const std::string text = label->GetLabel().ToStdString();
-    if (text.rfind("Page", 0) == 0) place(label);
-    if (label->GetId() == kPage) {
-      label->SetLabel("Row 0xFF (256 of 256)");
-      place(label);
-      label->SetLabel(wxString::FromUTF8(
-          font_grid::RowText(grid_.currentRow, font_.firstRow, font_.lastRow)));
+  // A label starts a new line together with its field.
+  auto keepRoom = [&](int width) {
+    if (x > kGap && x + width > client.GetWidth() - kGap) {
+      rowTop += rowHeight + kGap;
+      x = kGap;
+      rowHeight = 0;
     }
+  };
+  auto labelStarting = [&](const char* start) -> wxWindow* {
+    for (wxWindow* child : GetChildren()) {
+      auto* label = dynamic_cast<wxStaticText*>(child);
+      if (label && label->GetId() != kName && label->GetId() != kPage &&
+          label->GetLabel().ToStdString().rfind(start, 0) == 0)
+        return label;
+    }
+    return nullptr;
+  };
+  for (int id : {kClose, kPreviousPage, kNextPage}) place(GetDlgItem(id));
+  wxWindow* pageLabel = labelStarting("Page");
+  if (wxWindow* page = GetDlgItem(kPage)) {
+    page->SetLabel("Row 0xFF (256 of 256)");
+    const int pageWidth = page->GetBestSize().GetWidth();
+    keepRoom((pageLabel ? pageLabel->GetBestSize().GetWidth() + kGap : 0) + pageWidth);
+    place(pageLabel);
+    place(page, pageWidth);
+    page->SetLabel(wxString::FromUTF8(
+        font_grid::RowText(grid_.currentRow, font_.firstRow, font_.lastRow)));
   }
-  for (wxWindow* child : GetChildren()) {
-    auto* label = dynamic_cast<wxStaticText*>(child);
-    if (label && label->GetLabel().ToStdString().rfind("Character", 0) == 0) place(label);
-  }
-  place(GetDlgItem(kCharacter), GetTextExtent("0xFFFF (255)  ").GetWidth());
+  wxWindow* characterLabel = labelStarting("Character");
+  const int characterWidth = GetTextExtent("0xFFFF (65535)  ").GetWidth();
+  keepRoom((characterLabel ? characterLabel->GetBestSize().GetWidth() + kGap : 0) + characterWidth);
+  place(characterLabel);
+  place(GetDlgItem(kCharacter), characterWidth);
 
   rowTop += rowHeight + kGap;
   x = kGap;
