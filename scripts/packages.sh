@@ -13,6 +13,7 @@ GLYPHDESK_PACKAGES=(
   console-setup-linux fonts-terminus-otb  # console and OpenType bitmap sources
   fonts-dejavu-extra  # outline sources: oblique, condensed and light faces
   desktop-file-utils appstream lintian dpkg-dev groff-base man-db bash-completion
+  strace  # the tests of what a batch asks of the disk
   imagemagick xdotool  # the screenshots of docs/
 )
 

@@ -36,6 +36,11 @@ bool IsEmptyField(const std::string& s) { return TrimBlanks(Unquoted(TrimBlanks(
 AliasResult CheckField(const std::string& field, size_t limit, AliasResult whenEmpty) {
   if (IsEmptyField(field)) return whenEmpty;
   if (field.find_first_of("\r\n") != std::string::npos) return AliasResult::kLineBreak;
+  for (const char c : field) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t' && c != '\v' && c != '\f') || byte == 0x7F)
+      return AliasResult::kControlByte;
+  }
   // The server toggles quoting at every double quote and ends a quoted
   // token at the line end: only an enclosing pair leaves the line whole.
   size_t quotes = 0;
@@ -131,7 +136,28 @@ ReadOutcome ReadText(const std::string& path, std::string& text) {
   return ReadOutcome::kNoMemory;
 }
 
+// Reads one file of the database whole; 0, or the message to show when it
+// was not read: what it is when it is no file to read (a FIFO, a device, a
+// link to another owner's file, not followed) or too large, else that it
+// could not be found.
+int ReadDatabaseFile(const std::string& path, std::string& text) {
+  if (platform::CheckAdminFile(path) == platform::AdminFile::kRefused) return ids::kNotAnAdminFile;
+  switch (ReadText(path, text)) {
+    case ReadOutcome::kRead: return 0;
+    case ReadOutcome::kNoMemory: return ids::kOutOfMemory;
+    case ReadOutcome::kFailed: break;
+  }
+  if (platform::FileSize(path) > platform::kMaxAdminFileBytes) return ids::kAdminFileTooLarge;
+  return ids::kFileNotFound;
+}
+
 }  // namespace
+
+std::string AliasMessageText(const AliasMessage& message) {
+  if (message.id == ids::kAdminFileTooLarge)
+    return FormatString(message.id, message.path.c_str(), int(platform::kMaxAdminFileBytes >> 20));
+  return FormatString(message.id, message.path.c_str());
+}
 
 int AliasMessageId(AliasResult result) {
   switch (result) {
@@ -146,6 +172,7 @@ int AliasMessageId(AliasResult result) {
 const char* AliasProblemText(AliasResult result) {
   switch (result) {
     case AliasResult::kLineBreak: return StringText(ids::kAliasHoldsLineBreak);
+    case AliasResult::kControlByte: return StringText(ids::kAliasHoldsControlByte);
     case AliasResult::kStrayQuote: return StringText(ids::kAliasHoldsStrayQuote);
     case AliasResult::kUnquotedBlank: return StringText(ids::kAliasHoldsUnquotedBlank);
     case AliasResult::kBackslash: return StringText(ids::kAliasHoldsBackslash);
@@ -167,22 +194,12 @@ std::vector<AliasMessage> LoadFontsDatabase(FontsDatabase& db, const std::string
   const std::string fontsDir = fontdb::FontsDirPath(directory);
   const std::string alias = AliasFilePath(directory);
 
-  switch (ReadText(fontsDir, db.fontsDirText)) {
-    case ReadOutcome::kRead: break;
-    case ReadOutcome::kFailed: messages.push_back({ids::kFileNotFound, fontsDir}); break;
-    case ReadOutcome::kNoMemory: messages.push_back({ids::kOutOfMemory, fontsDir}); break;
-  }
+  if (const int message = ReadDatabaseFile(fontsDir, db.fontsDirText))
+    messages.push_back({message, fontsDir});
   if (platform::PathExists(alias)) {
-    switch (ReadText(alias, db.aliasText)) {
-      case ReadOutcome::kRead: break;
-      case ReadOutcome::kFailed:
-        messages.push_back({ids::kFileNotFound, alias});
-        db.aliasUnreadable = true;
-        break;
-      case ReadOutcome::kNoMemory:
-        messages.push_back({ids::kOutOfMemory, alias});
-        db.aliasUnreadable = true;
-        break;
+    if (const int message = ReadDatabaseFile(alias, db.aliasText)) {
+      messages.push_back({message, alias});
+      db.aliasUnreadable = true;
     }
   }
   db.keywordPresent = BeginsWithKeywordLine(db.aliasText);
@@ -502,6 +519,7 @@ AliasResult ApplyAliasEdit(FontsDatabase& db, const AliasEdit& edit) {
 AliasResult SaveAliasEdits(const std::string& directory, const std::vector<AliasEdit>& edits,
                            AliasEdit* refused) {
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) return AliasResult::kSaveFailed;
   FontsDatabase now;
   // Messages of FONTS.DIR do not matter here: only the alias file is
   // written, and only from a whole reading of it.

@@ -64,6 +64,8 @@ enum class AliasResult {
   // the string table fits: the alias dialog refuses them as it refuses a
   // taken name, staying open; AliasProblemText says why.
   kLineBreak,     // holds a CR or LF
+  kControlByte,   // holds another control character (NUL, ESC, DEL...) but
+                  // a blank: a NUL ends the editor's reading of the file
   kStrayQuote,    // a double quote other than an enclosing pair
   kUnquotedBlank, // holds a blank but is not enclosed in double quotes
   kBackslash,     // holds a backslash, which escapes the next byte
@@ -89,6 +91,8 @@ struct AliasMessage {
   int id;
   std::string path;
 };
+// The message's text, path and any limit filled in.
+std::string AliasMessageText(const AliasMessage& message);
 
 // The path of directory's alias file, "%sfonts.ali"; directory may or may
 // not end with '/'. Its FONTS.DIR is fontdb::FontsDirPath.

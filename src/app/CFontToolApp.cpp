@@ -14,7 +14,12 @@ CFontToolApp::CFontToolApp() {
 
 bool CFontToolApp::InitInstance() {
   if (AcquireRunningFlag()) {
-    ActivateRunningCopy();
+    // A copy whose window this display does not show would otherwise
+    // leave the user with nothing at all.
+    const bool activated = ActivateRunningCopy();
+    if (!activated && running_flag_held_elsewhere_)
+      AppMessageBox(nullptr, StringText(ids::kRunningElsewhere), StringText(ids::kTitle),
+                    MB_ICONINFORMATION);
     return false;
   }
   SetPlatformId(2);
@@ -34,6 +39,7 @@ bool CFontToolApp::AcquireRunningFlag() {
     case platform::RunningFlag::Result::kAcquired:
       return false;
     case platform::RunningFlag::Result::kAlreadyRunning:
+      running_flag_held_elsewhere_ = true;
       return true;
     case platform::RunningFlag::Result::kCannotCreate:
       AppMessageBox(nullptr, StringText(ids::kCannotCreateShared), caption, MB_ICONWARNING);

@@ -22,4 +22,6 @@ class CFontToolApp : public CWinApp {
 
  private:
   platform::RunningFlag running_flag_;
+  // Set when another live copy holds the flag.
+  bool running_flag_held_elsewhere_ = false;
 };

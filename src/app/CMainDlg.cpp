@@ -97,7 +97,7 @@ bool CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::LoadSupportLibrary() {
-  if (!support_.Load(platform::GetInstalledPath())) return;
+  if (!support_.Load(platform::GetInstalledLibraryPath())) return;
   support_.Attach(this, kFirstSupportCommand, platform::SupportLibraryKey(), kSupportNumber,
                   wxTheApp);
 }

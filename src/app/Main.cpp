@@ -19,8 +19,8 @@ const char kUsage[] =
     "Starts the Tarnwick Font Manager in the current directory, which both\n"
     "directory trees show first. The program needs an X display ($DISPLAY).\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n";
+    "  -h, --help  show this text\n"
+    "  --version   show the program's version\n";
 
 // The program's own options, answered before the toolkit starts, so that
 // they work without a display. -1 when argv asks for none of them (the

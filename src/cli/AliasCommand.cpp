@@ -9,6 +9,7 @@
 #include "cli/Commands.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
+#include "operations/AliasImport.h"
 #include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -97,12 +98,15 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
       return false;
     }
     result = CheckAliasName(db, subject, file, target);
+    if (result == AliasResult::kDone && ServerTakesName(db, subject)) result = AliasResult::kNameTaken;
     if (result == AliasResult::kDone) result = AddAlias(db, subject, target);
   } else if (operation == "rename") {
     const std::string oldName = NormalizeAliasName(args[2]);
     subject = NormalizeAliasName(args[3]);
     const std::string file = OwnerOf(db, oldName);
     result = CheckAliasName(db, subject, file, file.empty() ? std::string() : LogicalNameOfFile(db, file));
+    if (result == AliasResult::kDone && ServerTakesName(db, subject, oldName))
+      result = AliasResult::kNameTaken;
     if (result == AliasResult::kDone) {
       result = RenameAlias(db, oldName, subject);
       if (result == AliasResult::kNotFound) subject = oldName;
@@ -120,7 +124,7 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
 // the alias file was not read whole or FONTS.DIR lists no font.
 bool LoadDatabase(FontsDatabase& db, const std::string& directory) {
   const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
-  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
+  for (const AliasMessage& message : messages) Complain(AliasMessageText(message));
   if (db.fontCount < 1) {
     Complain(StringText(ids::kNoFonts));
     return false;
@@ -162,6 +166,10 @@ int RunAliases(const Arguments& args) {
   // would otherwise start from the same text and one of the two lose its
   // edit.
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) {
+    Complain(StringText(ids::kAliasSaveError));
+    return kExitFailed;
+  }
   FontsDatabase db;
   // An alias file that was not read whole is not rewritten from what was.
   if (!LoadDatabase(db, directory)) return kExitFailed;

@@ -21,7 +21,7 @@ int RunCheck(const Arguments& args) {
     std::string where = problem.file;
     if (problem.line > 0) where += ":" + std::to_string(problem.line);
     const char* kind = problem.severity == ProblemSeverity::kIgnoredByServer ? "warning: " : "";
-    printf("%s: %s%s\n", where.c_str(), kind, problem.explanation.c_str());
+    printf("%s: %s%s\n", Printable(where).c_str(), kind, Printable(problem.explanation).c_str());
   }
   if (!RejectsDirectory(problems)) return kExitOk;
   // The verdict goes to the error stream: after the problems, not amid them.

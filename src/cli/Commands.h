@@ -12,13 +12,16 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 using Arguments = std::vector<std::string>;
+struct ParsedArguments;
 
-int RunConvert(const Arguments& args);
+// Each command gets its operands, options taken out (cli/Options.h); the
+// two with options get them too.
+int RunConvert(const ParsedArguments& args);
 int RunDelete(const Arguments& args);
 int RunBuild(const Arguments& args);
 int RunInfo(const Arguments& args);
 int RunExport(const Arguments& args);
-int RunShow(const Arguments& args);
+int RunShow(const ParsedArguments& args);
 int RunAliases(const Arguments& args);
 int RunCheck(const Arguments& args);
 int RunList(const Arguments& args);

@@ -41,8 +41,9 @@ int ExportWindowsFaces(const std::vector<WindowsFaceSource>& faces, const std::s
     return WriteText(faces.front().bdf, out) ? kExitOk : kExitFailed;
   const std::string directory = platform::WithSlash(out ? *out : std::string());
   if (!directory.empty() && !platform::IsDirectory(directory)) {
+    // As every command's directory that does not exist: wrong usage.
     Complain("glyphdesk-cli: " + *out + ": no such directory");
-    return kExitFailed;
+    return kExitUsage;
   }
   for (const WindowsFaceSource& face : faces) {
     const std::string path = directory + face.stem + ".bdf";

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
+#include "convert/WinFontReader.h"
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
@@ -22,6 +24,22 @@ bool CheckDirectory(const std::string& directory) {
   if (platform::IsDirectory(directory)) return true;
   Complain("glyphdesk-cli: " + directory + ": no such directory");
   return false;
+}
+
+// The message box's notice of a new index, as one line for a terminal:
+// the index is named as it will be written, and the box's line break (a CR
+// a terminal would act on) becomes a space.
+std::string IndexCreatedNotice(const std::string& destination) {
+  std::string text = FormatString(ids::kFontsDirCreated, Printable(destination).c_str());
+  const size_t name = text.rfind("FONTS.DIR");
+  if (name != std::string::npos) text.replace(name, 9, "fonts.dir");
+  for (size_t end; (end = text.find_first_of("\r\n")) != std::string::npos;) {
+    size_t begin = end;
+    while (begin > 0 && text[begin - 1] == ' ') --begin;
+    while (end < text.size() && (text[end] == '\r' || text[end] == '\n' || text[end] == ' ')) ++end;
+    text.replace(begin, end - begin, " ");
+  }
+  return text;
 }
 
 // Builds directory's fonts.dir from its .fon files; false after telling why
@@ -89,11 +107,17 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
              std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
   else if (done.status == FonTooLarge)
     Complain(source + ": the font is too large for a .FON file");
+  else if (done.status == WindowsFontTooLarge)
+    Complain(source + ": a Windows raster font of more faces or glyph cells than any real font (" +
+             std::to_string(kMaxWindowsFaces) + " faces, " +
+             std::to_string(kMaxWindowsCellBytes >> 20) + " MiB of cells): refused");
   else if (done.status == UnusableFontName)
     Complain(source + ": the font's name or the file's name is empty or holds a control "
                       "character, and cannot go into fonts.dir");
+  else if (const int reason = UnusableSourceReason(done))
+    Complain(source + ": not converted: " + StringText(reason));
   else
-    Complain(source + ": conversion failed (status " + std::to_string(done.status) + ")");
+    Complain(source + ": not converted: its .FON file could not be created or written");
   return false;
 }
 
@@ -131,8 +155,28 @@ bool ImportSourceAliases(const std::string& destination, const Arguments& source
 
 }  // namespace
 
-void Say(const std::string& text) { printf("%s\n", text.c_str()); }
-void Complain(const std::string& text) { fprintf(stderr, "%s\n", text.c_str()); }
+namespace {
+
+// text with every control character written as \xHH but the line breaks
+// and TABs the string table's texts are laid out with: a message names
+// files and arguments, whose bytes may be a terminal's escape sequences.
+std::string PrintableLines(const std::string& text) {
+  std::string out, run;
+  for (const char c : text) {
+    if (c != '\n' && c != '\r' && c != '\t') {
+      run += c;
+      continue;
+    }
+    out += Printable(run) + c;
+    run.clear();
+  }
+  return out + Printable(run);
+}
+
+}  // namespace
+
+void Say(const std::string& text) { printf("%s\n", PrintableLines(text).c_str()); }
+void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(text).c_str()); }
 
 std::string Printable(const std::string& text) {
   const bool utf8 = IsValidUtf8(text);
@@ -174,33 +218,24 @@ constexpr char kConvertUsage[] =
     "Usage: glyphdesk-cli convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] "
     "DEST SRC...";
 
-// The options before DEST; false after saying what is wrong.
-bool ReadConvertOptions(Arguments& rest, bool& replace, bool& aliases, FaceFontOptions& faces) {
-  while (!rest.empty() && rest.front().compare(0, 2, "--") == 0) {
-    const std::string option = rest.front();
-    rest.erase(rest.begin());
-    if (option == "--replace" || option == "--aliases") {
-      (option == "--replace" ? replace : aliases) = true;
-      continue;
-    }
-    if ((option != "--sizes" && option != "--resolution") || rest.empty()) {
-      Complain(kConvertUsage);
-      return false;
-    }
-    const std::string value = rest.front();
-    rest.erase(rest.begin());
-    if (option == "--sizes" && !ParsePixelSizes(value, faces.outlineSizes)) {
+// The values of --sizes and --resolution; false after saying what is wrong.
+bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
+  if (args.Has("--sizes")) {
+    const std::string& value = args.values.at("--sizes");
+    if (!ParsePixelSizes(value, faces.outlineSizes)) {
       Complain("glyphdesk-cli convert: --sizes takes pixel sizes from " +
                std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels) +
-               " separated by commas, such as 10,12,16, not '" + value + "'");
+               " separated by commas, such as 10,12,16, not '" + Printable(value) + "'");
       return false;
     }
-    if (option == "--resolution") {
-      faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
-      if (!IsFaceResolution(faces.resolution)) {
-        Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + value + "'");
-        return false;
-      }
+  }
+  if (args.Has("--resolution")) {
+    const std::string& value = args.values.at("--resolution");
+    faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
+    if (!IsFaceResolution(faces.resolution)) {
+      Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + Printable(value) +
+               "'");
+      return false;
     }
   }
   return true;
@@ -208,11 +243,11 @@ bool ReadConvertOptions(Arguments& rest, bool& replace, bool& aliases, FaceFontO
 
 }  // namespace
 
-int RunConvert(const Arguments& args) {
-  Arguments rest = args;
-  bool replace = false, aliases = false;
+int RunConvert(const ParsedArguments& args) {
+  const Arguments& rest = args.operands;
+  const bool replace = args.Has("--replace"), aliases = args.Has("--aliases");
   FaceFontOptions faceOptions;
-  if (!ReadConvertOptions(rest, replace, aliases, faceOptions)) return kExitUsage;
+  if (!ReadFaceOptions(args, faceOptions)) return kExitUsage;
   if (rest.size() < 2) {
     Complain(kConvertUsage);
     return kExitUsage;
@@ -227,7 +262,7 @@ int RunConvert(const Arguments& args) {
       Complain(IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir));
       return kExitFailed;
     case ConvertDestination::kNeedsIndex:
-      Say(FormatString(ids::kFontsDirCreated, destination.c_str()));
+      Say(IndexCreatedNotice(destination));
       if (!BuildIndexOf(destination)) return kExitFailed;
       break;
     case ConvertDestination::kReady:

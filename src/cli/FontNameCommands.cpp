@@ -74,6 +74,10 @@ int ImportAliases(const std::string& directory, const std::string& file) {
   }
   // Held from the reading of the alias file to the rename of the new one.
   const fontdb::FontsDirLock lock(directory);
+  if (lock.busy()) {
+    Complain(StringText(ids::kAliasSaveError));
+    return kExitFailed;
+  }
   FontsDatabase db;
   const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
   for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));

@@ -7,6 +7,8 @@
 #include <new>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
+#include "platform/posix/DirectoryLock.h"
 #include "res/StringTable.h"
 #include "res/Version.h"
 
@@ -14,6 +16,10 @@ namespace {
 
 const char kUsage[] =
     "Usage: glyphdesk-cli COMMAND [ARGUMENTS]\n"
+    "\n"
+    "A command's options may stand anywhere among its arguments; after \"--\"\n"
+    "every argument is a name, also one that begins with '-'. ROW and CODE are\n"
+    "decimal (\"010\" is ten) or hexadecimal after 0x.\n"
     "\n"
     "Commands:\n"
     "  convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] DEST SRC...\n"
@@ -63,14 +69,38 @@ const char kUsage[] =
     "                                   the X server would refuse or ignore; exit status 1\n"
     "                                   when it would refuse the whole directory\n"
     "\n"
+    "  help                             show this text\n"
+    "\n"
     "Options:\n"
-    "  --help                           show this text\n"
+    "  -h, --help                       show this text (also after a command)\n"
     "  --version                        show the program's version\n"
     "\n"
     "Exit status: 0 done, 1 the operation failed (the message says why),\n"
     "2 wrong usage.\n";
 
 int RunCommand(const std::string& command, const Arguments& args);
+
+// The options each command takes; every other argument is an operand.
+const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
+  static const std::vector<OptionSpec> kNone;
+  static const std::vector<OptionSpec> kConvert = {
+      {"--replace"}, {"--aliases"}, {"--sizes", true}, {"--resolution", true}};
+  static const std::vector<OptionSpec> kShow = {{"--code", true}, {"--size", true}};
+  static const char* const kPlain[] = {"delete", "build", "info", "export",
+                                       "aliases", "check", "list"};
+  if (command == "convert") return &kConvert;
+  if (command == "show") return &kShow;
+  for (const char* plain : kPlain)
+    if (command == plain) return &kNone;
+  return nullptr;
+}
+
+// Said as a wait for another writer of a directory begins, so that a
+// command that seems to hang says why.
+void TellLockWait(const std::string& directory, const std::string& holder) {
+  Complain(FormatString(ids::kWaitingForLock, directory.c_str(), holder.c_str(),
+                        platform::DirectoryLock::kLockWaitSeconds));
+}
 
 }  // namespace
 
@@ -88,10 +118,16 @@ int main(int argc, char** argv) {
     printf("glyphdesk-cli %s\n", res::kProgramVersion);
     return kExitOk;
   }
+  const Arguments args(argv + 2, argv + argc);
+  if (CommandOptions(command) && AsksForHelp(args)) {
+    fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  platform::SetLockWaitNotice(TellLockWait);
   // Whatever a command throws (memory run out, say) ends it with a
   // message and status 1, never with an abort.
   try {
-    return RunCommand(command, Arguments(argv + 2, argv + argc));
+    return RunCommand(command, args);
   } catch (const std::bad_alloc&) {
     Complain(StringText(ids::kOutOfMemory));
   } catch (const std::exception& e) {
@@ -103,17 +139,29 @@ int main(int argc, char** argv) {
 namespace {
 
 int RunCommand(const std::string& command, const Arguments& args) {
-  if (command == "convert") return RunConvert(args);
-  if (command == "delete") return RunDelete(args);
-  if (command == "build") return RunBuild(args);
-  if (command == "info") return RunInfo(args);
-  if (command == "export") return RunExport(args);
-  if (command == "show") return RunShow(args);
-  if (command == "aliases") return RunAliases(args);
-  if (command == "check") return RunCheck(args);
-  if (command == "list") return RunList(args);
-  fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", command.c_str(), kUsage);
-  return kExitUsage;
+  const std::vector<OptionSpec>* options = CommandOptions(command);
+  if (!options) {
+    fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", Printable(command).c_str(),
+            kUsage);
+    return kExitUsage;
+  }
+  ParsedArguments parsed;
+  std::string error;
+  if (!ParseArguments(args, *options, parsed, error)) {
+    Complain("glyphdesk-cli " + command + ": " + Printable(error) +
+             " (glyphdesk-cli --help lists the options)");
+    return kExitUsage;
+  }
+  const Arguments& operands = parsed.operands;
+  if (command == "convert") return RunConvert(parsed);
+  if (command == "delete") return RunDelete(operands);
+  if (command == "build") return RunBuild(operands);
+  if (command == "info") return RunInfo(operands);
+  if (command == "export") return RunExport(operands);
+  if (command == "show") return RunShow(parsed);
+  if (command == "aliases") return RunAliases(operands);
+  if (command == "check") return RunCheck(operands);
+  return RunList(operands);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "convert/ConvertedFontInfo.h"
 #include "convert/FontFileType.h"
 #include "convert/FreeTypeFont.h"
@@ -30,11 +31,8 @@ constexpr char kGlyphPaper = '.';
 constexpr char kUsage[] = "Usage: glyphdesk-cli show FILE [ROW] [--code CODE] [--size PIXELS]";
 
 bool ParseRow(const std::string& text, int& row) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long value = strtol(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value < 0 || value > 255) return false;
+  long value = 0;
+  if (!ParseNumber(text, 255, value)) return false;
   row = int(value);
   return true;
 }
@@ -113,32 +111,25 @@ struct ShowArguments {
   int pixelSize = 0;  // of an outline font, or the strike nearest it; 0 the first
 };
 
-bool ReadArguments(const Arguments& args, ShowArguments& out) {
-  std::vector<std::string> plain;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--code") {
-      if (i + 1 >= args.size() || out.hasCode) return false;
-      out.code = args[++i];
-      out.hasCode = true;
-    } else if (args[i] == "--size") {
-      std::vector<int> sizes;
-      if (i + 1 >= args.size() || out.pixelSize || !ParsePixelSizes(args[i + 1], sizes) ||
-          sizes.size() != 1) {
-        Complain("glyphdesk-cli show: --size takes one pixel size from " +
-                 std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels));
-        return false;
-      }
-      out.pixelSize = sizes.front();
-      ++i;
-    } else {
-      plain.push_back(args[i]);
+bool ReadArguments(const ParsedArguments& args, ShowArguments& out) {
+  const Arguments& plain = args.operands;
+  out.hasCode = args.Has("--code");
+  if (out.hasCode) out.code = args.values.at("--code");
+  if (args.Has("--size")) {
+    std::vector<int> sizes;
+    if (!ParsePixelSizes(args.values.at("--size"), sizes) || sizes.size() != 1) {
+      Complain("glyphdesk-cli show: --size takes one pixel size from " +
+               std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels));
+      return false;
     }
+    out.pixelSize = sizes.front();
   }
   if (plain.empty() || plain.size() > 2) return false;
   out.path = plain[0];
   if (plain.size() == 2) {
     if (!ParseRow(plain[1], out.row)) {
-      Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, not '" + plain[1] + "'");
+      Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, decimal or hexadecimal "
+               "after 0x, not '" + Printable(plain[1]) + "'");
       return false;
     }
   }
@@ -147,7 +138,7 @@ bool ReadArguments(const Arguments& args, ShowArguments& out) {
 
 }  // namespace
 
-int RunShow(const Arguments& args) {
+int RunShow(const ParsedArguments& args) {
   ShowArguments a;
   if (!ReadArguments(args, a)) {
     Complain(kUsage);

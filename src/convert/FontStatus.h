@@ -19,3 +19,9 @@ constexpr int FonTooLarge = 91;
 // line of fonts.dir (IsIndexName): empty, blanks alone, or holding a
 // control character that would add lines to the index. Nothing was written.
 constexpr int UnusableFontName = 92;
+
+// A Windows raster font file of more faces (kMaxWindowsFaces), or whose
+// faces' glyph cells add up to more bytes (kMaxWindowsCellBytes), than any
+// real font holds: codes may share one cell, so a small file could ask for
+// gigabytes of glyphs. Refused before any face is converted.
+constexpr int WindowsFontTooLarge = 93;

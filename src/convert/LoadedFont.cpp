@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "convert/BdfReaderMemory.h"
 #include "convert/PcfCheck.h"
 
 namespace {
@@ -87,14 +88,22 @@ int LoadedFont::Load(const std::string& bytes, bool bdf) {
                                    MemorySkip, MemoryClose);
   if (!file) return AllocError;
   bdf_ = bdf;
-  const int status = bdf_ ? bdfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit)
-                          : pcfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
+  int status;
+  if (bdf_) {
+    // A BDF font that fails leaves what its reader allocated, the property
+    // kinds and the bitmaps of the glyphs read before the failure among
+    // them, to us.
+    BdfReadAllocations allocations;
+    status = bdfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
+    if (status != Successful) {
+      allocations.FreeAll();
+      font_->info.isStringProp = nullptr;
+      font_->info.props = nullptr;
+    }
+  } else {
+    status = pcfReadFont(font_, file, kBitOrder, kByteOrder, kGlyphPad, kScanUnit);
+  }
   FontFileClose(file);
   loaded_ = status == Successful;
-  // A BDF font that fails after its properties leaves their kinds to us.
-  if (!loaded_ && bdf_) {
-    free(font_->info.isStringProp);
-    font_->info.isStringProp = nullptr;
-  }
   return status;
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/WinFontReader.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <new>
 
@@ -21,13 +19,13 @@ constexpr uint64_t kMaxFntFileSize = 64u << 20;
 // opened; BadFontFormat when it is no regular file, is too large or cannot
 // be read.
 int ReadFntFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  // Only ever a regular file (platform::OpenFile).
   FILE* file = platform::OpenFile(path, "rb");
   if (!file) return BadFontName;
-  struct stat info;
   int status = BadFontFormat;
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-      uint64_t(info.st_size) <= kMaxFntFileSize) {
-    bytes.resize(size_t(info.st_size));
+  const unsigned long long size = platform::StreamSize(file);
+  if (size <= kMaxFntFileSize) {
+    bytes.resize(size_t(size));
     if (fread(bytes.data(), 1, bytes.size(), file) == bytes.size()) status = Successful;
   }
   fclose(file);
@@ -56,17 +54,21 @@ constexpr int kMaxMetric = 0x7FFF;
 constexpr uint64_t kMaxCellBytes = 16u << 20;
 
 // FntFont's checks; a cell that reaches from the ascent down to the height
-// (X metrics take the descent as height - ascent); widths and height that
-// X metrics can hold; cells that add up to a bounded amount.
-bool FaceReads(fon::FntFont& face, const std::vector<uint8_t>& bytes) {
+// (X metrics take the descent as height - ascent), and a height of at least
+// one line (a pixel size of 0 marks a scalable font in an XLFD); widths and
+// height that X metrics can hold; cells that add up to a bounded amount,
+// added to cellBytes.
+bool FaceReads(fon::FntFont& face, const std::vector<uint8_t>& bytes, uint64_t& cellBytes) {
   if (!face.Parse(bytes)) return false;
-  if (face.ascent() > face.pixHeight() || face.pixHeight() > kMaxMetric) return false;
-  uint64_t cellBytes = 0;
+  if (face.pixHeight() == 0 || face.ascent() > face.pixHeight() || face.pixHeight() > kMaxMetric)
+    return false;
+  uint64_t faceBytes = 0;
   for (unsigned code = face.firstChar(); code <= face.lastChar(); ++code) {
     if (face.Width(code - face.firstChar()) > unsigned(kMaxMetric)) return false;
-    cellBytes += uint64_t(face.CellColumns(code)) * uint64_t(face.pixHeight());
+    faceBytes += uint64_t(face.CellColumns(code)) * uint64_t(face.pixHeight());
   }
-  return cellBytes <= kMaxCellBytes;
+  cellBytes += faceBytes;
+  return faceBytes <= kMaxCellBytes;
 }
 
 int Read(const std::string& path, WindowsFontKind kind, WindowsFonts& out) {
@@ -74,9 +76,12 @@ int Read(const std::string& path, WindowsFontKind kind, WindowsFonts& out) {
   const int status = ReadResources(path, kind, fonts.resources);
   if (status != Successful) return status;
   if (fonts.resources.empty()) return BadFontFormat;
+  if (fonts.resources.size() > kMaxWindowsFaces) return WindowsFontTooLarge;
   fonts.faces.resize(fonts.resources.size());
+  uint64_t cellBytes = 0;
   for (size_t i = 0; i < fonts.resources.size(); ++i)
-    if (!FaceReads(fonts.faces[i], fonts.resources[i])) return BadFontFormat;
+    if (!FaceReads(fonts.faces[i], fonts.resources[i], cellBytes)) return BadFontFormat;
+  if (cellBytes > kMaxWindowsCellBytes) return WindowsFontTooLarge;
   out = std::move(fonts);
   return Successful;
 }

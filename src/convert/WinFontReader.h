@@ -33,11 +33,19 @@ enum class WindowsFontKind {
   kFnt,  // one raster font, the whole file
 };
 
+// The budget of one file, far above any real font (the faces of
+// fonts-wine's files number at most 3, their cells add up to 16 KB; a
+// face's own cells are bounded at 16 MiB): the faces it may hold, and the
+// bytes their glyph cells may add up to, each code counted with its cell.
+constexpr size_t kMaxWindowsFaces = 128;
+constexpr unsigned long long kMaxWindowsCellBytes = 16ull << 20;
+
 // Reads every face of the file at path. Returns Successful with fonts
 // filled; BadFontName when the file cannot be opened; BadFontFormat when it
 // is no module of that kind, holds no face, or any face fails FntFont's
-// checks or its ascent lies below its height; AllocError. fonts is empty
-// on failure.
+// checks, has no height or its ascent lies below its height;
+// WindowsFontTooLarge when the file is past its budget; AllocError. fonts
+// is empty on failure.
 int ReadWindowsFonts(const std::string& path, WindowsFontKind kind, WindowsFonts& fonts);
 
 // Whether the .FON file at path was written by this program: it holds the

@@ -49,8 +49,12 @@ constexpr CharsetName kCharsets[] = {
 // Header text: the bytes before the first zero of a field, control
 // characters turned to spaces, blanks at either end dropped.
 std::string Trimmed(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  // C1 as well: the bytes 0x80-0x9F are letters of some Windows code
+  // pages, but control characters in the Latin-1 of an XLFD.
+  for (char& c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || (byte >= 0x7F && byte <= 0x9F)) c = ' ';
+  }
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return std::string();
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -241,20 +245,32 @@ std::vector<std::string> WindowsFaceStems(const std::string& stem,
   return names;
 }
 
-int ReadWindowsFaceSources(const std::string& path, int type,
-                           std::vector<WindowsFaceSource>& faces) {
-  faces.clear();
-  WindowsFonts fonts;
-  int status = ReadWindowsFonts(path, WindowsFontKindOf(type), fonts);
+int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list) {
+  list = WindowsFaceList();
+  int status = ReadWindowsFonts(path, WindowsFontKindOf(type), list.fonts);
   if (status != Successful) return status;
   const std::string base = platform::BaseName(path);
   const std::string stem = base.size() >= 4 ? base.substr(0, base.size() - 4) : std::string();
   try {
-    const std::vector<std::string> stems = WindowsFaceStems(stem, fonts.faces);
-    std::vector<WindowsFaceSource> out(fonts.faces.size());
+    list.stems = WindowsFaceStems(stem, list.fonts.faces);
+  } catch (const std::bad_alloc&) {
+    list = WindowsFaceList();
+    return AllocError;
+  }
+  return Successful;
+}
+
+int ReadWindowsFaceSources(const std::string& path, int type,
+                           std::vector<WindowsFaceSource>& faces) {
+  faces.clear();
+  WindowsFaceList list;
+  int status = ReadWindowsFaceList(path, type, list);
+  if (status != Successful) return status;
+  try {
+    std::vector<WindowsFaceSource> out(list.fonts.faces.size());
     for (size_t i = 0; i < out.size(); ++i) {
-      out[i].stem = stems[i];
-      status = WindowsFaceBdf(fonts.faces[i], out[i].bdf);
+      out[i].stem = list.stems[i];
+      status = WindowsFaceBdf(list.fonts.faces[i], out[i].bdf);
       if (status != Successful) return status;
     }
     faces = std::move(out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/FntFont.h"
+#include "convert/WinFontReader.h"
 #include "convert/FonExport.h"
 #include "convert/FontStatus.h"
 
@@ -65,6 +66,19 @@ struct WindowsFaceSource {
   std::string stem;  // the base name of its files, from WindowsFaceStems
   std::string bdf;   // its X font as BDF text
 };
+
+// The faces of a Windows raster font file and the base names of their
+// files, their BDF text not yet built: a conversion builds, converts and
+// drops one face's text at a time, so that only one face's glyphs are in
+// memory at once.
+struct WindowsFaceList {
+  WindowsFonts fonts;
+  std::vector<std::string> stems;  // of each face, from WindowsFaceStems
+};
+
+// The faces of the file at path, as ReadWindowsFaceSources reads them:
+// Successful, or the statuses of ReadWindowsFonts; AllocError.
+int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list);
 
 // Every face of the Windows raster font file at path, of font file type
 // type (.fon or .fnt), named from the file's base name without its last

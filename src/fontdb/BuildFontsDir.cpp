@@ -82,7 +82,9 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   unusable.clear();
   // Held from reading the old index to the rename, so that no entry added
   // meanwhile is written over.
-  const fontdb::FontsDirLock lock(directory);
+  const platform::Directory dir(directory);
+  const fontdb::FontsDirLock lock(dir);
+  if (!dir.ok() || lock.busy()) return BuildResult::kNoPermission;
   const std::string path = fontdb::FontsDirPath(directory);
   if (platform::IsReadOnlyFile(path) == 1) return BuildResult::kNoPermission;
 
@@ -91,8 +93,9 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   for (const std::string& name : names) {
     // The file is read under its own name: on this file system the
     // lower-cased name need not exist.
-    std::string xlfd = LoweredFontName(directory, name);
     std::string lowered = IndexFileName(name);
+    // A name with a line end or a TAB in it would write lines of its own.
+    std::string xlfd = IsIndexName(lowered) ? LoweredFontName(directory, name) : std::string();
     if (xlfd.empty()) {
       unusable.push_back(lowered);
       continue;
@@ -101,6 +104,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
     ++count;
   }
   for (const std::string& name : FilesAddedSinceListing(directory, names)) {
+    if (!IsIndexName(IndexFileName(name))) continue;
     std::string xlfd = LoweredFontName(directory, name);
     if (xlfd.empty()) continue;
     entries += FontsDirEntryLine(IndexFileName(name), xlfd);
@@ -108,7 +112,7 @@ BuildResult BuildFontsDirFile(const std::string& directory, const std::vector<st
   }
   // Written whole or not at all: a build that stops half-way must not cost
   // the directory the index it had.
-  if (!platform::ReplaceFile(path, FontsDirHeader(count) + entries))
+  if (!platform::ReplaceFileAt(dir, "fonts.dir", FontsDirHeader(count) + entries))
     return BuildResult::kNoPermission;
   return BuildResult::kBuilt;
 }

@@ -11,9 +11,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDirLock.h"
 #include "fontdb/TextScan.h"
@@ -28,42 +25,13 @@ constexpr size_t kHeaderSize = kCountWidth + 2;
 // directory comes near it.
 constexpr int kMaxCount = INT_MAX - 1;
 
-using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-FileHandle OpenForUpdate(const std::string& path) {
-  return FileHandle(platform::OpenFile(path, "r+b"), fclose);
-}
-
-// Reads the whole open file from its start in one read of its size (a
-// second one only when it has grown meanwhile). Throws std::bad_alloc when
-// the image does not fit in memory.
-bool ReadStream(FILE* file, std::string& image) {
-  image.clear();
-  const int fd = fileno(file);
-  struct stat st;
-  if (fstat(fd, &st) != 0) return false;
-  // One byte more than the size, so that the end shows in the same read.
-  size_t want = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
-  for (;;) {
-    const size_t done = image.size();
-    image.resize(done + want);
-    const ssize_t n = pread(fd, &image[done], want, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) {
-      image.resize(done);
-      continue;
-    }
-    if (n < 0) return false;
-    image.resize(done + static_cast<size_t>(n));
-    if (static_cast<size_t>(n) < want) return true;
-    want = 65536;
-  }
-}
+const char kIndexName[] = "fonts.dir";
 
 // Reads the whole file and returns Successful, BadFontName or AllocError.
 // The text scan works with int offsets, so a larger file cannot be scanned.
 int ReadImage(FILE* file, std::string& image) {
   try {
-    if (!ReadStream(file, image)) return BadFontName;
+    if (!platform::ReadOpenFile(file, image)) return BadFontName;
   } catch (const std::bad_alloc&) {
     return AllocError;
   }
@@ -94,12 +62,22 @@ int ParseCount(const std::string& image) {
 // writes go straight to the descriptor, so that each failure shows at once
 // and the old state can be put back: a half-written index would hide fonts
 // from the X server.
-int AppendInPlace(FILE* file, const std::string& image, const std::string& entry, int count) {
+// The new lines and count reach the disk before success is reported.
+int AppendInPlace(platform::UpdateFile& file, const std::string& image, const std::string& entry,
+                  int count) {
   const long long oldSize = static_cast<long long>(image.size());
   std::string tail = EndsWithLineEnd(image) ? entry : "\r\n" + entry;
   std::string counter = FontsDirHeader(count).substr(0, kCountWidth);
-  if (platform::WriteAt(file, tail, oldSize) && platform::WriteAt(file, counter, 0)) return Successful;
-  if (platform::TruncateFile(file, oldSize)) platform::WriteAt(file, image.substr(0, kCountWidth), 0);
+  FILE* stream = file.stream();
+  if (platform::WriteAt(stream, tail, oldSize) && platform::WriteAt(stream, counter, 0) &&
+      file.Flush())
+    return Successful;
+  // Put back as it was: in place, else by a replacement with the old text,
+  // so that the count never stays out of step with the lines.
+  if (platform::TruncateFile(stream, oldSize) &&
+      platform::WriteAt(stream, image.substr(0, kCountWidth), 0) && file.Flush())
+    return FonWriteError;
+  file.Replace(image);
   return FonWriteError;
 }
 
@@ -245,13 +223,13 @@ std::vector<NewLine> OneLinePerName(const std::vector<NewLine>& lines) {
 // and its later ones dropped. Appends alone go in place into an index with
 // the 8-byte header; anything else rewrites the file whole, atomically.
 // The status AddFontsDirEntry gives.
-int AddLines(FileHandle file, const std::string& path, const std::vector<NewLine>& wanted) {
+int AddLines(platform::UpdateFile& file, const std::vector<NewLine>& wanted) {
   // A name that would make another line, or none, of the index.
   for (const NewLine& line : wanted)
     if (!IsIndexName(line.xlfd) || !IsIndexName(line.name)) return BadFontFormat;
   const std::vector<NewLine> lines = OneLinePerName(wanted);
   std::string image;
-  int status = ReadImage(file.get(), image);
+  int status = ReadImage(file.stream(), image);
   if (status != Successful) return status;
   std::vector<std::string> names;
   for (const NewLine& line : lines) names.push_back(line.name);
@@ -278,16 +256,12 @@ int AddLines(FileHandle file, const std::string& path, const std::vector<NewLine
   }
   if (entries.empty()) return Successful;
   const int newCount = static_cast<int>(std::min(count, static_cast<long long>(kMaxCount)));
-  if (edits.empty() && HasStandardHeader(image) && FontsDirHeader(newCount).size() == kHeaderSize)
-    return AppendInPlace(file.get(), image, appended, newCount);
-  const std::string data = Rewritten(image, edits, appended, newCount);
-  file.reset();
-  return platform::ReplaceFile(path, data) ? Successful : FonWriteError;
-}
-
-int AddLine(FileHandle file, const std::string& path, const std::string& name,
-            const std::string& xlfd) {
-  return AddLines(std::move(file), path, {{name, xlfd}});
+  // A file with other names is replaced: an append would change the
+  // index of every directory that shares it.
+  if (edits.empty() && HasStandardHeader(image) && FontsDirHeader(newCount).size() == kHeaderSize &&
+      !file.HasOtherNames())
+    return AppendInPlace(file, image, appended, newCount);
+  return file.Replace(Rewritten(image, edits, appended, newCount)) ? Successful : FonWriteError;
 }
 
 }  // namespace
@@ -304,43 +278,57 @@ std::string FontsDirEntryLine(const std::string& fileName, const std::string& xl
 
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile) {
+  return AddFontsDirEntry(fileName, platform::Directory(directory), fontFile);
+}
+
+int AddFontsDirEntry(const std::string& fileName, const platform::Directory& directory,
+                     const std::string& fontFile) {
   // Taken before the open, so that the file read is the one a concurrent
   // rebuild or removal renamed into place, not the inode it replaced.
   const fontdb::FontsDirLock lock(directory);
-  const std::string path = fontdb::FontsDirPath(directory);
-  FileHandle file = OpenForUpdate(path);
-  if (!file) return BadFontName;
-  std::string fontDirectory = directory;
+  if (lock.busy()) return FonWriteError;
+  platform::UpdateFile file;
+  if (!file.Open(directory, kIndexName)) return BadFontName;
+  std::string fontDirectory = directory.path();
   std::string xlfd;
   int status = ConvertedFontName(fontDirectory, fontFile.empty() ? fileName : fontFile, xlfd);
   if (status != Successful) return status;
   if (xlfd.empty()) return BadFontFormat;
-  return AddLine(std::move(file), path, IndexFileName(fileName), xfont::Lowered(xlfd));
+  return AddLines(file, {{IndexFileName(fileName), xfont::Lowered(xlfd)}});
 }
 
 int AddFontsDirLine(const std::string& fileName, const std::string& directory,
                     const std::string& xlfd) {
-  const fontdb::FontsDirLock lock(directory);
-  const std::string path = fontdb::FontsDirPath(directory);
-  FileHandle file = OpenForUpdate(path);
-  if (!file) return BadFontName;
-  if (xlfd.empty()) return BadFontFormat;
-  return AddLine(std::move(file), path, IndexFileName(fileName), xfont::Lowered(xlfd));
+  return AddFontsDirLine(fileName, platform::Directory(directory), xlfd);
+}
+
+int AddFontsDirLine(const std::string& fileName, const platform::Directory& directory,
+                    const std::string& xlfd) {
+  if (xlfd.empty()) {
+    platform::UpdateFile file;
+    return file.Open(directory, kIndexName) ? BadFontFormat : BadFontName;
+  }
+  return AddFontsDirLines(directory, {{fileName, xlfd}});
 }
 
 int AddFontsDirLines(const std::string& directory, const std::vector<FontsDirLine>& lines) {
   if (lines.empty()) return Successful;
+  return AddFontsDirLines(platform::Directory(directory), lines);
+}
+
+int AddFontsDirLines(const platform::Directory& directory, const std::vector<FontsDirLine>& lines) {
+  if (lines.empty()) return Successful;
   const fontdb::FontsDirLock lock(directory);
-  const std::string path = fontdb::FontsDirPath(directory);
-  FileHandle file = OpenForUpdate(path);
-  if (!file) return BadFontName;
+  if (lock.busy()) return FonWriteError;
+  platform::UpdateFile file;
+  if (!file.Open(directory, kIndexName)) return BadFontName;
   std::vector<NewLine> wanted;
   wanted.reserve(lines.size());
   for (const FontsDirLine& line : lines) {
     if (line.xlfd.empty()) return BadFontFormat;
     wanted.push_back({IndexFileName(line.fileName), xfont::Lowered(line.xlfd)});
   }
-  return AddLines(std::move(file), path, wanted);
+  return AddLines(file, wanted);
 }
 
 int RemoveFontsDirEntry(const std::string& directory, const std::string& fileName) {
@@ -348,20 +336,22 @@ int RemoveFontsDirEntry(const std::string& directory, const std::string& fileNam
 }
 
 int RemoveFontsDirEntries(const std::string& directory, const std::vector<std::string>& fileNames) {
-  const fontdb::FontsDirLock lock(directory);
-  const std::string path = fontdb::FontsDirPath(directory);
+  return RemoveFontsDirEntries(platform::Directory(directory), fileNames);
+}
+
+int RemoveFontsDirEntries(const platform::Directory& dir, const std::vector<std::string>& fileNames) {
+  const fontdb::FontsDirLock lock(dir);
+  if (lock.busy()) return 0;
+  platform::UpdateFile file;
   std::string image;
-  {
-    FileHandle file = OpenForUpdate(path);
-    if (!file || ReadImage(file.get(), image) != Successful) return 0;
-  }
+  if (!file.Open(dir, kIndexName) || ReadImage(file.stream(), image) != Successful) return 0;
   std::vector<std::string> names;
   names.reserve(fileNames.size());
   for (const std::string& name : fileNames) names.push_back(IndexFileName(name));
   int removed = 0;
   const std::string data = WithoutLines(image, names, removed);
   if (removed == 0) return 1;
-  return platform::ReplaceFile(path, data) ? 1 : 0;
+  return file.Replace(data) ? 1 : 0;
 }
 
 std::string fontdb::FontsDirPath(const std::string& directory) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/FontStatus.h"
+#include "platform/posix/Directory.h"
 
 // Whether text may stand as a name in a line of fonts.dir, a file name or
 // an XLFD: not empty, not blanks alone, and no control character, which
@@ -34,22 +35,31 @@ std::string IndexFileName(const std::string& fileName);
 // writing (nothing is created); AllocError; the status of ConvertedFontName;
 // BadFontFormat when the font has no XLFD (a line without one would be
 // useless to the X server); FonWriteError when writing failed (the file is
-// then as it was).
+// then as it was) or another process held the directory's lock for the
+// whole wait (platform::DirectoryLock; nothing is written). Success means
+// the file's new bytes are on the disk.
 //
 // The entry is appended in place when the file starts with the 8-byte
-// header; a file whose first line has another shape (written by another
-// tool) is rewritten whole, atomically, with that header in front.
+// header and has no other name; a file whose first line has another shape
+// (written by another tool), or that is a hard link, is rewritten whole,
+// atomically, with that header in front.
 //
 // fontFile is the name the .FON file has in directory, when it is not
 // fileName itself (the index records names lower-cased; the file need not
 // be); empty means fileName.
 int AddFontsDirEntry(const std::string& fileName, const std::string& directory,
                      const std::string& fontFile = std::string());
+// The same in the directory held open as directory, whatever has become of
+// its path.
+int AddFontsDirEntry(const std::string& fileName, const platform::Directory& directory,
+                     const std::string& fontFile = std::string());
 
 // The same with the font's XLFD given (the one the .FON file written for it
 // carries), so that the file is not read again: BadFontFormat when xlfd is
 // empty, otherwise as AddFontsDirEntry.
 int AddFontsDirLine(const std::string& fileName, const std::string& directory,
+                    const std::string& xlfd);
+int AddFontsDirLine(const std::string& fileName, const platform::Directory& directory,
                     const std::string& xlfd);
 
 // A font's line for AddFontsDirLines: its file name and the XLFD its .FON
@@ -64,6 +74,8 @@ struct FontsDirLine {
 // an earlier one). Nothing is written when a line holds no usable XLFD or
 // file name (BadFontFormat); otherwise as AddFontsDirLine.
 int AddFontsDirLines(const std::string& directory, const std::vector<FontsDirLine>& lines);
+// The same in the directory held open as directory.
+int AddFontsDirLines(const platform::Directory& directory, const std::vector<FontsDirLine>& lines);
 
 // Removes the first line after the header whose first field is fileName
 // lower-cased, and counts one entry less (never below 0). The file is
@@ -77,6 +89,9 @@ int RemoveFontsDirEntry(const std::string& directory, const std::string& fileNam
 // of each name the first line is removed, and the count is less by the
 // lines removed.
 int RemoveFontsDirEntries(const std::string& directory, const std::vector<std::string>& fileNames);
+// The same in the directory held open as directory.
+int RemoveFontsDirEntries(const platform::Directory& directory,
+                          const std::vector<std::string>& fileNames);
 
 // The path of directory's index: directory, a '/' when it does not end with
 // one, then "fonts.dir", the name string 117 ("%sfonts.dir") gives and the

@@ -29,6 +29,15 @@ bool LeadsToAFont(const std::string& target, const std::vector<std::string>& fon
   return false;
 }
 
+// Whether text holds a control byte (C0 or DEL): a NUL in the alias file
+// ends its text early for the program's editor, which would then add
+// names again that the file already holds; a line break makes two lines.
+bool HoldsControlByte(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
 std::string NameProblem(AliasResult result) {
   switch (result) {
     case AliasResult::kNameTaken:
@@ -59,6 +68,19 @@ std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<st
 }
 
 }  // namespace
+
+bool ServerTakesName(const FontsDatabase& db, const std::string& name, const std::string& except) {
+  const std::string wanted = ServerName(Unquoted(name));
+  const std::string skipped = ServerName(Unquoted(except));
+  for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases) {
+    const std::string taken = ServerName(pair.name);
+    if (taken == wanted && (except.empty() || taken != skipped)) return true;
+  }
+  FontsDatabase copy = db;
+  for (const std::string& file : FontFileNames(copy))
+    if (ServerName(FileNameAlias(file)) == wanted) return true;
+  return false;
+}
 
 std::vector<std::string> FontsOfDatabase(const FontsDatabase& db) {
   FontsDatabase copy = db;
@@ -144,6 +166,11 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
       if (resolved[i].depth != depth) continue;
       const AliasPair& pair = reading.aliases[i];
       const ImportedAlias alias{StoredField(pair.name), StoredField(pair.target), pair.line};
+      if (HoldsControlByte(pair.name) || HoldsControlByte(pair.target)) {
+        plan.skipped.push_back({alias, "holds a control character (a NUL byte, say), which no alias "
+                                       "of fonts.ali may hold"});
+        continue;
+      }
       const std::string key = ServerName(pair.name);
       if (defined.count({key, ServerName(pair.target)})) {
         ++plan.alreadyThere;

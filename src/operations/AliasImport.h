@@ -24,6 +24,17 @@
 #include "alias/FontsDatabase.h"
 #include "operations/DirectoryCheck.h"
 
+// Whether the X server would take name, an alias to be added or the new name
+// of the alias except, for a name the directory has already: an alias of its
+// alias file or a font's file-name alias (the file name without ".fon"),
+// compared as the server compares names, without their double quotes and
+// without regard to letter case. The alias dialog's own rule
+// (CheckAliasName) takes only the same letters; an alias defined twice for
+// the server, or over a font's file name, would leave one of the two names
+// leading to another font than the user meant.
+bool ServerTakesName(const FontsDatabase& db, const std::string& name,
+                     const std::string& except = std::string());
+
 // One alias as the alias file would get it.
 struct ImportedAlias {
   std::string name;    // stored form: enclosed in double quotes when it holds a blank

@@ -18,7 +18,7 @@ ConvertedSource Failed(ConvertedSource out, int status) {
 
 }  // namespace
 
-ConvertedSource ConvertFaceFontSource(const std::string& destination, const std::string& source,
+ConvertedSource ConvertFaceFontSource(const platform::Directory& destination, const std::string& source,
                                       std::string bytes, int type, const FaceFontOptions& options,
                                       const ReplacePolicy& mayReplace,
                                       const StopRequest& stopped) {
@@ -26,7 +26,7 @@ ConvertedSource ConvertFaceFontSource(const std::string& destination, const std:
   FaceFontFile file;
   int status = file.Open(std::move(bytes), type, source, options);
   if (status != Successful) return Failed(std::move(out), status);
-  const std::string directory = platform::WithSlash(destination);
+  const std::string& directory = destination.path();
   size_t glyphBytes = 0;
   for (size_t i = 0; i < file.count(); ++i) {
     if (stopped && stopped()) break;
@@ -35,7 +35,7 @@ ConvertedSource ConvertFaceFontSource(const std::string& destination, const std:
     // module exactly as for a BDF source.
     const std::string bdfName = file.stem(i) + ".bdf";
     const std::string output = directory + ConvertedFileName(bdfName);
-    if (platform::PathExists(output) && !mayReplace(output)) {
+    if (platform::ExistsAt(destination, ConvertedFileName(bdfName)) && !mayReplace(output)) {
       out.keptOutputs.push_back(output);
       continue;
     }
@@ -47,7 +47,7 @@ ConvertedSource ConvertFaceFontSource(const std::string& destination, const std:
     if (status == Successful && glyphBytes > kMaxFileGlyphBytes) status = FonTooLarge;
     if (status != Successful) return Failed(std::move(out), status);
     std::string name;
-    status = ConvertFontBytes(directory, bdfName, bdf, kTypeBdf, name);
+    status = ConvertFontBytes(destination, bdfName, bdf, kTypeBdf, name);
     if (status != Successful) return Failed(std::move(out), status);
     out.resultNames.push_back(name);
     out.resultName = name;

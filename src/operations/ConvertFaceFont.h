@@ -26,7 +26,7 @@
 // failed; kKept when every face was kept or none was converted before a
 // stop; kFailed with FaceFontFile's status (a malformed file gives
 // BadFontFormat and converts nothing) or ConvertFontBytes'.
-ConvertedSource ConvertFaceFontSource(const std::string& destination, const std::string& source,
+ConvertedSource ConvertFaceFontSource(const platform::Directory& destination, const std::string& source,
                                       std::string bytes, int type, const FaceFontOptions& options,
                                       const ReplacePolicy& mayReplace,
                                       const StopRequest& stopped = nullptr);

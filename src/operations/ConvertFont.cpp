@@ -42,6 +42,25 @@ bool HasIndexableNames(const FontRec* font, const std::string& indexName) {
   return true;
 }
 
+// Whether a BDF's FONT line names nothing ("FONT" and blanks at most): the
+// font library's reader calls that a syntax error, but what is wrong is the
+// name that fonts.dir would get. Only the header, before CHARS, is looked at.
+bool HasBlankBdfFontLine(const std::string& bytes) {
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    start = end + 1;
+    if (line.compare(0, 5, "CHARS") == 0) return false;
+    if (line.compare(0, 4, "FONT") != 0) continue;
+    const std::string rest = line.substr(4);
+    if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest[0] == '\r')
+      return rest.find_first_not_of(" \t\r") == std::string::npos;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string ConvertedFileName(const std::string& sourcePath) {
@@ -52,13 +71,15 @@ std::string FontsDirFileName(const std::string& sourcePath) {
   return IndexFileName(ConvertedFileName(sourcePath));
 }
 
-int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+int PrepareFontBytes(const platform::Directory& destination, const std::string& sourcePath,
                      const std::string& bytes, int readType, PreparedFont& prepared) {
   LoadedFont font;
   int status = font.Load(bytes, readType == kTypeBdf);
-  if (status != Successful) return status;
+  if (status != Successful)
+    return readType == kTypeBdf && HasBlankBdfFontLine(bytes) ? UnusableFontName : status;
 
-  const std::string directory = platform::WithSlash(destinationDirectory);
+  const std::string& directory = destination.path();
+  prepared.destination = &destination;
   prepared.directory = directory;
   prepared.outputPath = directory + ConvertedFileName(sourcePath);
   prepared.indexName = FontsDirFileName(sourcePath);
@@ -77,7 +98,7 @@ int PrepareFontBytes(const std::string& destinationDirectory, const std::string&
 int WritePreparedFont(PreparedFont& prepared) {
   // A failed write never leaves a broken font behind: the temporary file
   // goes with the PendingFile.
-  prepared.file = std::make_unique<platform::PendingFile>(prepared.directory);
+  prepared.file = std::make_unique<platform::PendingFile>(*prepared.destination);
   int status = BadFontName;
   if (prepared.file->stream()) {
     status = WriteFonImage(prepared.image, prepared.file->stream());
@@ -94,13 +115,19 @@ int CommitPreparedFont(PreparedFont& prepared) {
     if (status != Successful) return status;
   }
   if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
-  return AddFontsDirLine(prepared.indexName, prepared.directory, prepared.xlfd);
+  return AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
 }
 
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, std::string& resultName) {
+  const platform::Directory destination(destinationDirectory);
+  return ConvertFontBytes(destination, sourcePath, bytes, readType, resultName);
+}
+
+int ConvertFontBytes(const platform::Directory& destination, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName) {
   PreparedFont prepared;
-  const int status = PrepareFontBytes(destinationDirectory, sourcePath, bytes, readType, prepared);
+  const int status = PrepareFontBytes(destination, sourcePath, bytes, readType, prepared);
   if (!prepared.indexName.empty()) resultName = prepared.indexName;
   if (status != Successful) return status;
   return CommitPreparedFont(prepared);

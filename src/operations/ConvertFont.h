@@ -45,6 +45,10 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
 // readType is 2 for BDF, anything else for PCF; sourcePath names the output.
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
                      const std::string& bytes, int readType, std::string& resultName);
+// The same into the directory held open as destination (BadFontName when
+// it is not open).
+int ConvertFontBytes(const platform::Directory& destination, const std::string& sourcePath,
+                     const std::string& bytes, int readType, std::string& resultName);
 
 // A font converted, not yet in its place or in the index: its .FON file
 // built in memory, then written under a temporary name.
@@ -52,7 +56,10 @@ struct PreparedFont {
   FonImage image;  // until written
   size_t imageSize = 0;  // about the bytes of the file
   std::unique_ptr<platform::PendingFile> file;  // written: complete, its bytes on the way to disk
-  std::string directory;   // the destination, ending in '/'
+  // The destination, held open by the caller for as long as the font is
+  // in preparation: the file is made and put in place there.
+  const platform::Directory* destination = nullptr;
+  std::string directory;   // the destination's path, ending in '/', for messages
   std::string outputPath;  // where the file goes (case resolved when it is put there)
   std::string indexName;   // its name in FONTS.DIR
   std::string xlfd;        // the XLFD it carries, as the font has it
@@ -61,7 +68,7 @@ struct PreparedFont {
 // ConvertFontBytes up to the file: the font loaded, its names checked and
 // its .FON file built in memory. Successful, or ConvertFontBytes' status
 // (nothing is written then). indexName is set once the font has loaded.
-int PrepareFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
+int PrepareFontBytes(const platform::Directory& destination, const std::string& sourcePath,
                      const std::string& bytes, int readType, PreparedFont& prepared);
 
 // Writes a prepared font's image under a temporary name in its directory

@@ -28,6 +28,6 @@ bool ConvertsAsWindowsFont(const std::string& source, int type);
 // ReadWindowsFaceSources (a malformed file gives BadFontFormat and converts
 // nothing) or of ConvertFontBytes, each face's BDF text converted from
 // memory.
-ConvertedSource ConvertWindowsFontSource(const std::string& destination, const std::string& source,
+ConvertedSource ConvertWindowsFontSource(const platform::Directory& destination, const std::string& source,
                                          int type, const ReplacePolicy& mayReplace,
                                          const StopRequest& stopped = nullptr);

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "operations/DirectoryCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -474,24 +471,19 @@ std::string FileNameAliasOf(const std::string& fileName) {
 }
 
 // The errno of opening path, 0 when it opened; the file comes back in file.
-// Opened without blocking: a FIFO or device is refused (EINVAL) rather than
-// waited on, and a file larger than any index (EFBIG) is not read.
+// Opened without blocking and by the file services' link rule: a FIFO or
+// device is refused (EINVAL) rather than waited on, a link another user
+// made (EPERM) is not followed, a directory is not opened (EISDIR), and a
+// file larger than any index (EFBIG) is not read.
 int Open(const std::string& path, FILE*& file) {
-  file = nullptr;
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno ? errno : EIO;
-  struct stat st;
-  int error = 0;
-  if (fstat(fd, &st) != 0) error = errno;
-  else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) error = EINVAL;
-  else if (S_ISREG(st.st_mode) && uint64_t(st.st_size) > platform::kMaxAdminFileBytes) error = EFBIG;
-  if (!error) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file = fdopen(fd, "rb");
-    if (!file) error = errno ? errno : EIO;
+  file = platform::OpenExactFile(path);
+  if (!file) return errno ? errno : EIO;
+  if (platform::StreamSize(file) > platform::kMaxAdminFileBytes) {
+    fclose(file);
+    file = nullptr;
+    return EFBIG;
   }
-  if (!file) close(fd);
-  return error;
+  return 0;
 }
 
 // How reading a file that opened went.
@@ -504,14 +496,14 @@ template <typename Read>
 int ReadServerFile(const std::string& path, Read read, FileRead& outcome) {
   FILE* file = nullptr;
   const int error = Open(path, file);
-  if (error) return error;
-  if (platform::IsDirectory(path)) {
+  if (error == EISDIR) {
     outcome = FileRead::kDirectory;
-  } else {
-    ByteSource in(file);
-    read(in);
-    outcome = in.failed() ? FileRead::kStoppedEarly : FileRead::kRead;
+    return 0;
   }
+  if (error) return error;
+  ByteSource in(file);
+  read(in);
+  outcome = in.failed() ? FileRead::kStoppedEarly : FileRead::kRead;
   fclose(file);
   return 0;
 }

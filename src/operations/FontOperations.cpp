@@ -10,6 +10,7 @@
 #include "convert/SourceFont.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/FontsDirLock.h"
 #include "operations/ConvertFont.h"
 #include "operations/ConvertFaceFont.h"
 #include "operations/ConvertWindowsFont.h"
@@ -100,7 +101,7 @@ void SetStatus(ConvertedSource& out, int status) {
 }  // namespace
 
 BatchConversion::BatchConversion(const std::string& destination)
-    : destination_(platform::WithSlash(destination)) {}
+    : destination_(platform::WithSlash(destination)), directory_(destination_) {}
 
 BatchConversion::~BatchConversion() {
   CommitPending();
@@ -117,8 +118,10 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
                                          const StopRequest& stopped) {
   ConvertedSource out;
   // The destination refuses writes: the batch stops here, as it would
-  // have at the font that failed.
-  if (WriterFailed()) {
+  // have at the font that failed. So it does once the destination's path
+  // leads elsewhere (renamed, replaced, a link put in a component's
+  // place): the batch writes only where it began.
+  if (WriterFailed() || !directory_.AtItsPath()) {
     CommitPending();
     SetStatus(out, FonWriteError);
     return out;
@@ -132,17 +135,18 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   // the fonts before them.
   if (ConvertsAsWindowsFont(source, type)) {
     CommitPending();
-    return ConvertWindowsFontSource(destination_, source, type, mayReplace, stopped);
+    return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
   }
   if (IsFaceFontType(type)) {
     CommitPending();
-    return ConvertFaceFontSource(destination_, source, std::move(bytes), type, faceOptions_,
+    return ConvertFaceFontSource(directory_, source, std::move(bytes), type, faceOptions_,
                                  mayReplace, stopped);
   }
   const std::string output = ConvertedPath(destination_, source);
-  const std::string folded = platform::CaseFolded(platform::BaseName(output));
-  const bool inBatch = pendingByName_.count(folded) != 0;
-  if ((inBatch || platform::PathExists(output)) && !mayReplace(output)) {
+  const std::string outputName = platform::BaseName(output);
+  const std::string folded = platform::CaseFolded(outputName);
+  const bool inBatch = pendingByName_.count(folded) != 0 || Committing(folded);
+  if ((inBatch || platform::ExistsAt(directory_, outputName)) && !mayReplace(output)) {
     out.result = SourceResult::kKept;
     out.keptOutputs.push_back(output);
     if (inBatch) return out;  // its line comes with its group
@@ -150,12 +154,13 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     // unlisted; the kept file, read back, gets its line now, after the
     // lines of the fonts before it.
     CommitPending();
-    AddFontsDirEntry(FontsDirFileName(source), destination_,
-                     platform::BaseName(platform::ResolveCase(output)));
+    if (directory_.AtItsPath())
+      AddFontsDirEntry(FontsDirFileName(source), directory_,
+                       platform::ResolveCaseAt(directory_, outputName));
     return out;
   }
   PreparedFont prepared;
-  int status = PrepareFontBytes(destination_, source, bytes, readType, prepared);
+  int status = PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
   if (status == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index
@@ -187,16 +192,17 @@ void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName
     pending_.push_back(std::make_unique<PendingFont>());
     font = pending_.back().get();
     font->font = std::make_unique<PreparedFont>(std::move(prepared));
+    font->foldedName = foldedName;
   }
   Write(font);
-  if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) CommitPending();
+  if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) HandOver();
 }
 
 void BatchConversion::Write(PendingFont* font) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
   // Loading goes on while the writer catches up, within a bound of memory.
-  // The wait ends at the latest when the writer has written all it was
+  // The wait ends at the latest when the writer has done all it was
   // given: with nothing left to write it holds nothing, and a count that
   // says otherwise would keep the batch waiting for ever.
   const auto idle = [&] { return toWrite_.empty() && !writing_; };
@@ -208,9 +214,32 @@ void BatchConversion::Write(PendingFont* font) {
                            std::to_string(queuedBytes_) + " bytes still queued; " +
                            font->font->outputPath + " is not written");
   }
-  toWrite_.push_back(font);
+  WriterJob job;
+  job.font = font;
+  toWrite_.push_back(std::move(job));
   queuedBytes_ += font->font->imageSize;
   changed_.notify_all();
+}
+
+void BatchConversion::HandOver() {
+  if (pending_.empty()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (!writer_.joinable()) writer_ = std::thread(&BatchConversion::WriterLoop, this);
+    for (const std::unique_ptr<PendingFont>& pending : pending_) committing_.insert(pending->foldedName);
+    WriterJob job;
+    job.group = std::move(pending_);
+    toWrite_.push_back(std::move(job));
+  }
+  changed_.notify_all();
+  pending_.clear();
+  pendingByName_.clear();
+  pendingBytes_ = 0;
+}
+
+bool BatchConversion::Committing(const std::string& foldedName) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return committing_.count(foldedName) != 0;
 }
 
 void BatchConversion::WaitForWriter() {
@@ -223,9 +252,20 @@ void BatchConversion::WriterLoop() {
   for (;;) {
     changed_.wait(lock, [&] { return stopping_ || !toWrite_.empty(); });
     if (toWrite_.empty()) return;
-    PendingFont* font = toWrite_.front();
+    WriterJob job = std::move(toWrite_.front());
     toWrite_.pop_front();
     writing_ = true;
+    if (!job.font) {
+      lock.unlock();
+      CommitGroup(job.group);
+      lock.lock();
+      for (const std::unique_ptr<PendingFont>& done : job.group) committing_.erase(done->foldedName);
+      job.group.clear();
+      writing_ = false;
+      changed_.notify_all();
+      continue;
+    }
+    PendingFont* font = job.font;
     const size_t size = font->font->imageSize;
     lock.unlock();
     const int status = WritePreparedFont(*font->font);
@@ -244,15 +284,24 @@ bool BatchConversion::WriterFailed() {
 }
 
 void BatchConversion::CommitPending() {
-  if (pending_.empty()) return;
+  HandOver();
   WaitForWriter();
+}
+
+void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& group) {
+  BatchCommit found;
+  // A destination whose path leads elsewhere now (moved while a question
+  // was open, say) gets none of the group: the batch writes only where its
+  // user still sees it.
+  const bool inPlace = directory_.AtItsPath();
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
   std::vector<const PreparedFont*> written;
-  for (const std::unique_ptr<PendingFont>& pending : pending_) {
+  for (const std::unique_ptr<PendingFont>& pending : group) {
+    if (!inPlace && pending->writeStatus == Successful) pending->writeStatus = FonWriteError;
     if (pending->writeStatus != Successful) {
-      report_.notWritten.push_back(pending->font->indexName);
-      if (report_.status == Successful) report_.status = pending->writeStatus;
+      found.notWritten.push_back(pending->font->indexName);
+      if (found.status == Successful) found.status = pending->writeStatus;
       continue;
     }
     files.push_back(pending->font->file.get());
@@ -264,25 +313,27 @@ void BatchConversion::CommitPending() {
   std::vector<std::string> listed;
   for (size_t i = 0; i < written.size(); ++i) {
     if (!placed[i]) {
-      report_.notWritten.push_back(written[i]->indexName);
-      if (report_.status == Successful) report_.status = FonWriteError;
+      found.notWritten.push_back(written[i]->indexName);
+      if (found.status == Successful) found.status = FonWriteError;
       continue;
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
     listed.push_back(written[i]->indexName);
   }
-  const int status = AddFontsDirLines(destination_, lines);
+  const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
-    report_.notListed.insert(report_.notListed.end(), listed.begin(), listed.end());
-    if (report_.status == Successful) report_.status = status;
+    found.notListed = listed;
+    if (found.status == Successful) found.status = status;
   }
-  pending_.clear();
-  pendingByName_.clear();
-  pendingBytes_ = 0;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (report_.status == Successful) report_.status = found.status;
+  report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
+  report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
 }
 
 BatchCommit BatchConversion::Commit() {
   CommitPending();
+  const std::lock_guard<std::mutex> lock(mutex_);
   BatchCommit report = std::move(report_);
   report_ = BatchCommit();
   return report;
@@ -303,25 +354,31 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
 }
 
 DeleteResult DeleteFontFile(const std::string& destination, const std::string& name) {
-  const std::string directory = platform::WithSlash(destination);
-  if (!platform::RemoveFile(directory + name)) return DeleteResult::kFileKept;
-  if (RemoveFontsDirEntry(directory, name) == 0) return DeleteResult::kIndexNotFixed;
-  return DeleteResult::kDeleted;
+  return DeleteFontFiles(destination, {name}).result;
 }
 
 DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names) {
   const std::string directory = platform::WithSlash(destination);
   DeleteOutcome out;
+  // Held from the first removal to the index's rewrite: a deletion stopped
+  // while it waits has removed nothing, and no other writer sees the files
+  // gone and their lines still there.
+  const platform::Directory dir(directory);
+  const fontdb::FontsDirLock lock(dir);
+  if (!dir.ok() || lock.busy()) {
+    out.result = DeleteResult::kFileKept;
+    return out;
+  }
   std::vector<std::string> removed;
   for (size_t i = names.size(); i-- > 0;) {
-    if (!platform::RemoveFile(directory + names[i])) {
+    if (!platform::RemoveFileAt(dir, names[i])) {
       out.result = DeleteResult::kFileKept;
       break;
     }
     removed.push_back(names[i]);
   }
   out.deleted = removed.size();
-  if (!removed.empty() && RemoveFontsDirEntries(directory, removed) == 0)
+  if (!removed.empty() && RemoveFontsDirEntries(dir, removed) == 0)
     out.result = DeleteResult::kIndexNotFixed;
   return out;
 }

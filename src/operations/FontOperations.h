@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "convert/FaceFontFile.h"
@@ -123,9 +124,9 @@ struct BatchCommit {
 // .FON files are put in place and listed a group at a time (at most
 // kBatchGroupFonts files or kBatchGroupBytes bytes, and whenever Commit is
 // called): the files of a group reach the disk together, then take their
-// names, then their lines go into the index in one update. A crash leaves
-// each name with its old file or its complete new one, and a file listed
-// only once in place. Until its group is committed a converted font exists
+// names, then their lines go into the index in one update, on the writer's
+// thread while the next sources load. A crash leaves each name with its old
+// file or its complete new one, and a file listed only once in place. Until its group is committed a converted font exists
 // only under a temporary name, which a later batch removes if this one
 // never finished (BeginConvertBatch); later sources of the batch see it as
 // existing all the same.
@@ -163,31 +164,51 @@ class BatchConversion {
   // A converted font of the group, and how writing it went.
   struct PendingFont {
     std::unique_ptr<PreparedFont> font;
+    std::string foldedName;  // its output name, case folded
     int writeStatus = Successful;
+  };
+  // What the writer does next: write a font, or put a group in place and
+  // list it (font null).
+  struct WriterJob {
+    PendingFont* font = nullptr;
+    std::vector<std::unique_ptr<PendingFont>> group;
   };
   // What the writer may hold in memory beyond the font it writes.
   static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
   void Queue(PreparedFont prepared, const std::string& foldedName);
   // The writer: a thread that writes the fonts' files while the next
-  // fonts load, in the order they came.
+  // fonts load, in the order they came, and puts each group in place and
+  // lists it when the group is handed over, so that the group's flushes
+  // wait on the writer's thread, not on the one that loads fonts.
   void Write(PendingFont* font);
+  // Hands the group to the writer, after the fonts it is writing.
+  void HandOver();
+  // Puts group in place and lists it; on the writer's thread.
+  void CommitGroup(std::vector<std::unique_ptr<PendingFont>>& group);
   void WaitForWriter();
   void WriterLoop();
   bool WriterFailed();
+  // Whether a group handed over and not yet listed holds the output name.
+  bool Committing(const std::string& foldedName);
 
   std::string destination_;
   FaceFontOptions faceOptions_;
+  // The destination, held open for the whole batch: every file is made,
+  // renamed and listed there, whatever becomes of its path.
+  platform::Directory directory_;
   std::vector<std::unique_ptr<PendingFont>> pending_;
   // A pending font's output name, case folded, and its place in pending_.
   std::unordered_map<std::string, size_t> pendingByName_;
   unsigned long long pendingBytes_ = 0;
-  BatchCommit report_;
 
   std::thread writer_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::deque<PendingFont*> toWrite_;  // under mutex_, as are the three below
+  // Under mutex_, as are the members below.
+  std::deque<WriterJob> toWrite_;
+  std::unordered_set<std::string> committing_;  // the output names of groups handed over
+  BatchCommit report_;
   size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool stopping_ = false;
@@ -215,7 +236,9 @@ struct DeleteOutcome {
 // file cannot be removed, the deletion stops there (kFileKept), and the
 // lines of the files removed before it still leave the index; kIndexNotFixed
 // when the index could not be rewritten (the files removed are gone, every
-// line is still there).
+// line is still there). The directory's lock is held from before the first
+// removal to the rewrite: kFileKept, nothing removed, when another process
+// held it for the whole wait.
 DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names);
 
 // How a rebuild of the index from the FON Files list ended.

@@ -245,21 +245,53 @@ bool CanOpenDocuments() {
 
 RunningFlag::~RunningFlag() { Release(); }
 
+namespace {
+
+// The user's own directory for the flag where the session has no runtime
+// directory: $XDG_CACHE_HOME/tarnwick, else ~/.cache/tarnwick. Never a
+// shared temporary directory, where another user could make the entry
+// first and so stop the program from starting. Empty without a home.
+std::string PrivateFlagDirectory() {
+  std::string base = Env("XDG_CACHE_HOME");
+  if (base.empty() || base[0] != '/') {
+    std::string home = Env("HOME");
+    if (home.empty()) {
+      if (passwd* pw = getpwuid(geteuid())) home = pw->pw_dir ? pw->pw_dir : "";
+    }
+    if (home.empty()) return "";
+    base = WithSlash(home) + ".cache";
+  }
+  return WithSlash(base) + "tarnwick";
+}
+
+// Makes directory (and its parent) as this user's alone where missing; true
+// when it is then a directory of this user's that nobody else may write.
+bool IsOwnPrivateDirectory(const std::string& directory) {
+  const size_t slash = directory.rfind('/');
+  if (slash != std::string::npos && slash > 0) mkdir(directory.substr(0, slash).c_str(), 0700);
+  mkdir(directory.c_str(), 0700);
+  struct stat st;
+  return lstat(directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
 std::string RunningFlag::FlagPath() {
   std::string runtime = Env("XDG_RUNTIME_DIR");
   if (!runtime.empty()) return WithSlash(runtime) + "QZVGLYPHDESK";
-  // A shared directory: the user id keeps users apart, and the checks in
-  // Acquire keep others' files out.
-  std::string temp = Env("TMPDIR");
-  if (temp.empty()) temp = "/tmp";
-  return WithSlash(temp) + "QZVGLYPHDESK-" + std::to_string(geteuid());
+  const std::string directory = PrivateFlagDirectory();
+  return directory.empty() ? std::string() : WithSlash(directory) + "QZVGLYPHDESK";
 }
 
 RunningFlag::Result RunningFlag::Acquire() {
   if (view_) return Result::kAcquired;
   std::string path = FlagPath();
-  // O_NOFOLLOW: in a shared temporary directory a planted symbolic link
-  // would otherwise make us truncate a file of the attacker's choosing.
+  if (path.empty()) return Result::kCannotCreate;
+  if (Env("XDG_RUNTIME_DIR").empty() && !IsOwnPrivateDirectory(PrivateFlagDirectory()))
+    return Result::kCannotCreate;
+  // O_NOFOLLOW: a planted symbolic link would otherwise make us truncate
+  // a file of someone else's choosing.
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Result::kCannotCreate;
   if (!IsOwnRegularFile(fd)) {
@@ -333,6 +365,28 @@ std::string DefaultInstalledPath(const std::string& executableDirectory) {
     if (stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return data;
   }
   return directory;
+}
+
+std::string GetInstalledLibraryPath() {
+  std::string configured = ConfigValue("Suite", "InstalledPath");
+  if (!configured.empty()) return WithSlash(configured);
+  return DefaultLibraryPath(ExecutableDirectory());
+}
+
+std::string DefaultLibraryPath(const std::string& executableDirectory) {
+  const std::string data = DefaultInstalledPath(executableDirectory);
+  const std::string share = "share/glyphdesk/";
+  if (data.empty() || WithSlash(executableDirectory) == data) return data;
+  const std::string prefix = data.substr(0, data.size() - share.size());
+  // The build system's multiarch triplet (x86_64-linux-gnu), as Debian
+  // names its library directories.
+  const std::string triplet = GLYPHDESK_LIBRARY_ARCHITECTURE;
+  const std::string library = prefix + "lib/" + (triplet.empty() ? "" : triplet + "/") + "glyphdesk/";
+  const std::string libexec = prefix + "libexec/glyphdesk/";
+  struct stat st;
+  if (stat(library.c_str(), &st) != 0 && stat(libexec.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    return libexec;
+  return library;
 }
 
 std::string GetQuilString(int id) { return ConfigValue("Strings", std::to_string(id)); }

@@ -85,8 +85,10 @@ class RunningFlag {
   void Release();
   // The value the flag holds now; 0 when not acquired.
   uint32_t Value() const;
-  // Where the flag file lives ($XDG_RUNTIME_DIR/QZVGLYPHDESK, else the
-  // temporary directory with the user id appended to the name).
+  // Where the flag file lives: $XDG_RUNTIME_DIR/QZVGLYPHDESK, else
+  // QZVGLYPHDESK in the user's private $XDG_CACHE_HOME/tarnwick (by
+  // default ~/.cache/tarnwick, made 0700 by Acquire), never a shared
+  // temporary directory; empty when the user has no home.
   static std::string FlagPath();
 
  private:
@@ -123,6 +125,17 @@ std::string GetInstalledPath();
 // else (the build tree) it is the program's own directory. Ends in '/';
 // empty for an empty argument.
 std::string DefaultInstalledPath(const std::string& executableDirectory);
+// Where the architecture-dependent files of the installation lie (the
+// support library, the X server program the restart runs), ending in '/':
+// the configuration's InstalledPath, as for the data, else
+// DefaultLibraryPath(ExecutableDirectory()).
+std::string GetInstalledLibraryPath();
+// For a program installed in <prefix>/bin/ (its data directory
+// <prefix>/share/glyphdesk/ exists): <prefix>/lib/<triplet>/glyphdesk/,
+// the architecture's library directory, or <prefix>/libexec/glyphdesk/
+// where only that one exists; anywhere else the program's own directory,
+// as DefaultInstalledPath. Ends in '/'; empty for an empty argument.
+std::string DefaultLibraryPath(const std::string& executableDirectory);
 // Configuration string id (16: the X server's font path); empty when unset.
 // Not truncated: a caller with a limit applies it.
 std::string GetQuilString(int id);

@@ -84,6 +84,7 @@ constexpr StringEntry kExtensionStrings[] = {
     {1003, "The alias name %s %s."},
     {1004, "The alias name you just entered %s.  Please give another name."},
     {1010, "holds a line break"},
+    {1018, "holds a control character"},
     {1011, "holds a double quote that is not one of a pair enclosing the whole name"},
     {1012, "holds a blank but is not enclosed in double quotes"},
     {1013, "holds a backslash, which the X server reads as an escape"},
@@ -96,13 +97,18 @@ constexpr StringEntry kExtensionStrings[] = {
            "now."},
     {1101, "is taken there now"},
     {1102, "is no longer defined there"},
-    {1500, "'%s' is not a regular file, or is a link to a file of another owner: Tarnwick Font "
-           "Manager neither reads nor replaces it."},
+    {1500, "'%s' is not a regular file, or is a link another user made or that leads to a file "
+           "of another owner: Tarnwick Font Manager neither reads nor replaces it."},
+    {1505, "'%s' is being changed by %s: Tarnwick Font Manager waits for it, at most %d seconds, "
+           "and changes nothing if it is not done by then."},
     {1501, "Tarnwick Font Manager could not finish the command: %s."},
     {1503, "its font name or file name is empty or holds a control character, and cannot go "
            "into fonts.dir"},
     {1502, "'%s' is larger than any font index or alias file (%d MiB): Tarnwick Font Manager "
            "neither reads nor replaces it."},
+    {1504, "Tarnwick Font Manager is running already, but its window is not on this display: "
+           "it runs on another display of yours, or is still starting. Only one copy runs at a "
+           "time; close that one to start it here."},
     {1400, "Row 0x%02X (%d of %d)"},
     {1401, "&Go to"},
     {1402, "Zoom :"},

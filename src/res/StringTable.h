@@ -75,6 +75,8 @@ constexpr int kNotAnAdminFile = 1500;           // %s the file
 constexpr int kCommandStopped = 1501;           // %s what went wrong
 constexpr int kAdminFileTooLarge = 1502;        // %s the file, %d the limit in MiB
 constexpr int kSourceNameUnusable = 1503;       // completes 1300
+constexpr int kRunningElsewhere = 1504;
+constexpr int kWaitingForLock = 1505;           // %s the directory, %s its lock's holder, %d seconds
 // Why an alias name is refused, completing 1003 and 1004.
 constexpr int kAliasHoldsLineBreak = 1010;
 constexpr int kAliasHoldsStrayQuote = 1011;
@@ -84,6 +86,7 @@ constexpr int kAliasBeginsWithCommentMark = 1014;
 constexpr int kAliasTooLong = 1015;
 constexpr int kAliasOfItself = 1016;
 constexpr int kAliasWithoutTarget = 1017;
+constexpr int kAliasHoldsControlByte = 1018;
 // A save of the fonts database dialog that the alias file, changed by
 // another writer meanwhile, no longer takes.
 constexpr int kAliasFileChanged = 1100;  // %s alias file, %s alias name, %s why (1101, 1102)

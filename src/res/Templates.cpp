@@ -82,7 +82,8 @@ const std::vector<MenuPopup> kMainMenuPopups = {
       {kCmdEditFontsDatabase, "&Edit Fonts Database"},
       {kCmdShowFont, "&Show Font"},
       {kCmdShowSourceFont, "Show S&ource Font"}}},
-    {"&Help", {{kCmdHelp, "&Help"}, {0, ""}, {kCmdAbout, "&About..."}}},
+    // The menu shows the key of Help, which the main window answers itself.
+    {"&Help", {{kCmdHelp, "&Help\tF1"}, {0, ""}, {kCmdAbout, "&About..."}}},
 };
 
 // A page of glyphs on a sheet: the program's icon.

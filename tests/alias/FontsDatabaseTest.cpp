@@ -121,12 +121,12 @@ TEST(FontsDatabaseTest, LoadReportsFilesItCannotRead) {
   EXPECT_EQ(db.aliasText, "");
 
   // A directory where the alias file should be exists but cannot be read,
-  // whoever runs the test.
+  // whoever runs the test: it is named for what it is, not as missing.
   WriteFile(dir / "fonts.dir", "1     \r\na.fon\tX\r\n");
   mkdir((dir / "fonts.ali").c_str(), 0755);
   messages = LoadFontsDatabase(db, dir.path());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].id, 118);
+  EXPECT_EQ(messages[0].id, 1500);
   EXPECT_EQ(messages[0].path, dir / "fonts.ali");
   EXPECT_TRUE(db.aliasUnreadable);
   EXPECT_EQ(db.fontCount, 1);

@@ -223,6 +223,12 @@ TEST_F(MainWindowTest, HelpShowsTheInstalledGuideAndAboutShowsItsBox) {
                   }));
     EXPECT_TRUE(shown);
   }
+  // The menu item names its key, as a menu does.
+  wxMenu* helpMenu = dialog.MenuPopup(2);
+  ASSERT_NE(helpMenu, nullptr);
+  const wxMenuItem* help = helpMenu->FindItem(ToolkitMenuId(res::kCmdHelp));
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetItemLabel().AfterFirst('\t'), "F1");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(testing_support::Exists(work / "viewer.log")) << "a viewer was started";
   unsetenv("GLYPHDESK_HELP_VIEWER");

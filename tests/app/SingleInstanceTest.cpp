@@ -5,6 +5,7 @@
 // After the test framework: X11's macros (None, Bool) clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/Desktop.h"
 #include "support/TestFiles.h"
 
 extern char** environ;
@@ -170,6 +172,45 @@ TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForward) {
   RequestClose(display_, window);
   EXPECT_EQ(WaitExit(first, 20), 0) << "a normal close ends with status 0";
   Reaped(first);
+}
+
+// The desktop's launcher knows the program's window by the menu entry's
+// StartupWMClass: the class part of the window's WM_CLASS.
+TEST_F(SingleInstanceTest, TheWindowClassIsTheMenuEntrysStartupWMClass) {
+  const std::string entry = testing_support::ReadFile(std::string(GLYPHDESK_SOURCE_DIR) +
+                                                      "/packaging/org.tarnwick.glyphdesk.desktop");
+  const std::string key = "\nStartupWMClass=";
+  const size_t at = entry.find(key);
+  ASSERT_NE(at, std::string::npos) << "the menu entry names no StartupWMClass";
+  const std::string wanted = entry.substr(at + key.size(), entry.find('\n', at + 1) - at - key.size());
+  pid_t first = Launch();
+  ASSERT_GT(first, 0);
+  const Window window = WaitWindow(display_, first, 20);
+  ASSERT_NE(window, 0u);
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(display_, window, &hint), 0);
+  const std::string windowClass = hint.res_class ? hint.res_class : "";
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  EXPECT_EQ(windowClass, wanted);
+  RequestClose(display_, window);
+  EXPECT_EQ(WaitExit(first, 20), 0);
+  Reaped(first);
+}
+
+// A copy of this user's that runs on another display (held here by the
+// test itself, which shows no main window): the second start finds no
+// window to bring forward and says so instead of ending without a word.
+TEST_F(SingleInstanceTest, ASecondStartWhileACopyRunsElsewhereSaysSo) {
+  platform::RunningFlag elsewhere;
+  ASSERT_EQ(elsewhere.Acquire(), platform::RunningFlag::Result::kAcquired);
+  pid_t second = Launch();
+  ASSERT_GT(second, 0);
+  const Window message = WaitWindow(display_, second, 20);
+  ASSERT_NE(message, 0u) << "the second copy ended without a word";
+  RequestClose(display_, message);
+  EXPECT_EQ(WaitExit(second, 20), 0);
+  Reaped(second);
 }
 
 TEST_F(SingleInstanceTest, AKilledCopyDoesNotBlockTheNextStart) {

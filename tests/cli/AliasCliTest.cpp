@@ -105,6 +105,12 @@ TEST_F(AliasCliTest, RefusalsSayWhyAndLeaveTheFile) {
        "alias of itself"},
       {{"add", "x", "none.fon"}, "none.fon: no such font"},
       {{"rename", "m1", "mono"}, "already exsits in the alias database"},
+      // Taken too as the X server compares names, without regard to letter
+      // case: another font's file-name alias, another case of an alias.
+      {{"add", "mono", "sans.fon"}, "already exsits in the alias database"},
+      {{"add", "M1", "sans.fon"}, "already exsits in the alias database"},
+      {{"add", "SANS", "mono.fon"}, "already exsits in the alias database"},
+      {{"rename", "m1", "Sans"}, "already exsits in the alias database"},
       {{"rename", "nothing", "x"}, "nothing: no such alias"},
       {{"delete", "sans"}, "sans: no such alias"},
   };
@@ -117,6 +123,10 @@ TEST_F(AliasCliTest, RefusalsSayWhyAndLeaveTheFile) {
   // The same name again is no edit, as in the alias dialog.
   EXPECT_EQ(Run({"rename", "m1", "\"m1\""}).status, 0);
   EXPECT_EQ(Aliases(), before);
+  // An alias may take another letter case of its own name.
+  EXPECT_EQ(Run({"rename", "m1", "M1"}).status, 0);
+  EXPECT_TRUE(Contains(Aliases(), "\r\nM1\t")) << Aliases();
+  EXPECT_EQ(Cli({"check", dest.path()}).status, 0);
 }
 
 TEST_F(AliasCliTest, ReadOnlyAliasFileIsNotEdited) {

@@ -32,7 +32,9 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, ConvertBuildsTheMissingIndexThenConverts) {
   Result r = Cli({"convert", dest.path(), source / "Glyph One.bdf", source / "two.bdf"});
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(Contains(r.output, "FONTS.DIR \r\n will be created")) << r.output;
+  // The notice names the index as it is written, on one line: no CR for the terminal.
+  EXPECT_TRUE(Contains(r.output, "/fonts.dir will be created\n")) << r.output;
+  EXPECT_EQ(r.output.find('\r'), std::string::npos) << r.output;
   EXPECT_TRUE(Contains(r.output, "Total Number of BDF/PCF Files Converted : 2")) << r.output;
   EXPECT_EQ(ReadFile(dest / "fonts.dir"),
             std::string("2     \r\nglyph_one.fon\t") + "-test-glyph-medium-r-normal--10-100-75-75-c-80-iso8859-1\r\n" +
@@ -62,13 +64,14 @@ TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
     std::string source, says;
   } failures[] = {
       {source / "two.pcf.gz", "not a valid compressed font file"},
-      {broken / "two.bdf", "conversion failed"},
+      {broken / "two.bdf", "two.bdf: not converted: the font reader does not accept its contents"},
       {broken / "none.bdf", "none.bdf: no such font file"},
   };
   for (const auto& f : failures) {
     Result failed = Cli({"convert", "--replace", dest.path(), f.source});
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_TRUE(Contains(failed.output, f.says)) << failed.output;
+    EXPECT_FALSE(Contains(failed.output, "status")) << failed.output;
     EXPECT_EQ(ReadFile(dest / "two.fon"), converted) << f.source;
   }
 }
@@ -163,6 +166,32 @@ TEST_F(CliTest, BuildReportsUnusableFilesAndInfoDescribesAFont) {
   r = Cli({"info", dest / "Other.FON"});
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(Contains(r.output, "not a font converted by this program")) << r.output;
+}
+
+// Options as other tools take them: anywhere among the arguments, written
+// out before "--" only; an option the command does not know is wrong usage.
+TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
+  ASSERT_EQ(Cli({"convert", dest.path(), source / "two.bdf"}).status, 0);
+  WriteFile(dest / "two.fon", "old");
+  Result r = Cli({"convert", dest.path(), source / "two.bdf", "--replace"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Contains(r.output, "Converted : 1")) << r.output;
+  EXPECT_EQ(ReadFile(dest / "two.fon").substr(0, 2), "MZ");
+
+  r = Cli({"convert", dest.path(), "--", source / "two.bdf", "--replace"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Contains(r.output, "--replace: no such font file")) << r.output;
+
+  r = Cli({"convert", "--force", dest.path(), source / "two.bdf"});
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_TRUE(Contains(r.output, "unknown option '--force'")) << r.output;
+  for (const std::vector<std::string>& help :
+       {std::vector<std::string>{"-h"}, {"help"}, {"convert", dest.path(), "-h"}}) {
+    r = Cli(help, false);
+    EXPECT_EQ(r.status, 0) << help.back();
+    EXPECT_TRUE(Contains(r.output, "Usage: glyphdesk-cli")) << help.back();
+    EXPECT_TRUE(Contains(r.output, "-h, --help")) << help.back();
+  }
 }
 
 TEST(Cli, Usage) {

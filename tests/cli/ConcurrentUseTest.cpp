@@ -195,8 +195,8 @@ TEST(FontsDirLockTest, AConversionWaitsForTheHolder) {
   {
     const fontdb::FontsDirLock lock(dest.path());
     ASSERT_TRUE(lock.locked());
-    // Another open of the directory cannot take it meanwhile.
-    int other = open(dest.path().c_str(), O_RDONLY | O_DIRECTORY);
+    // Another open of the lock file cannot take it meanwhile.
+    int other = open((dest / testing_support::kDirectoryLockFile).c_str(), O_WRONLY);
     ASSERT_NE(other, -1);
     EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), -1);
     close(other);

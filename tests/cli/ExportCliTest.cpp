@@ -138,9 +138,10 @@ TEST(ExportCliWindowsTest, OneBdfPerFaceIntoTheDirectory) {
         << name;
     EXPECT_EQ(testing_support::RunProgram({"bdftopcf", "-o", pcf / "x.pcf", out / name}), 0) << name;
   }
-  // A directory that is not there is refused.
+  // A directory that is not there is refused, as wrong usage (status 2) as
+  // in every command.
   const Result missing = Cli({"export", wine, out / "no/such"});
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);
   EXPECT_TRUE(Contains(missing.output, "no such directory")) << missing.output;
 }
 

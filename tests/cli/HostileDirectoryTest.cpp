@@ -93,7 +93,8 @@ TEST_F(HostileDirectoryTest, AnIndexThatIsNoFileOfOursChangesNothing) {
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"convert", dir.path(), source / "a.bdf"},
           std::vector<std::string>{"delete", dir.path(), "kept.fon"},
-          std::vector<std::string>{"build", dir.path()}}) {
+          std::vector<std::string>{"build", dir.path()},
+          std::vector<std::string>{"aliases", dir.path(), "list"}}) {
       SCOPED_TRACE(command.front());
       const auto r = Run(command);
       EXPECT_EQ(r.status, 1) << r.output;
@@ -185,7 +186,8 @@ TEST_F(HostileDirectoryTest, AnIndexLargerThanAnyIsRefusedAtOnce) {
   for (const std::vector<std::string>& command :
        {std::vector<std::string>{"convert", dir.path(), source / "a.bdf"},
         std::vector<std::string>{"delete", dir.path(), "kept.fon"},
-        std::vector<std::string>{"build", dir.path()}}) {
+        std::vector<std::string>{"build", dir.path()},
+        std::vector<std::string>{"aliases", dir.path(), "list"}}) {
     SCOPED_TRACE(command.front());
     const auto r = Run(command);
     EXPECT_EQ(r.status, 1) << r.output;

@@ -134,10 +134,12 @@ TEST_F(ShowCliTest, RefusesWhatItCannotShow) {
       {{"show", fon, "row"}, 2, "ROW"},
       {{"show", fon, "300"}, 2, "ROW"},
       {{"show", fon, "1"}, 1, "row 1 is not in the font"},
+      {{"show", fon, "010"}, 1, "row 10 is not in the font"},  // decimal, never octal
+      {{"show", fon, "0x"}, 2, "ROW"},
       {{"show", dest / "missing.fon"}, 1, "cannot be opened"},
       {{"show", dest / "text.fon"}, 1, "not a font converted"},
       {{"show", dest / "damaged.fon"}, 1, "damaged.fon cannot be shown"},
-      {{"show", fon, "--code"}, 2, "Usage"},
+      {{"show", fon, "--code"}, 2, "--code needs a value"},
       {{"show", fon, "--code", "x41"}, 2, "CODE"},
       {{"show", fon, "--code", "0x7F"}, 1, "0x7F is no code of this font"},
   };

@@ -219,6 +219,12 @@ TEST(WinFontReaderTest, MalformedFilesAreBadFontFormat) {
        [&](std::string& b) { Put(b, font, kVersion, 0x100); }},
       {"ascent below the cell", WindowsFontKind::kFon,
        [&](std::string& b) { Put(b, font, kAscent, 11); }},
+      // A pixel size of 0 is the mark of a scalable font in an XLFD.
+      {"a face of no height", WindowsFontKind::kFon,
+       [&](std::string& b) {
+         Put(b, font, kAscent, 0);
+         Put(b, font, kPixHeight, 0);
+       }},
       {"empty .fnt", WindowsFontKind::kFnt, [](std::string& b) { b.clear(); }},
       {".fnt cut inside its header", WindowsFontKind::kFnt, [](std::string& b) { b.resize(kSize2 - 1); }},
       {".fnt whose dfSize passes its end", WindowsFontKind::kFnt,
@@ -242,7 +248,8 @@ TEST(WinFontReaderTest, MalformedFilesAreBadFontFormat) {
     // The tool says what it says of any font that does not load.
     const auto r = Cli({"convert", destination.path(), path});
     EXPECT_EQ(r.status, 1) << c.what;
-    EXPECT_TRUE(Contains(r.output, path + ": conversion failed (status 88)")) << c.what << r.output;
+    EXPECT_TRUE(Contains(r.output, path + ": not converted: the font reader does not accept its contents"))
+        << c.what << r.output;
     EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"}) << c.what;
   }
   WindowsFonts fonts;
@@ -357,10 +364,12 @@ TEST(WinFontToXTest, HeaderTextIsMadeFitForTheName) {
     fon::Put(h, kHorizRes, 0);
     fon::Put(h, kVertRes, 0);
   });
-  // A face name with the characters an XLFD field may not hold.
+  // A face name with the characters an XLFD field may not hold, and a C1
+  // byte (a letter of some Windows code pages, a control character in the
+  // XLFD's Latin-1).
   Bytes named = f.bytes;
   const uint32_t faceAt = fon::Get(named.data(), kFace);
-  const std::string odd = "A-B*C";
+  const std::string odd = "A-B*C\x9b";
   ASSERT_GE(f.face.faceName().size(), odd.size());
   memcpy(&named[faceAt], odd.c_str(), odd.size() + 1);
   fon::FntFont face;
@@ -491,6 +500,43 @@ TEST(WinFontConvertTest, EachFaceIsAskedAboutOnItsOwn) {
   EXPECT_EQ(done.keptOutputs, asked);
   EXPECT_EQ(done.resultNames, (std::vector<std::string>{"sserife-13.fon", "sserife-20.fon"}));
   EXPECT_EQ(ReadFile(destination / "sserife-16.fon"), "old");
+}
+
+// A face in place whose line fonts.dir lacks (a run stopped between the
+// two) gets it back when the conversion runs again, the face kept.
+TEST(WinFontConvertTest, ARerunListsAFaceInPlaceWithoutItsLine) {
+  ScratchDir source, destination;
+  WriteFile(source / "cells.fon", ForeignFon());
+  ASSERT_EQ(Cli({"convert", destination.path(), source / "cells.fon"}).status, 0);
+  const std::string listed = ReadFile(destination / "fonts.dir");
+  ASSERT_TRUE(Contains(listed, "cells.fon\t")) << listed;
+  WriteFile(destination / "fonts.dir", "0     \r\n");
+  const auto r = Cli({"convert", destination.path(), source / "cells.fon"});
+  EXPECT_EQ(ReadFile(destination / "fonts.dir"), listed) << r.output;
+}
+
+// A module of more faces than any real font holds is refused whole, with a
+// message that says so: each face would become a file.
+TEST(WinFontConvertTest, AFileOfMoreFacesThanAnyRealFontIsRefused) {
+  ScratchDir source, converted, destination;
+  std::vector<testing_support::BdfGlyph> glyphs;
+  // One glyph in each of kMaxWindowsFaces + 1 rows: a FONT resource each.
+  for (int row = 1; row <= int(kMaxWindowsFaces) + 1; ++row)
+    glyphs.push_back({row * 256 + 0x41, 8, 8, 10, 0, -2, std::vector<std::string>(10, "FF")});
+  WriteFile(source / "rows.bdf",
+            testing_support::MakeBdf("-test-rows-medium-r-normal--10-100-75-75-c-80-iso10646-1", glyphs));
+  ASSERT_EQ(Cli({"convert", converted.path(), source / "rows.bdf"}).status, 0);
+  std::string fon = ReadFile(converted / "rows.fon");
+  const size_t at = fon.find("\x04SNF2");
+  ASSERT_NE(at, std::string::npos);
+  fon[at + 1] = 'X';  // nothing marks it as ours now
+  WriteFile(source / "many.fon", fon);
+  const auto r = Cli({"convert", destination.path(), source / "many.fon"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Contains(r.output, source / "many.fon") &&
+              Contains(r.output, "more faces or glyph cells than any real font"))
+      << r.output;
+  EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
 }
 
 // ---------------------------------------------------------------- fonts-wine

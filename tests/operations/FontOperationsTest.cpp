@@ -165,6 +165,21 @@ TEST(ConvertSourceFileTest, NamesThatWouldBreakTheIndexAreRefused) {
   }
 }
 
+// A BDF whose FONT line names nothing is refused for its name, as one whose
+// FONT property is blank, not with the reader's syntax error.
+TEST(ConvertSourceFileTest, ABdfFontLineThatNamesNothingIsAnUnusableName) {
+  for (const std::string xlfd : {"", " \t ", "\r"}) {
+    ScratchDir source, destination;
+    WriteFile(destination / "fonts.dir", "0     \r\n");
+    WriteFile(source / "a.bdf", SimpleBdf(xlfd, 0x41, 0x42));
+    const ConvertedSource done = ConvertSourceFile(destination.path(), source / "a.bdf",
+                                                   kTypeBdfFile, [](const std::string&) { return true; });
+    EXPECT_EQ(done.result, SourceResult::kFailed) << "FONT '" << xlfd << "'";
+    EXPECT_EQ(done.status, UnusableFontName) << "FONT '" << xlfd << "'";
+    EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
+  }
+}
+
 TEST(DeleteFontFileTest, FileAndIndexLine) {
   ScratchDir dir;
   WriteFile(dir / "fonts.dir", "0     \r\n");

@@ -100,21 +100,28 @@ done
 [ "$count" -ge 5 ] || fail "only $count icon sizes installed"
 [ -f "$usr/share/icons/hicolor/128x128/apps/glyphdesk.png" ] || fail "no 128x128 icon"
 
-# Completion of the command names and of an alias subcommand.
-completions=$(bash -c '
+# Completion of the command names, of an alias subcommand, of the fonts
+# export reads and of the fonts of DIR an alias is added for.
+words=$scratch/words
+mkdir "$words"
+touch "$words/a.fon" "$words/b.FON" "$words/c.bdf" "$words/d.fnt"
+completions=$(cd "$scratch" && bash -c '
   source /usr/share/bash-completion/bash_completion
   source "$1"
   complete_line() {
     COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}; COMPREPLY=()
     _glyphdesk_cli glyphdesk-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
-    echo "${COMPREPLY[*]}"
+    printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd " "
   }
   complete_line glyphdesk-cli c
   complete_line glyphdesk-cli aliases /tmp r
   complete_line glyphdesk-cli --v
+  complete_line glyphdesk-cli he
+  complete_line glyphdesk-cli export words/
+  complete_line glyphdesk-cli aliases words add fixed ""
 ' _ "$usr/share/bash-completion/completions/glyphdesk-cli")
-[ "$completions" = $'convert check\nrename\n--version' ] ||
+[ "$completions" = $'check convert\nrename\n--version\nhelp\nwords/a.fon words/b.FON words/d.fnt\na.fon b.FON' ] ||
   fail "completion gave: $completions"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -5,10 +5,14 @@
 # dependencies come from the libraries the programs link, and installs it
 # into a clean root, from which the programs run and the manual page shows.
 #
-#   package_test.sh BUILD_DIR PROJECT_VERSION
+#   package_test.sh BUILD_DIR PROJECT_VERSION [hardened|test-only]
+#
+# A build with the release flags (hardened, the default) is held to them; a
+# sanitizer build makes a package only to test the packaging.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$2
+flags=${3:-hardened}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -39,6 +43,15 @@ done
 lintian --fail-on error --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian reports errors"
 cat "$scratch/lintian.log"
+# Both programs built with Debian's hardening flags, stripped as Debian strips.
+if [ "$flags" = hardened ] && grep -E "hardening-|binary-has-unneeded-section" "$scratch/lintian.log"; then
+  fail "lintian finds programs built without the hardening flags or not stripped"
+fi
+
+# libXfont2, linked statically, recorded as Debian records it, and its
+# notices in the machine-readable copyright file.
+grep -Eq '^libxfont \(= .+\)$' <<<"$(dpkg-deb -f "$deb" Static-Built-Using)" ||
+  fail "Static-Built-Using does not name libxfont: $(dpkg-deb -f "$deb" Static-Built-Using)"
 
 # Installed into a clean root.
 root=$scratch/root
@@ -55,6 +68,13 @@ page=$(MANPATH=$root/usr/share/man MANWIDTH=80 man -P cat glyphdesk-cli 2>&1) ||
 grep -q "^NAME" <<<"$page" && grep -Eq "glyphdesk-cli +- +convert +X +bitmap" <<<"$page" ||
   fail "man glyphdesk-cli shows no page: $page"
 [ -f "$root/usr/share/glyphdesk/glyphdesk.html" ] || fail "the guide is not in the package"
+copyright=$root/usr/share/doc/glyphdesk/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not in the machine-readable format"
+for notice in '^Files: \*$' '^License: MIT$' '^License: libXfont2$' 'Copyright 1990, 1998  The Open Group' \
+    'Copyright 1989 by Digital Equipment Corporation'; do
+  grep -Eq "$notice" "$copyright" || fail "the copyright file lacks '$notice'"
+done
 
 [ "$failures" -eq 0 ] || exit 1
 echo "package checks passed"

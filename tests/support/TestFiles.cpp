@@ -83,7 +83,9 @@ std::vector<std::string> DirectoryNames(const std::string& directory) {
   DIR* dir = opendir(directory.c_str());
   if (!dir) return names;
   while (dirent* entry = readdir(dir))
-    if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+    if (strcmp(entry->d_name, ".") && strcmp(entry->d_name, "..") &&
+        strcmp(entry->d_name, kDirectoryLockFile))
+      names.push_back(entry->d_name);
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;

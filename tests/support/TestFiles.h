@@ -27,7 +27,9 @@ void WriteFile(const std::string& path, const std::string& data);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 bool Exists(const std::string& path);
-// The names in directory, sorted, without "." and "..".
+// The lock file a writer of a font directory leaves there for good.
+constexpr char kDirectoryLockFile[] = ".glyphdesk.lock";
+// The names in directory, sorted, without "." and ".." and the lock file.
 std::vector<std::string> DirectoryNames(const std::string& directory);
 
 // One glyph of a test BDF font.

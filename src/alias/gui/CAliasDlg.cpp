@@ -3,6 +3,7 @@
 
 #include <wx/textctrl.h>
 
+#include "operations/AliasImport.h"
 #include "res/StringTable.h"
 
 using namespace alias_ids;
@@ -40,6 +41,9 @@ void CAliasDlg::OnOK() {
   // An empty name is refused before the unchanged-name rule, so that an
   // Add started with nothing selected cannot end as "nothing to do".
   AliasResult result = CheckAliasName(db_, name, exchange_->fileName, exchange_->logicalName);
+  const std::string renamed = mode_ == kEdit ? exchange_->name : std::string();
+  if (result == AliasResult::kDone && ServerTakesName(db_, name, renamed))
+    result = AliasResult::kNameTaken;
   if (result != AliasResult::kEmptyName && name == exchange_->name) {
     exchange_->accepted = 0;
     EndDialog(IDOK);

@@ -97,7 +97,7 @@ bool CFontsDatabaseDlg::OnInitDialog() {
                   MB_OK | MB_ICONWARNING);
   for (const AliasMessage& message : LoadFontsDatabase(db_, directory_)) {
     const unsigned icon = message.id == ids::kOutOfMemory ? 0 : MB_ICONINFORMATION;
-    AppMessageBox(this, FormatString(message.id, message.path.c_str()), Title(), MB_OK | icon);
+    AppMessageBox(this, AliasMessageText(message), Title(), MB_OK | icon);
   }
   // A count line that promises fonts the file does not list leaves nothing
   // to edit either.

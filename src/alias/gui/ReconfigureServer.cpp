@@ -52,7 +52,7 @@ bool ReconfigureXServer(const std::string& directory) {
   if (fontPath.find(directory) == std::string::npos) return false;
 
   const std::string title = StringText(ids::kTitle);
-  const std::string command = platform::GetInstalledPath() + StringText(ids::kServerProgram);
+  const std::string command = platform::GetInstalledLibraryPath() + StringText(ids::kServerProgram);
   // Once told, the server goes down for good: without a program to start
   // in its place the display would be left without a server.
   if (!platform::CanStartProgram(command)) {

@@ -54,6 +54,7 @@ std::string WithoutSlash(const std::string& directory) {
 bool AddUnderTheLock(const std::string& destination, const std::string& text,
                      const std::string& file, const std::vector<std::string>& converted) {
   const fontdb::FontsDirLock lock(destination);
+  if (lock.busy()) return false;
   FontsDatabase db;
   if (!LoadFontsDatabase(db, destination).empty()) return false;
   const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfFiles(db, converted));

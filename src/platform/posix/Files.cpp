@@ -2,15 +2,18 @@
 #include "platform/posix/Files.h"
 
 #include "platform/posix/CaseIndex.h"
+#include "platform/posix/Directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <cstring>
@@ -28,13 +31,6 @@ mode_t DefaultFileMode() {
   mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -96,41 +92,321 @@ void KeepOwner(int fd, const struct stat& old) {
     return;  // theirs, then, as a file they wrote anew would be
 }
 
-}  // namespace
-
-std::string ResolveCase(const std::string& path) {
-  struct stat st;
-  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+// The directory part of path and its last component, as a walk takes them.
+void SplitPath(const std::string& path, std::string& directory, std::string& name) {
   const size_t slash = path.rfind('/');
-  const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string name = path.substr(prefix.size());
-  if (name.empty()) return path;
-  // Most names differ from the file's only by being upper case where it
-  // is lower case (FONTS.DIR for fonts.dir); one probe spares reading the
-  // whole directory.
+  directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  name = path.substr(directory.size());
+}
+
+// The case rule of ResolveCase for name in the directory open as dir.
+std::string ResolveCaseIn(const Directory& dir, const std::string& name) {
+  struct stat st;
+  if (name.empty() || fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
   const std::string lowered = CaseFolded(name);
-  if (lowered != name && lstat((prefix + lowered).c_str(), &st) == 0) return prefix + lowered;
+  if (lowered != name && fstatat(dir.fd(), lowered.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return lowered;
   std::string found;
-  switch (LookUpFoldedName(prefix, lowered, found)) {
-    case CaseLookup::kFound: return prefix + found;
-    case CaseLookup::kNone: return path;
+  switch (LookUpFoldedName(dir.path(), lowered, found)) {
+    // The index answers by the path; the entry is checked where it counts.
+    case CaseLookup::kFound:
+      if (fstatat(dir.fd(), found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return found;
+      break;
+    case CaseLookup::kNone: return name;
     case CaseLookup::kUnknown: break;
   }
-  DIR* dir = opendir(prefix.empty() ? "." : prefix.c_str());
-  if (!dir) return path;
-  while (dirent* entry = readdir(dir)) {
+  found.clear();
+  const int fd = openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!listing) {
+    if (fd >= 0) close(fd);
+    return name;
+  }
+  while (dirent* entry = readdir(listing)) {
     if (FoldsTo(entry->d_name, lowered)) {
       found = entry->d_name;
       break;
     }
   }
-  closedir(dir);
-  return found.empty() ? path : prefix + found;
+  closedir(listing);
+  return found.empty() ? name : found;
+}
+
+// Where an entry of a directory is, its links followed by the link rule:
+// the directory that holds what it leads to, held open, and its name there.
+struct Located {
+  Directory dir;
+  std::string name;
+  bool present = false;      // the entry exists (a link: what it leads to does)
+  bool throughLink = false;  // reached through a link
+  bool refused = false;      // a link the rule refuses, or that leads nowhere
+  uid_t linkOwner = 0;       // the first link's owner
+  struct stat st = {};       // what is there, no link followed
+};
+
+// Follows name (no '/' in it; case resolved already) of dir. A trusted
+// link's text is walked from the link's own directory; the file it leads
+// to must be a regular file of the link's owner.
+Located Locate(const Directory& dir, const std::string& name) {
+  Located out;
+  out.dir = dir.Duplicate();
+  out.name = name;
+  for (int links = 0;; ++links) {
+    if (!out.dir.ok() || links > 40) {
+      out.refused = true;
+      return out;
+    }
+    // The entry itself, not followed: its type and owner are read from the
+    // descriptor whose link text is then read.
+    const int fd = openat(out.dir.fd(), out.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &out.st) != 0) {
+      if (fd >= 0) close(fd);
+      out.refused = out.throughLink;  // a dangling link
+      return out;
+    }
+    if (!S_ISLNK(out.st.st_mode)) {
+      close(fd);
+      out.present = true;
+      if (out.throughLink && (!S_ISREG(out.st.st_mode) || out.st.st_uid != out.linkOwner))
+        out.refused = true;
+      return out;
+    }
+    if (!out.throughLink) out.linkOwner = out.st.st_uid;
+    out.throughLink = true;
+    char text[PATH_MAX];
+    const ssize_t n = readlinkat(fd, "", text, sizeof text);
+    close(fd);
+    if (!IsTrustedLinkOwner(out.st.st_uid) || n <= 0 || size_t(n) >= sizeof text) {
+      out.refused = true;
+      return out;
+    }
+    std::string directory, last;
+    SplitPath(std::string(text, size_t(n)), directory, last);
+    if (last.empty() || last == "." || last == "..") {
+      out.refused = true;
+      return out;
+    }
+    out.dir = Directory::OpenFrom(out.dir.fd(), directory, directory);
+    out.name = last;
+  }
+}
+
+Located LocatePath(const std::string& path, bool resolveCase = true) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const Directory dir(directory);
+  if (!dir.ok()) {
+    Located out;
+    out.refused = errno == EPERM || errno == ELOOP;
+    return out;
+  }
+  // A path that ends in '/' names the directory itself.
+  if (name.empty()) return Locate(dir, ".");
+  return Locate(dir, resolveCase ? ResolveCaseIn(dir, name) : name);
+}
+
+AdminFile KindOf(const Located& found) {
+  if (found.refused) return AdminFile::kRefused;
+  if (!found.present) return AdminFile::kMissing;
+  if (!S_ISREG(found.st.st_mode)) return AdminFile::kRefused;
+  return found.throughLink ? AdminFile::kTrustedLink : AdminFile::kRegular;
+}
+
+int OpenFlags(const char* mode) {
+  const bool plus = strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    default: return plus ? O_RDWR : O_RDONLY;
+  }
+}
+
+// Opens what was located with flags: never blocking, never onto a link
+// (the one checked could have been replaced by one since), only onto a
+// regular file, and through a link only onto a file of the link's owner,
+// as checked on the descriptor itself. -1 with errno set.
+int OpenLocated(const Located& found, int flags) {
+  if (found.refused) {
+    // A link that leads nowhere has nothing to read; nothing is made
+    // through it.
+    errno = found.throughLink && !found.present && !(flags & O_CREAT) ? ENOENT : EPERM;
+    return -1;
+  }
+  if (!found.present && !(flags & O_CREAT)) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int fd = openat(found.dir.fd(), found.name.c_str(),
+                        flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return -1;
+  struct stat st;
+  int error = 0;
+  if (fstat(fd, &st) != 0) error = errno;
+  else if (!S_ISREG(st.st_mode)) error = EINVAL;
+  else if (found.throughLink && st.st_uid != found.linkOwner) error = EPERM;
+  if (error) {
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+FILE* StreamOf(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
+// Six characters for a temporary name, as mkstemp would make them.
+std::string RandomSuffix() {
+  static const char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[6];
+  if (getrandom(bytes, sizeof bytes, 0) != sizeof bytes) {
+    const unsigned long long seed =
+        static_cast<unsigned long long>(time(nullptr)) * 2654435761u ^ getpid() ^ clock();
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 7));
+  }
+  std::string out;
+  for (unsigned char b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
+  return out;
+}
+
+// Creates a new temporary file in the directory open as dirfd, held
+// locked, as mkstemp does in a path: its name in name, its descriptor
+// returned, -1 with errno set.
+int CreateTemporaryAt(int dirfd, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = kTemporaryPrefix + RandomSuffix();
+    const int fd = openat(dirfd, name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      // Held while the file is being written: what RemoveStaleTemporaryFiles
+      // can lock is nobody's work in progress.
+      flock(fd, LOCK_EX | LOCK_NB);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return -1;
+}
+
+// Whether this user may not write the existing entry name of dirfd.
+bool UnwritableAt(int dirfd, const std::string& name) {
+  return faccessat(dirfd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0 &&
+         errno != ENOENT;
+}
+
+// The steps every replacement of a file takes once its new bytes are
+// written to a temporary file fd in the directory dirfd of the target name.
+// A target this user may not write is refused (the rename needs only the
+// directory's permission, an update in place would need the file's). An
+// existing target's owner, group and permission bits go to the new file; a
+// new one gets 0666 less the umask. With flush, the bytes reach the disk
+// before the rename, so that a crash leaves the old file or the new one,
+// never an empty one; a caller that flushes a group of files at once
+// passes false. False, with errno telling why, when a step failed.
+bool PrepareReplacement(int fd, int dirfd, const std::string& target, bool flush) {
+  struct stat st;
+  const bool present = fstatat(dirfd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  // A device, FIFO or directory is never replaced. A link in the target's
+  // place (only a new font's name can be one here) is replaced itself, as
+  // a new file: nothing it leads to is touched or copied from.
+  if (present && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    errno = EPERM;
+    return false;
+  }
+  const bool exists = present && S_ISREG(st.st_mode);
+  if (exists && UnwritableAt(dirfd, target)) {
+    errno = EACCES;
+    return false;
+  }
+  if (exists) KeepOwner(fd, st);
+  const mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
+  return fchmod(fd, mode) == 0 && (!flush || fdatasync(fd) == 0);
+}
+
+// Renames the closed temporary file over target, both in dirfd, when ok,
+// and removes it when not (or when the rename fails). errno is that of the
+// first failure.
+bool FinishReplacement(bool ok, int error, int dirfd, const std::string& temp,
+                       const std::string& target) {
+  if (ok && renameat(dirfd, temp.c_str(), dirfd, target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlinkat(dirfd, temp.c_str(), 0);
+    errno = error;
+  }
+  return ok;
+}
+
+// Replaces name of the directory dirfd by data, the new name flushed with
+// the directory.
+bool ReplaceIn(int dirfd, const std::string& name, const std::string& data) {
+  std::string temp;
+  const int fd = CreateTemporaryAt(dirfd, temp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, data.data(), data.size()) && PrepareReplacement(fd, dirfd, name, true);
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (!FinishReplacement(ok, error, dirfd, temp, name)) return false;
+  // The rename reaches the disk before the caller reports success.
+  if (fsync(dirfd) != 0 && errno != EINVAL && errno != EBADF) return false;
+  return true;
+}
+
+ReadResult ReadFd(int fd, size_t limit, std::string& bytes) {
+  char buffer[65536];
+  ReadResult result = ReadResult::kRead;
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = ReadResult::kFailed;
+    if (n <= 0) break;
+    if (size_t(n) > limit - bytes.size()) {
+      result = ReadResult::kTooLarge;
+      break;
+    }
+    bytes.append(buffer, size_t(n));
+  }
+  return result;
+}
+
+}  // namespace
+
+std::string ResolveCase(const std::string& path) {
+  struct stat st;
+  if (path.empty() || lstat(path.c_str(), &st) == 0) return path;
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  if (name.empty()) return path;
+  const Directory dir(directory);
+  if (!dir.ok()) return path;
+  return directory + ResolveCaseIn(dir, name);
+}
+
+std::string ResolveCaseAt(const Directory& dir, const std::string& name) {
+  return dir.ok() ? ResolveCaseIn(dir, name) : name;
 }
 
 bool PathExists(const std::string& path) {
   struct stat st;
   return stat(ResolveCase(path).c_str(), &st) == 0;
+}
+
+bool ExistsAt(const Directory& dir, const std::string& name) {
+  struct stat st;
+  return dir.ok() &&
+         fstatat(dir.fd(), ResolveCaseIn(dir, name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -168,6 +444,35 @@ bool TruncateFile(FILE* file, long long size) {
   return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 
+bool ReadOpenFile(FILE* file, std::string& image) {
+  image.clear();
+  const int fd = fileno(file);
+  struct stat st;
+  if (fstat(fd, &st) != 0) return false;
+  // One byte more than the size, so that the end shows in the same read.
+  size_t want = static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1;
+  for (;;) {
+    const size_t done = image.size();
+    image.resize(done + want);
+    const ssize_t n = pread(fd, &image[done], want, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) {
+      image.resize(done);
+      continue;
+    }
+    if (n < 0) return false;
+    image.resize(done + static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < want) return true;
+    want = 65536;
+  }
+}
+
+unsigned long long StreamSize(FILE* file) {
+  struct stat st;
+  return fstat(fileno(file), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+}
+
+bool FlushFile(FILE* file) { return fflush(file) == 0 && fdatasync(fileno(file)) == 0; }
+
 int IsReadOnlyFile(const std::string& path) {
   std::string resolved = path;
   // A directory given with its trailing slash is still that directory.
@@ -178,9 +483,9 @@ int IsReadOnlyFile(const std::string& path) {
 }
 
 bool IsUnwritableFile(const std::string& path) {
-  const std::string resolved = ResolveCase(path);
-  return EntryAt(resolved) != EntryKind::kNone &&
-         faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0;
+  const Located found = LocatePath(path);
+  if (!found.present || !found.dir.ok()) return false;
+  return UnwritableAt(found.dir.fd(), found.name);
 }
 
 std::string DirectoryStamp(const std::string& path) {
@@ -192,61 +497,47 @@ std::string DirectoryStamp(const std::string& path) {
 }
 
 unsigned long long FileSize(const std::string& path) {
-  struct stat st;
-  return stat(ResolveCase(path).c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
+  const Located found = LocatePath(path);
+  return found.present && !found.refused ? static_cast<unsigned long long>(found.st.st_size) : 0;
 }
 
-AdminFile CheckAdminFile(const std::string& path) {
-  const std::string resolved = ResolveCase(path);
-  struct stat entry, target;
-  if (lstat(resolved.c_str(), &entry) != 0) return AdminFile::kMissing;
-  if (S_ISREG(entry.st_mode)) return AdminFile::kRegular;
-  if (!S_ISLNK(entry.st_mode) || stat(resolved.c_str(), &target) != 0) return AdminFile::kRefused;
-  return S_ISREG(target.st_mode) && target.st_uid == entry.st_uid ? AdminFile::kTrustedLink
-                                                                   : AdminFile::kRefused;
+AdminFile CheckAdminFile(const std::string& path) { return KindOf(LocatePath(path)); }
+
+AdminFile CheckAdminFileAt(const Directory& dir, const std::string& name) {
+  if (!dir.ok()) return AdminFile::kRefused;
+  return KindOf(Locate(dir, ResolveCaseIn(dir, name)));
 }
-
-namespace {
-
-int OpenFlags(const char* mode) {
-  const bool plus = strchr(mode, '+') != nullptr;
-  switch (mode[0]) {
-    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC;
-    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    default: return plus ? O_RDWR : O_RDONLY;
-  }
-}
-
-}  // namespace
 
 FILE* OpenFile(const std::string& path, const char* mode) {
-  std::string target = ResolveCase(path);
-  int flags = OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC;
-  if ((flags & O_ACCMODE) != O_RDONLY) {
-    switch (CheckAdminFile(target)) {
-      case AdminFile::kRefused: errno = EPERM; return nullptr;
-      case AdminFile::kTrustedLink: target = ResolveLinks(target); break;
-      default: break;
-    }
-    // What was checked is what is opened: a link put there since is refused.
-    flags |= O_NOFOLLOW;
-  }
-  const int fd = open(target.c_str(), flags, 0666);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
+  return StreamOf(OpenLocated(LocatePath(path), OpenFlags(mode)), mode);
+}
+
+FILE* OpenExactFile(const std::string& path) {
+  const Located found = LocatePath(path, false);
+  if (found.present && !found.refused && S_ISDIR(found.st.st_mode)) {
+    errno = EISDIR;
     return nullptr;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  FILE* file = fdopen(fd, mode);
-  if (!file) close(fd);
-  return file;
+  return StreamOf(OpenLocated(found, O_RDONLY), "rb");
+}
+
+FILE* OpenFileAt(const Directory& dir, const std::string& name, const char* mode) {
+  if (!dir.ok()) {
+    errno = EBADF;
+    return nullptr;
+  }
+  return StreamOf(OpenLocated(Locate(dir, ResolveCaseIn(dir, name)), OpenFlags(mode)), mode);
 }
 
 bool RemoveFile(const std::string& path) {
-  return unlink(ResolveCase(path).c_str()) == 0;
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const Directory dir(directory);
+  return RemoveFileAt(dir, name);
+}
+
+bool RemoveFileAt(const Directory& dir, const std::string& name) {
+  return dir.ok() && unlinkat(dir.fd(), ResolveCaseIn(dir, name).c_str(), 0) == 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& data) {
@@ -258,158 +549,149 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   }
 }
 
-namespace {
-
-// The steps every replacement of a file takes once its new bytes are
-// written to a temporary file fd in the target's directory. A target this
-// user may not write is refused (the rename needs only the directory's
-// permission, an update in place would need the file's). An existing
-// target's owner, group and permission bits go to the new file; a new one
-// gets 0666 less the umask. The bytes reach the disk before the rename, so
-// that a crash leaves the old file or the new one, never an empty one.
-// False, with errno telling why, when a step failed.
-bool PrepareReplacement(int fd, const std::string& target) {
-  struct stat st;
-  const bool present = lstat(target.c_str(), &st) == 0;
-  // A device, FIFO or directory is never replaced. A link in the target's
-  // place (only a new font's name can be one here) is replaced itself, as
-  // a new file: nothing it leads to is touched or copied from.
-  if (present && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-    errno = EPERM;
-    return false;
-  }
-  const bool exists = present && S_ISREG(st.st_mode);
-  if (exists && IsUnwritableFile(target)) {
-    errno = EACCES;
-    return false;
-  }
-  if (exists) KeepOwner(fd, st);
-  const mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
-  return fchmod(fd, mode) == 0 && fsync(fd) == 0;
-}
-
-// Renames the closed temporary file over target when ok, and removes it
-// when not (or when the rename fails). errno is that of the first failure.
-bool FinishReplacement(bool ok, int error, const std::string& temp, const std::string& target) {
-  if (ok && rename(temp.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
-    errno = error;
-  }
-  return ok;
-}
-
-}  // namespace
-
 ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& bytes) {
   bytes.clear();
-  const int fd = open(ResolveCase(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? ReadResult::kMissing : ReadResult::kFailed;
-  struct stat st;
-  ReadResult result = ReadResult::kRead;
-  if (fstat(fd, &st) != 0) result = ReadResult::kFailed;
-  else if (!S_ISREG(st.st_mode)) result = ReadResult::kNotRegular;
-  char buffer[65536];
-  while (result == ReadResult::kRead) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) result = ReadResult::kFailed;
-    if (n <= 0) break;
-    if (size_t(n) > limit - bytes.size()) result = ReadResult::kTooLarge;
-    else bytes.append(buffer, size_t(n));
-  }
+  const Located found = LocatePath(path);
+  if (!found.refused && !found.present) return ReadResult::kMissing;
+  const int fd = OpenLocated(found, O_RDONLY);
+  if (fd < 0 && errno == ENOENT) return ReadResult::kMissing;
+  if (fd < 0) return errno == EINVAL ? ReadResult::kNotRegular : ReadResult::kFailed;
+  const ReadResult result = ReadFd(fd, limit, bytes);
   close(fd);
   if (result != ReadResult::kRead) bytes.clear();
   return result;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
-  std::string target = ResolveCase(path);
-  switch (CheckAdminFile(target)) {
-    case AdminFile::kRefused: errno = EPERM; return false;
-    // A trusted link is written through, as an update in place would be:
-    // the file it leads to is replaced, and the link stays.
-    case AdminFile::kTrustedLink: target = ResolveLinks(target); break;
-    default: break;
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const Directory dir(directory);
+  if (!dir.ok()) {
+    if (errno == ELOOP) errno = EPERM;
+    return false;
   }
-  std::string temp = DirectoryOf(target) + "/.glyphdesk-XXXXXX";
-  const int fd = mkstemp(&temp[0]);
-  if (fd < 0) return false;
-  flock(fd, LOCK_EX | LOCK_NB);  // as PendingFile does
-  bool ok = WriteAll(fd, data.data(), data.size()) && PrepareReplacement(fd, target);
-  int error = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  return FinishReplacement(ok, error, temp, target);
+  return ReplaceFileAt(dir, name, data);
 }
 
+bool ReplaceFileAt(const Directory& dir, const std::string& name, const std::string& data) {
+  if (!dir.ok()) {
+    errno = EBADF;
+    return false;
+  }
+  const Located found = Locate(dir, ResolveCaseIn(dir, name));
+  // A trusted link is written through, as an update in place would be: the
+  // file it leads to is replaced in its own directory, and the link stays.
+  if (KindOf(found) == AdminFile::kRefused) {
+    errno = EPERM;
+    return false;
+  }
+  return ReplaceIn(found.dir.fd(), found.name, data);
+}
+
+UpdateFile::~UpdateFile() { Close(); }
+
+void UpdateFile::Close() {
+  if (stream_) fclose(stream_);
+  stream_ = nullptr;
+}
+
+bool UpdateFile::Open(const Directory& dir, const std::string& name) {
+  Close();
+  if (!dir.ok()) {
+    errno = EBADF;
+    return false;
+  }
+  Located found = Locate(dir, ResolveCaseIn(dir, name));
+  const int fd = OpenLocated(found, O_RDWR);
+  if (fd < 0) return false;
+  struct stat st;
+  links_ = fstat(fd, &st) == 0 ? st.st_nlink : 1;
+  stream_ = StreamOf(fd, "r+b");
+  if (!stream_) return false;
+  place_ = std::move(found.dir);
+  name_ = found.name;
+  return true;
+}
+
+bool UpdateFile::HasOtherNames() const { return links_ > 1; }
+
+bool UpdateFile::Replace(const std::string& data) {
+  Close();
+  if (!place_.ok()) {
+    errno = EBADF;
+    return false;
+  }
+  return ReplaceIn(place_.fd(), name_, data);
+}
+
+bool UpdateFile::Flush() { return stream_ && FlushFile(stream_); }
+
 int RemoveStaleTemporaryFiles(const std::string& directory) {
-  const std::string dir = WithSlash(directory);
+  const Directory dir(directory);
+  if (!dir.ok()) return 0;
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+  const int listFd = openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (DIR* d = listFd >= 0 ? fdopendir(listFd) : nullptr) {
     while (dirent* entry = readdir(d)) {
       const std::string name = entry->d_name;
       if (name.size() == kTemporaryPrefix.size() + 6 && name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0)
         names.push_back(name);
     }
     closedir(d);
+  } else if (listFd >= 0) {
+    close(listFd);
   }
   int removed = 0;
   const time_t now = time(nullptr);
   for (const std::string& name : names) {
-    const std::string path = dir + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        now - st.st_mtime < kStaleTemporaryAge)
-      continue;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
+    struct stat st;
     // A lock held is a writer still at work; one that can be taken is not.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0) ++removed;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= kStaleTemporaryAge &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dir.fd(), name.c_str(), 0) == 0)
+      ++removed;
     close(fd);
   }
   return removed;
 }
 
-PendingFile::PendingFile(const std::string& directory) {
-  temp_path_ = WithSlash(directory) + ".glyphdesk-XXXXXX";
-  int fd = mkstemp(&temp_path_[0]);
-  if (fd < 0) {
-    temp_path_.clear();
-    return;
-  }
-  // Held while the file is being written: what RemoveStaleTemporaryFiles
-  // can lock is nobody's work in progress.
-  flock(fd, LOCK_EX | LOCK_NB);
+PendingFile::PendingFile(const std::string& directory) : PendingFile(Directory(directory)) {}
+
+PendingFile::PendingFile(const Directory& directory) {
+  dir_ = directory.Duplicate();
+  if (!dir_.ok()) return;
+  const int fd = CreateTemporaryAt(dir_.fd(), temp_name_);
+  if (fd < 0) return;
   stream_ = fdopen(fd, "w+b");
   if (!stream_) {
     close(fd);
-    unlink(temp_path_.c_str());
-    temp_path_.clear();
+    unlinkat(dir_.fd(), temp_name_.c_str(), 0);
+    temp_name_.clear();
   }
 }
 
 PendingFile::~PendingFile() { Discard(); }
 
-bool PendingFile::Commit(const std::string& path) { return Seal(path) && Place(); }
+bool PendingFile::Commit(const std::string& name) {
+  if (!Seal(name, true) || !Place()) return false;
+  if (fsync(dir_.fd()) != 0 && errno != EINVAL && errno != EBADF) return false;
+  return true;
+}
 
 bool PendingFile::StartWriting() {
   if (!stream_ || fflush(stream_) != 0 || ferror(stream_)) return false;
-  // Writeback only begins: the wait comes at Seal, for many files at once.
+  // Writeback only begins: the wait comes when the group is flushed, for
+  // many files at once.
   sync_file_range(fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);
   return true;
 }
 
-bool PendingFile::Seal(const std::string& path) {
+bool PendingFile::Seal(const std::string& name, bool flush) {
   if (!stream_) return false;
-  target_ = ResolveCase(path);
+  target_ = ResolveCaseIn(dir_, BaseName(name));
   bool ok = fflush(stream_) == 0 && !ferror(stream_) &&
-            PrepareReplacement(fileno(stream_), target_);
+            PrepareReplacement(fileno(stream_), dir_.fd(), target_, flush);
   int error = errno;
   if (fclose(stream_) != 0 && ok) {
     ok = false;
@@ -417,25 +699,58 @@ bool PendingFile::Seal(const std::string& path) {
   }
   stream_ = nullptr;
   if (ok) return true;
-  unlink(temp_path_.c_str());
-  temp_path_.clear();
+  unlinkat(dir_.fd(), temp_name_.c_str(), 0);
+  temp_name_.clear();
   errno = error;
   return false;
 }
 
 bool PendingFile::Place() {
-  if (stream_ || temp_path_.empty()) return false;
-  const std::string temp = temp_path_;
-  temp_path_.clear();
-  return FinishReplacement(true, 0, temp, target_);
+  if (stream_ || temp_name_.empty()) return false;
+  const std::string temp = temp_name_;
+  temp_name_.clear();
+  return FinishReplacement(true, 0, dir_.fd(), temp, target_);
 }
 
 std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
-                            const std::vector<std::string>& paths) {
+                            const std::vector<std::string>& names) {
   std::vector<bool> placed(files.size(), false);
-  for (size_t i = 0; i < files.size(); ++i) placed[i] = files[i]->Seal(paths[i]);
-  for (size_t i = 0; i < files.size(); ++i)
-    if (placed[i]) placed[i] = files[i]->Place();
+  for (size_t i = 0; i < files.size(); ++i) placed[i] = files[i]->Seal(names[i], false);
+  // One flush of the file system for the group's data: a flush of each file
+  // would wait for the journal once per file.
+  bool flushed = true;
+  std::vector<std::pair<dev_t, int>> flushedDevices;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!placed[i]) continue;
+    const Directory& dir = files[i]->directory();
+    bool seen = false;
+    for (const auto& device : flushedDevices) seen = seen || device.first == dir.status().st_dev;
+    if (seen) continue;
+    const bool ok = syncfs(dir.fd()) == 0;
+    flushedDevices.emplace_back(dir.status().st_dev, ok);
+    flushed = flushed && ok;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!placed[i]) continue;
+    if (!flushed) {
+      files[i]->Discard();
+      placed[i] = false;
+      continue;
+    }
+    placed[i] = files[i]->Place();
+  }
+  // The new names reach the disk before the caller lists them. The files
+  // are in place whatever this says: a directory that cannot be flushed
+  // fails its next write, which the caller reports.
+  std::vector<std::pair<dev_t, ino_t>> synced;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (!placed[i]) continue;
+    const Directory& dir = files[i]->directory();
+    const std::pair<dev_t, ino_t> id(dir.status().st_dev, dir.status().st_ino);
+    if (std::find(synced.begin(), synced.end(), id) != synced.end()) continue;
+    synced.push_back(id);
+    fsync(dir.fd());
+  }
   return placed;
 }
 
@@ -444,9 +759,9 @@ void PendingFile::Discard() {
     fclose(stream_);
     stream_ = nullptr;
   }
-  if (!temp_path_.empty()) {
-    unlink(temp_path_.c_str());
-    temp_path_.clear();
+  if (!temp_name_.empty()) {
+    unlinkat(dir_.fd(), temp_name_.c_str(), 0);
+    temp_name_.clear();
   }
 }
 

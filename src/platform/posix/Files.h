@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/Directory.h"
+
 namespace platform {
 
 // The path of the existing entry whose last component equals path's
@@ -21,8 +23,16 @@ namespace platform {
 // order when several match); path unchanged otherwise.
 std::string ResolveCase(const std::string& path);
 
+// The same for name (no '/' in it) of the directory open as dir, looked up
+// relative to its descriptor.
+std::string ResolveCaseAt(const Directory& dir, const std::string& name);
+
 // Whether a file or directory exists at path (case resolved).
 bool PathExists(const std::string& path);
+
+// Whether dir holds an entry name (case resolved; a link counts, not
+// followed).
+bool ExistsAt(const Directory& dir, const std::string& name);
 
 // Whether path (case resolved) is a directory.
 bool IsDirectory(const std::string& path);
@@ -43,6 +53,18 @@ bool WriteAt(FILE* file, const std::string& data, long long offset);
 // Cuts the open file to size bytes.
 bool TruncateFile(FILE* file, long long size);
 
+// Reads the whole open file from its start into image, in one read of its
+// size (a second one only when it has grown meanwhile). False when a read
+// failed; throws std::bad_alloc when the file does not fit in memory.
+bool ReadOpenFile(FILE* file, std::string& image);
+
+// The size of the open file; 0 when it cannot be had.
+unsigned long long StreamSize(FILE* file);
+
+// Writes the stream's buffer and waits until the file's bytes are on the
+// disk. False when either failed.
+bool FlushFile(FILE* file);
+
 // IsReadOnlyFile's answers.
 constexpr int kReadOnly = 1;
 constexpr int kNotReadOnly = -1;
@@ -59,24 +81,69 @@ bool IsUnwritableFile(const std::string& path);
 // What is at path (case resolved), for a file that the program reads from
 // a font directory and replaces there (fonts.dir, fonts.ali, an export's
 // target). Such directories are often writable by more users than the one
-// who runs the program: a link is followed only where the kernel's rule
-// for shared directories would follow it, its target of the link's own
-// owner, and nothing but a regular file is ever read or replaced.
+// who runs the program: the path is followed by Directory's walk, a link
+// in the directory only by its link rule (this user's own or root's) and
+// only to a regular file of the link's own owner, and nothing but a
+// regular file is ever read or replaced.
 enum class AdminFile {
   kMissing,      // nothing of that name: it may be created
   kRegular,      // a regular file
-  kTrustedLink,  // a symbolic link to a regular file of the link's owner
+  kTrustedLink,  // a trusted symbolic link to a regular file of its owner
   kRefused,      // a FIFO, device, directory or socket, a dangling link, a
-                 // link to anything else or to another owner's file
+                 // link of another user or to anything else or to another
+                 // owner's file, or a path the walk refuses
 };
 AdminFile CheckAdminFile(const std::string& path);
+// The same for name (case resolved) of the directory open as dir.
+AdminFile CheckAdminFileAt(const Directory& dir, const std::string& name);
 
 // Opens the case-resolved path as fopen does with mode, but without ever
-// blocking (a FIFO, a device) and only onto a regular file; for a mode
-// that writes ('w', 'a' or '+'), only onto what CheckAdminFile allows, a
-// trusted link replaced by its target. Null, with errno set, on failure:
+// blocking (a FIFO, a device), only onto a regular file, and only through
+// what CheckAdminFile allows (a trusted link replaced by its target, in
+// whose directory the file is then opened without following anything).
+// The type, and through a link the owner, are checked on the descriptor
+// opened. Null, with errno set, on failure: ENOENT for nothing there,
 // EINVAL for what is no regular file, EPERM for a link refused.
 FILE* OpenFile(const std::string& path, const char* mode);
+// Opens path for reading as OpenFile does, but as the X server finds a
+// file: no letter case resolved. A directory is not opened (EISDIR).
+FILE* OpenExactFile(const std::string& path);
+// The same for name of the directory open as dir.
+FILE* OpenFileAt(const Directory& dir, const std::string& name, const char* mode);
+
+// An index or alias file opened to be read and then changed: in place, or
+// by a replacement made in the directory where the file was found (that of
+// a trusted link's target), whatever has become of the path meanwhile.
+class UpdateFile {
+ public:
+  UpdateFile() = default;
+  ~UpdateFile();
+  UpdateFile(const UpdateFile&) = delete;
+  UpdateFile& operator=(const UpdateFile&) = delete;
+
+  // Opens name of dir (case resolved) for reading and writing as
+  // OpenFileAt does. False, with errno set, when it cannot be.
+  bool Open(const Directory& dir, const std::string& name);
+  // The open file; null before Open succeeded and after Replace.
+  FILE* stream() const { return stream_; }
+  // Whether the file has other names (a hard link): such a file is
+  // replaced, never changed in place, so that the other names keep what
+  // they held.
+  bool HasOtherNames() const;
+  // Closes the stream and puts data in the file's place as ReplaceFile
+  // does, in the directory where it was found. False, errno set, on failure;
+  // the file is then as it was.
+  bool Replace(const std::string& data);
+  // What was written in place reaches the disk; false when it did not.
+  bool Flush();
+
+ private:
+  void Close();
+  FILE* stream_ = nullptr;
+  Directory place_;
+  std::string name_;
+  unsigned long links_ = 1;
+};
 
 // What changes whenever a name is added to, removed from or renamed in the
 // directory at path: its identity and its modification and change times;
@@ -94,6 +161,9 @@ constexpr size_t kMaxAdminFileBytes = size_t(64) << 20;
 
 // Removes the file (case resolved). True when it is gone.
 bool RemoveFile(const std::string& path);
+// The same for name of the directory open as dir: the entry itself is
+// removed, a link not followed.
+bool RemoveFileAt(const Directory& dir, const std::string& name);
 
 // Reads the whole file (case resolved) into data, as ReadRegularFile does:
 // without blocking, only a regular file, at most kMaxAdminFileBytes. False
@@ -110,7 +180,8 @@ enum class ReadResult {
   kFailed,      // it could not be opened or read
 };
 
-// Reads the whole file at path (case resolved, links followed) into bytes,
+// Reads the whole file at path (case resolved, links followed by the rule
+// of OpenFile) into bytes,
 // which is empty unless kRead. The file is opened without blocking and read
 // only when it is a regular file, so that a FIFO given a font's name is
 // refused instead of waited on. Its size is not trusted: reading stops as
@@ -124,10 +195,13 @@ ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& b
 // as this user may give them; a new one gets 0666 less the umask. A target
 // this user may not write is refused, as writing it in place would be, and
 // so is whatever CheckAdminFile refuses (errno EPERM): a trusted link
-// stays, the file it leads to replaced in that file's directory. On
+// stays, the file it leads to replaced in that file's directory. The new
+// name is flushed to disk with its directory before this returns. On
 // failure the temporary file is removed and the target is as it was; errno
 // tells why.
 bool ReplaceFile(const std::string& path, const std::string& data);
+// The same for name of the directory open as dir.
+bool ReplaceFileAt(const Directory& dir, const std::string& name, const std::string& data);
 
 // Removes the temporary files that a process which stopped mid-way (killed,
 // or the machine down) left in directory: regular files named as
@@ -143,18 +217,26 @@ class PendingFile {
   // Creates a unique hidden file in directory (which may or may not end
   // with '/'). stream() is null when that failed.
   explicit PendingFile(const std::string& directory);
+  // The same in the directory open as directory; the file keeps a
+  // descriptor of its own to it, so that its rename goes where it was made
+  // whatever becomes of the directory's path.
+  explicit PendingFile(const Directory& directory);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
   FILE* stream() const { return stream_; }
-  // Puts the file in path's place (case resolved) as ReplaceFile does:
-  // refused when this user may not write an existing file there, which
-  // otherwise lends the new one its owner and permission bits (a new one
-  // gets 0666 less the umask), flushed to disk, closed and renamed. False,
-  // with the temporary removed and errno telling why, when any step failed.
-  // Seal and then Place.
-  bool Commit(const std::string& path);
+  // The directory the file is made in.
+  const Directory& directory() const { return dir_; }
+  // Puts the file in the place of the entry name of its directory (case
+  // resolved; of a path given, only the last component counts) as
+  // ReplaceFile does: refused when this user may not write an existing
+  // file there, which otherwise lends the new one its owner and permission
+  // bits (a new one gets 0666 less the umask); an entry that is a link is
+  // replaced itself. Flushed to disk, closed, renamed, the directory
+  // flushed. False, with the temporary removed and errno telling why, when
+  // any step failed. Seal and then Place.
+  bool Commit(const std::string& name);
   // Closes and removes the temporary file.
   void Discard();
 
@@ -162,27 +244,31 @@ class PendingFile {
   // them: files written one after another and sealed later reach the disk
   // together. False, with errno telling why, when they cannot be written.
   bool StartWriting();
-  // The steps of Commit before the rename: false, with the temporary
+  // The steps of Commit before the rename, the flush to disk only with
+  // flush (CommitAll flushes a group at once): false, with the temporary
   // removed and errno telling why, when one failed.
-  bool Seal(const std::string& path);
+  bool Seal(const std::string& name, bool flush);
   // The rename of a sealed file into its place; false, with the temporary
   // removed and errno telling why, when it failed.
   bool Place();
 
  private:
-  std::string temp_path_;
-  std::string target_;  // where Place puts the sealed file
+  Directory dir_;
+  std::string temp_name_;
+  std::string target_;  // the name Place puts the sealed file under
   FILE* stream_ = nullptr;
 };
 
-// Commits each of files into the path of the same index, as Commit does,
-// in two passes: every file is flushed to disk (their bytes already on the
-// way since StartWriting), then each is renamed. One flush of the file
-// system's journal then serves all of them, where a commit at a time waits
-// for one per file; the guarantee is Commit's: a crash leaves the old file
-// or the complete new one in each place. True for each file put in place.
+// Commits each of files under the name of the same index, as Commit does,
+// with one flush for the group: every file is sealed, the file system
+// holding them is flushed once (syncfs; their bytes already on the way
+// since StartWriting), each file is renamed, and each directory is flushed
+// once after the renames. One wait for the disk then serves the whole
+// group, where a commit at a time waits once per file; the guarantee is
+// Commit's: a crash leaves the old file or the complete new one in each
+// place, and a name placed survives it. True for each file put in place.
 std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
-                            const std::vector<std::string>& paths);
+                            const std::vector<std::string>& names);
 
 // A private directory made with mkdtemp in the temporary directory
 // ($TMPDIR, else /tmp), removed with everything in it by the destructor.

@@ -117,7 +117,7 @@ HelpWindow::HelpWindow(wxWindow* owner, const std::string& guidePath)
   SetSizer(all);
 
   // A page of text about the size of a printed one, within the screen.
-  wxSize size = FromDIP(wxSize(760, 680));
+  wxSize size = FromDIP(wxSize(kUsualWidth, kUsualHeight));
   // The page's margins and its scroll bar beside the widest image.
   size.IncTo(wxSize(WidestImage(guidePath) + FromDIP(60), 0));
   const int display = wxDisplay::GetFromWindow(owner ? owner : this);

@@ -28,6 +28,11 @@ class HelpWindow : public wxDialog {
   // A guide that cannot be read is shown as a page naming the file.
   HelpWindow(wxWindow* owner, const std::string& guidePath);
 
+  // The window's size where the screen has room (in DIPs): about a printed
+  // page; the guide's pictures fit its width.
+  static constexpr int kUsualWidth = 760;
+  static constexpr int kUsualHeight = 680;
+
   const std::string& guidePath() const { return guide_path_; }
   // Whether the guide itself (not the page about its absence) is shown.
   bool guideLoaded() const { return guide_loaded_; }

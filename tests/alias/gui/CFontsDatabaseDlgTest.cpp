@@ -176,7 +176,9 @@ TEST_F(FontsDatabaseTest, DeleteAliasSelectsTheLastEntry) {
   EXPECT_EQ(dialog->database().aliasText, kKeywordLine + "zulu\t" + kMono + "\r\n");
 }
 
-TEST_F(FontsDatabaseTest, TakenNameIsRefusedAndOtherLetterCaseAccepted) {
+// Taken, as the X server compares names: also in another letter case, since
+// the server would then know one name for two fonts.
+TEST_F(FontsDatabaseTest, TakenNameIsRefusedInAnyLetterCase) {
   WriteFile(dest / "fonts.ali", kBetaFile);
   Open();
   const std::string taken = StringText(ids::kAliasTaken);
@@ -186,15 +188,20 @@ TEST_F(FontsDatabaseTest, TakenNameIsRefusedAndOtherLetterCaseAccepted) {
                   EXPECT_FALSE(a->ended());
                   TypeAndOk(a, "mono");  // the file-name alias
                   EXPECT_FALSE(a->ended());
-                  TypeAndOk(a, "Mono");
+                  TypeAndOk(a, "Mono");  // the same names for the server
+                  EXPECT_FALSE(a->ended());
+                  TypeAndOk(a, "BETA");
+                  EXPECT_FALSE(a->ended());
+                  TypeAndOk(a, "Monospace");
                   EXPECT_TRUE(a->ended());
                 }),
+                ExpectMessage(wxID_OK, taken), ExpectMessage(wxID_OK, taken),
                 ExpectMessage(wxID_OK, taken), ExpectMessage(wxID_OK, taken), NoOtherDialog());
-  EXPECT_EQ(dialog->SelectedName(kNames), "Mono");
+  EXPECT_EQ(dialog->SelectedName(kNames), "Monospace");
   EXPECT_EQ(Label(), StringText(ids::kUserAlias));
   wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
                 NoOtherDialog());
-  EXPECT_EQ(Aliases(), kBetaFile + "Mono\t" + kMono);
+  EXPECT_EQ(Aliases(), kBetaFile + "Monospace\t" + kMono);
 }
 
 // A message box whose text begins with prefix, answered with OK.

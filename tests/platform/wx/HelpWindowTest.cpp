@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/html/htmlwin.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
@@ -73,6 +76,49 @@ TEST_F(HelpWindowTest, ShowsTheGuideWithItsTitleWithoutABrowser) {
                            "Show Font", "glyphdesk-cli"})
     EXPECT_NE(text.find(part), std::string::npos) << part;
   EXPECT_EQ(window.openInBrowser(), nullptr) << "no viewer on this machine";
+}
+
+// The guide at the window's usual size needs no scrolling sideways: its
+// pictures are shown no wider than the page. Saves the window as the
+// guide's screenshot when the environment names a folder for screenshots
+// (docs/ is made so).
+TEST_F(HelpWindowTest, TheGuideFitsTheWindowsWidth) {
+  ScopedEnv viewer("GLYPHDESK_HELP_VIEWER", "/bin/true");  // a desktop's Open in Browser
+  HelpWindow window(nullptr, kGuide);
+  window.SetSize(window.FromDIP(wxSize(HelpWindow::kUsualWidth, HelpWindow::kUsualHeight)));
+  window.Layout();
+  window.Show();
+  for (int i = 0; i < 20; ++i) {
+    PumpEvents();
+    wxMilliSleep(10);
+  }
+  wxHtmlContainerCell* cells = window.page()->GetInternalRepresentation();
+  ASSERT_NE(cells, nullptr);
+  const int width = window.page()->GetClientSize().x;
+  ASSERT_GT(width, 0);
+  cells->Layout(width);
+  EXPECT_LE(cells->GetWidth(), width) << "the page is wider than the window";
+  int virtualWidth = 0, virtualHeight = 0;
+  window.page()->GetVirtualSize(&virtualWidth, &virtualHeight);
+  EXPECT_LE(virtualWidth, window.page()->GetSize().x) << "the window scrolls sideways";
+
+  const char* dir = getenv("GLYPHDESK_SCREENSHOTS");
+  if (!dir || !*dir) return;
+  window.Raise();
+  window.Refresh();
+  window.Update();
+  for (int i = 0; i < 40; ++i) {
+    PumpEvents();
+    wxMilliSleep(25);
+  }
+  const wxRect rect = window.GetScreenRect();
+  wxBitmap bitmap(rect.GetWidth(), rect.GetHeight(), 24);
+  {
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
+  }
+  bitmap.SaveFile(std::string(dir) + "/help-window.png", wxBITMAP_TYPE_PNG);
 }
 
 TEST_F(HelpWindowTest, MissingGuideNamesTheFile) {

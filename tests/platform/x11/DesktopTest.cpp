@@ -637,24 +637,47 @@ class RunningFlagTest : public ::testing::Test {
 };
 
 TEST(RunningFlagPathTest, PerUserLocation) {
+  // Without a runtime directory, the user's own cache directory: never the
+  // shared temporary directory.
   struct Case {
     const char* runtime;
-    const char* tmpdir;
+    const char* cache;
     std::string expected;
   } cases[] = {
-      {"/run/user/5", "/var/tmp", "/run/user/5/QZVGLYPHDESK"},
+      {"/run/user/5", "/home/u/.cache", "/run/user/5/QZVGLYPHDESK"},
       {"/run/user/5/", nullptr, "/run/user/5/QZVGLYPHDESK"},
-      {nullptr, "/var/tmp", "/var/tmp/QZVGLYPHDESK-" + Uid()},
-      {"", "/var/tmp/", "/var/tmp/QZVGLYPHDESK-" + Uid()},
-      {nullptr, nullptr, "/tmp/QZVGLYPHDESK-" + Uid()},
-      {nullptr, "", "/tmp/QZVGLYPHDESK-" + Uid()},
+      {nullptr, "/home/u/cache", "/home/u/cache/tarnwick/QZVGLYPHDESK"},
+      {"", "/home/u/cache/", "/home/u/cache/tarnwick/QZVGLYPHDESK"},
+      {nullptr, nullptr, "/home/u/.cache/tarnwick/QZVGLYPHDESK"},
+      {nullptr, "relative", "/home/u/.cache/tarnwick/QZVGLYPHDESK"},
   };
+  ScopedEnv home("HOME", "/home/u");
+  ScopedEnv tmpdir("TMPDIR", "/var/tmp");
   for (const Case& c : cases) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtime);
-    ScopedEnv tmpdir("TMPDIR", c.tmpdir);
+    ScopedEnv cache("XDG_CACHE_HOME", c.cache);
     EXPECT_EQ(RunningFlag::FlagPath(), c.expected)
-        << (c.runtime ? c.runtime : "(unset)") << " " << (c.tmpdir ? c.tmpdir : "(unset)");
+        << (c.runtime ? c.runtime : "(unset)") << " " << (c.cache ? c.cache : "(unset)");
   }
+}
+
+// Another user's entry where the flag once lived, in a shared temporary
+// directory, does not stop the program from starting.
+TEST(RunningFlagPathTest, AnotherUsersEntryInTheTemporaryDirectoryDoesNotStopTheStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ScratchDir shared, home;
+  ASSERT_EQ(chmod(shared.path().c_str(), 01777), 0);
+  const std::string planted = shared / ("QZVGLYPHDESK-" + Uid());
+  WriteFile(planted, "");
+  ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+  ScopedEnv cache("XDG_CACHE_HOME", nullptr);
+  ScopedEnv tmpdir("TMPDIR", shared.path().c_str());
+  ScopedEnv homeDir("HOME", home.path().c_str());
+  RunningFlag flag;
+  EXPECT_EQ(flag.Acquire(), RunningFlag::Result::kAcquired);
+  EXPECT_EQ(RunningFlag::FlagPath().rfind(home.path(), 0), 0u) << RunningFlag::FlagPath();
+  EXPECT_EQ(testing_support::ModeOf(home / ".cache/tarnwick") & 0777, 0700u);
 }
 
 TEST_F(RunningFlagTest, AcquireStoresOneAndReleaseZero) {
@@ -946,6 +969,26 @@ TEST_F(ConfigurationTest, DefaultInstalledPathFollowsThePrefix) {
   // The configured directory wins over the prefix.
   WriteFile(ini_, "[Suite]\nInstalledPath=/opt/tarnwick\n");
   EXPECT_EQ(platform::GetInstalledPath(), "/opt/tarnwick/");
+}
+
+// The support library and the X server program are architecture-dependent:
+// an installed program looks for them in the architecture's library
+// directory (or libexec/ where only that exists), never among its data.
+TEST_F(ConfigurationTest, LibraryPathIsTheArchitecturesLibraryDirectory) {
+  const std::string root = dir_.path();
+  for (const char* sub : {"usr", "usr/bin", "usr/share", "usr/share/glyphdesk", "other",
+                          "other/bin", "other/share", "other/share/glyphdesk", "other/libexec",
+                          "other/libexec/glyphdesk", "build"})
+    mkdir((root + sub).c_str(), 0755);
+  const std::string installed = platform::DefaultLibraryPath(root + "usr/bin/");
+  EXPECT_EQ(installed.substr(0, root.size() + 8), root + "usr/lib/");
+  EXPECT_EQ(installed.substr(installed.size() - 11), "/glyphdesk/");
+  EXPECT_EQ(installed.find("share"), std::string::npos) << installed;
+  EXPECT_EQ(platform::DefaultLibraryPath(root + "other/bin"), root + "other/libexec/glyphdesk/");
+  EXPECT_EQ(platform::DefaultLibraryPath(root + "build/"), root + "build/");
+  EXPECT_EQ(platform::DefaultLibraryPath(""), "");
+  WriteFile(ini_, "[Suite]\nInstalledPath=/opt/tarnwick\n");
+  EXPECT_EQ(platform::GetInstalledLibraryPath(), "/opt/tarnwick/");
 }
 
 TEST(CanOpenDocumentsTest, NeedsAViewer) {
