@@ -11,11 +11,6 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "platform/Desktop.h"
 
 wxBEGIN_EVENT_TABLE(HelpWindow, wxDialog)
@@ -73,21 +68,6 @@ bool IsReadableFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The widest width="N" of the guide's images, 0 for none: the window
-// opens wide enough for them where the screen allows.
-int WidestImage(const std::string& path) {
-  std::ifstream in(path);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  int widest = 0;
-  for (size_t at = text.find("<img"); at != std::string::npos; at = text.find("<img", at + 4)) {
-    const size_t end = text.find('>', at);
-    const size_t width = text.find("width=\"", at);
-    if (width == std::string::npos || width > end) continue;
-    widest = std::max(widest, atoi(text.c_str() + width + 7));
-  }
-  return std::min(widest, 4096);
-}
-
 // The guide's screenshots are PNG files; the toolkit reads them only with
 // the handler added.
 void EnsurePngHandler() {
@@ -118,8 +98,6 @@ HelpWindow::HelpWindow(wxWindow* owner, const std::string& guidePath)
 
   // A page of text about the size of a printed one, within the screen.
   wxSize size = FromDIP(wxSize(kUsualWidth, kUsualHeight));
-  // The page's margins and its scroll bar beside the widest image.
-  size.IncTo(wxSize(WidestImage(guidePath) + FromDIP(60), 0));
   const int display = wxDisplay::GetFromWindow(owner ? owner : this);
   const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0 : display).GetClientArea();
   size.DecTo(wxSize(area.width * 9 / 10, area.height * 9 / 10));

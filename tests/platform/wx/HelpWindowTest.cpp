@@ -180,20 +180,3 @@ TEST_F(HelpWindowTest, EscapeClosesAfterBack) {
 }
 
 }  // namespace
-
-namespace {
-
-// On a screen with room for them, the guide's screenshots fit the window
-// as it opens: no image is wider than the page.
-TEST_F(HelpWindowTest, TheGuidesImagesFitTheWindow) {
-  HelpWindow window(nullptr, kGuide);
-  const std::string guide = ReadFile(kGuide);
-  int widest = 0;
-  for (size_t at = guide.find("width=\""); at != std::string::npos; at = guide.find("width=\"", at + 1))
-    widest = std::max(widest, atoi(guide.c_str() + at + 7));
-  ASSERT_GT(widest, 600);
-  ASSERT_LT(widest + 100, 1280) << "the test screen has room for the widest image";
-  EXPECT_GE(window.page()->GetClientSize().GetWidth(), widest + 2 * 10);
-}
-
-}  // namespace
