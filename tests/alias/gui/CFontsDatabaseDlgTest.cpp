@@ -401,3 +401,19 @@ TEST_F(FontsDatabaseTest, ResizesAndKeepsEveryControlInView) {
 
 }  // namespace
 }  // namespace alias_gui_test
+
+namespace alias_gui_test {
+namespace {
+
+// The alias dialog fits an 800x600 screen with every control in view.
+TEST_F(FontsDatabaseTest, AliasDialogHasEveryControlInView) {
+  Open();
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_CANCEL, [](CAliasDlg* a) {
+                  EXPECT_LE(a->GetSize().GetWidth(), testing_support::RoomOn(800, 600).GetWidth());
+                  testing_support::ExpectControlsInView(*a);
+                }),
+                NoOtherDialog());
+}
+
+}  // namespace
+}  // namespace alias_gui_test

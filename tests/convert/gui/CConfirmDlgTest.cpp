@@ -61,3 +61,18 @@ TEST(AliasOfferDialogTest, ManyAliasesStayInAListAndTheButtonsInView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The confirmation is small enough for any screen: its prompt, path and
+// four buttons inside it, none over another, each reachable with Tab.
+TEST(ConfirmDialogTest, EveryControlInView) {
+  CConfirmDlg dialog("Replace File :", "/usr/share/fonts/X11/glyphdesk/helvB14-ISO8859-1.fon", true,
+                     nullptr);
+  ASSERT_TRUE(dialog.CreateFromTemplate());
+  EXPECT_LE(dialog.GetSize().GetWidth(), testing_support::RoomOn(800, 600).GetWidth());
+  EXPECT_LE(dialog.GetSize().GetHeight(), testing_support::RoomOn(800, 600).GetHeight());
+  testing_support::ExpectControlsInView(dialog);
+}
+
+}  // namespace
