@@ -31,6 +31,7 @@
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
 #include "BenchFonts.h"
+#include "BenchFiles.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
   // and keep what the conversion writes for the plain writer.
   LoadOnly(files);
   {
-    platform::PrivateTempDir destination;
+    bench::TempDir destination;
     g_destination = destination.path();
     ConvertAll(files);
     g_outputs.clear();
@@ -221,11 +222,11 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
     f.load = fastest(f.load, Measure(LoadOnly, files));
     f.write = fastest(f.write, Measure(LoadAndWrite, files));
     {
-      platform::PrivateTempDir destination;
+      bench::TempDir destination;
       g_destination = destination.path();
       f.sameBytes = fastest(f.sameBytes, Measure(WriteSameBytes, files));
     }
-    platform::PrivateTempDir destination;
+    bench::TempDir destination;
     g_destination = destination.path();
     f.convert = fastest(f.convert, Measure(ConvertAll, files));
     f.written = DirectoryContents(g_destination);
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Print("PCF (.pcf.gz)", pcf.size(), MeasureCorpus(pcf));
-  platform::PrivateTempDir bdfDirectory;
+  bench::TempDir bdfDirectory;
   const std::vector<std::string> bdf = MakeBdfCorpus(pcf, bdfDirectory.path());
   Print("BDF", bdf.size(), MeasureCorpus(bdf));
   printf("targets: BDF convert/load at most 1.3; PCF convert/(load + same bytes) at most 1.5\n");
