@@ -13,6 +13,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"

@@ -353,36 +353,6 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
   return out;
 }
 
-DeleteResult DeleteFontFile(const std::string& destination, const std::string& name) {
-  return DeleteFontFiles(destination, {name}).result;
-}
-
-DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names) {
-  const std::string directory = platform::WithSlash(destination);
-  DeleteOutcome out;
-  // Held from the first removal to the index's rewrite: a deletion stopped
-  // while it waits has removed nothing, and no other writer sees the files
-  // gone and their lines still there.
-  const platform::Directory dir(directory);
-  const fontdb::FontsDirLock lock(dir);
-  if (!dir.ok() || lock.busy()) {
-    out.result = DeleteResult::kFileKept;
-    return out;
-  }
-  std::vector<std::string> removed;
-  for (size_t i = names.size(); i-- > 0;) {
-    if (!platform::RemoveFileAt(dir, names[i])) {
-      out.result = DeleteResult::kFileKept;
-      break;
-    }
-    removed.push_back(names[i]);
-  }
-  out.deleted = removed.size();
-  if (!removed.empty() && RemoveFontsDirEntries(dir, removed) == 0)
-    out.result = DeleteResult::kIndexNotFixed;
-  return out;
-}
-
 BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::string>& names) {
   BuildOutcome out;
   std::vector<std::string> unusable;
