@@ -2,6 +2,7 @@
 #include "convert/gui/SourceAliasOffer.h"
 
 #include "alias/FontsDatabase.h"
+#include "alias/ServerAliasFile.h"
 #include "alias/gui/ReconfigureServer.h"
 #include "fontdb/FontsDirLock.h"
 #include "operations/AliasImport.h"
@@ -10,10 +11,6 @@
 #include "res/StringTable.h"
 
 namespace {
-
-// The alias file the stock X font library reads, as source directories of
-// X fonts have it.
-constexpr char kSourceAliasFile[] = "fonts.alias";
 
 std::string Joined(const std::vector<std::string>& names) {
   std::string out;
@@ -60,7 +57,7 @@ bool AddUnderTheLock(const std::string& destination, const std::string& text,
 
 bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::string& destination,
                         const std::vector<std::string>& converted) {
-  const std::string file = source + kSourceAliasFile;
+  const std::string file = source + kStockAliasFile;
   std::string text;
   if (converted.empty() || platform::EntryAt(file) == platform::EntryKind::kNone ||
       platform::IsDirectory(file) || !platform::ReadWholeFile(file, text))

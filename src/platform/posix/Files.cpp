@@ -46,13 +46,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// The program's letter case rule, the one its names are lowered by before
-// they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
-// are one with their lower-case letters.
-unsigned char FoldedByte(unsigned char u) {
-  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
-}
-
 // Whether name folds to folded, without building its folded copy: a
 // directory scan compares every entry.
 bool FoldsTo(const char* name, const std::string& folded) {
