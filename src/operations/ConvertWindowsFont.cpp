@@ -23,12 +23,16 @@ bool ConvertsAsWindowsFont(const std::string& source, int type) {
   return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonFile(source));
 }
 
+bool ConvertsAsWindowsFontBytes(const std::string& bytes, int type) {
+  return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonBytes(bytes));
+}
+
 ConvertedSource ConvertWindowsFontSource(const platform::Directory& destination, const std::string& source,
-                                         int type, const ReplacePolicy& mayReplace,
-                                         const StopRequest& stopped) {
+                                         const std::string& bytes, int type,
+                                         const ReplacePolicy& mayReplace, const StopRequest& stopped) {
   ConvertedSource out;
   WindowsFaceList faces;
-  int status = ReadWindowsFaceList(source, type, faces);
+  int status = ReadWindowsFaceListOf(source, bytes, type, faces);
   if (status != Successful) return Failed(std::move(out), status);
   // Each face is BDF text under the name of a BDF file named as its output
   // is to be, so that the conversion names the output and its module

@@ -130,12 +130,12 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   int readType = type;
   if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
   out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
-  // Read first, so that what is no regular file is refused before the
-  // Windows font reader opens it. Its faces are put in place at once, after
-  // the fonts before them.
-  if (ConvertsAsWindowsFont(source, type)) {
+  // Read once: what is no regular file is refused here, and the Windows
+  // font reader works on the bytes read. Its faces are put in place at
+  // once, after the fonts before them.
+  if (ConvertsAsWindowsFontBytes(bytes, type)) {
     CommitPending();
-    return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
+    return ConvertWindowsFontSource(directory_, source, bytes, type, mayReplace, stopped);
   }
   if (IsFaceFontType(type)) {
     CommitPending();
