@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "fontdb/ServerReading.h"
 #include "fontdb/FontNamePattern.h"
+#include "fontdb/FontsDirLock.h"
+#include "platform/posix/Files.h"
 
 namespace {
 
@@ -213,4 +216,72 @@ AliasResult AddImportedAliases(FontsDatabase& db, const std::vector<ImportedAlia
   }
   db = std::move(trial);
   return AliasResult::kDone;
+}
+
+namespace {
+
+// The plan for db: for files when given, else for every font of db.
+AliasImportPlan PlanFor(const FontsDatabase& db, const std::string& text, const std::string& file,
+                        const std::vector<std::string>* files) {
+  return PlanAliasImport(db, text, file, files ? FontsOfFiles(db, *files) : FontsOfDatabase(db));
+}
+
+}  // namespace
+
+AliasImportRun ImportAliasFile(const std::string& directory, const std::string& file,
+                               const std::vector<std::string>* files,
+                               const AliasImportConfirm& confirm) {
+  AliasImportRun run;
+  run.aliasPath = AliasFilePath(directory);
+  std::string text;
+  if (platform::IsDirectory(file) || !platform::ReadWholeFile(file, text)) {
+    run.result = AliasImportResult::kUnreadable;
+    return run;
+  }
+  std::unique_ptr<fontdb::FontsDirLock> lock;
+  if (!confirm) {
+    lock = std::make_unique<fontdb::FontsDirLock>(directory);
+    if (lock->busy()) {
+      run.result = AliasImportResult::kSaveFailed;
+      return run;
+    }
+  }
+  FontsDatabase db;
+  run.messages = LoadFontsDatabase(db, directory);
+  if (db.fontCount < 1) {
+    run.result = AliasImportResult::kNoFonts;
+    return run;
+  }
+  // An alias file that was not read whole is not rewritten from what was.
+  if (!run.messages.empty()) {
+    run.result = AliasImportResult::kDatabaseUnread;
+    return run;
+  }
+  run.plan = PlanFor(db, text, file, files);
+  if (run.plan.additions.empty()) return run;
+  if (confirm && !confirm(run.plan)) {
+    run.result = AliasImportResult::kDeclined;
+    return run;
+  }
+  if (platform::IsReadOnlyFile(run.aliasPath) == 1) {
+    run.result = AliasImportResult::kAliasFileReadOnly;
+    return run;
+  }
+  if (confirm) {
+    lock = std::make_unique<fontdb::FontsDirLock>(directory);
+    db = FontsDatabase();
+    if (lock->busy() || !LoadFontsDatabase(db, directory).empty()) {
+      run.result = AliasImportResult::kSaveFailed;
+      return run;
+    }
+    run.plan = PlanFor(db, text, file, files);
+  }
+  run.addResult = AddImportedAliases(db, run.plan.additions);
+  if (run.addResult != AliasResult::kDone) {
+    run.result = AliasImportResult::kAddFailed;
+    return run;
+  }
+  run.result = WriteAliasFile(db, directory) == AliasResult::kDone ? AliasImportResult::kImported
+                                                                    : AliasImportResult::kSaveFailed;
+  return run;
 }
