@@ -31,6 +31,7 @@
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
 #include "BenchFonts.h"
+#include "BenchFiles.h"
 
 namespace {
 
@@ -242,7 +243,7 @@ struct Figures {
 // The system calls of one conversion of files, counted by strace over all
 // its processes; 0 when strace cannot run.
 long CountSystemCalls(const std::vector<std::string>& files) {
-  platform::PrivateTempDir destination;
+  bench::TempDir destination;
   g_destination = destination.path();
   const std::string log = g_destination + "calls.txt";
   g_wrapper = {"strace", "-f", "-c", "-o", log};
@@ -269,7 +270,7 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
   // and keep what the conversion writes for the plain writer.
   LoadOnly(files);
   {
-    platform::PrivateTempDir destination;
+    bench::TempDir destination;
     g_destination = destination.path();
     ConvertAll(files);
     g_outputs.clear();
@@ -287,11 +288,11 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
     f.load = fastest(f.load, Measure(LoadOnly, files));
     f.write = fastest(f.write, Measure(LoadAndWrite, files));
     {
-      platform::PrivateTempDir destination;
+      bench::TempDir destination;
       g_destination = destination.path();
       f.sameBytes = fastest(f.sameBytes, Measure(WriteSameBytes, files));
     }
-    platform::PrivateTempDir destination;
+    bench::TempDir destination;
     g_destination = destination.path();
     const Run convert = Measure(ConvertAll, files);
     f.convert = fastest(f.convert, convert);
@@ -300,7 +301,7 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
     f.convertLoadHigh = std::max(f.convertLoadHigh, convert.seconds / f.load.seconds);
     f.written = DirectoryContents(g_destination);
     {
-      platform::PrivateTempDir one;
+      bench::TempDir one;
       g_destination = one.path();
       g_jobs = "1";
       f.oneJob = fastest(f.oneJob, Measure(ConvertAll, files));
@@ -375,7 +376,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> directories = bench::FontDirectories(argc, argv);
   // Fonts of one name in two directories (75dpi and 100dpi share most)
   // are copied under names of their own, so that every one is written.
-  platform::PrivateTempDir renamed;
+  bench::TempDir renamed;
   const std::vector<std::string> pcf =
       bench::DistinctFontFiles(bench::FontFiles(directories), renamed.path());
   if (pcf.empty()) {
@@ -383,7 +384,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Print("PCF (.pcf.gz)", pcf.size(), MeasureCorpus(pcf));
-  platform::PrivateTempDir bdfDirectory;
+  bench::TempDir bdfDirectory;
   const std::vector<std::string> bdf = MakeBdfCorpus(pcf, bdfDirectory.path());
   Print("BDF", bdf.size(), MeasureCorpus(bdf));
   printf("processors online: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));

@@ -23,6 +23,7 @@
 
 #include "BenchFonts.h"
 #include "platform/posix/Files.h"
+#include "BenchFiles.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     g_cli = argv[1];
   } else {
-    const std::string self = platform::ResolveLinks("/proc/self/exe");
+    const std::string self = bench::ResolveLinks("/proc/self/exe");
     g_cli = self.substr(0, self.rfind('/') + 1) + "glyphdesk-cli";
   }
   const std::vector<std::string> fonts = bench::FontFiles(bench::SystemFontDirectories());
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no .pcf.gz fonts found\n");
     return 1;
   }
-  platform::PrivateTempDir sources, small, large;
+  bench::TempDir sources, small, large;
   for (size_t i = 0; i < kFonts; ++i) {
     char name[32];
     snprintf(name, sizeof name, "f%05zu.pcf.gz", i);

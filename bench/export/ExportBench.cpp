@@ -18,6 +18,7 @@
 #include "convert/XFontLib.h"
 #include "platform/posix/Files.h"
 #include "../BenchFonts.h"
+#include "../BenchFiles.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::vector<std::string> ConvertAll(const std::vector<std::string>& sources,
     FontRec* font = static_cast<FontRec*>(calloc(1, sizeof(FontRec)));
     font->refcnt = 1;
     font->maxPrivate = -1;
-    FontFilePtr file = FontFileOpen(platform::ResolveLinks(sources[i]).c_str());
+    FontFilePtr file = FontFileOpen(bench::ResolveLinks(sources[i]).c_str());
     if (!file) {
       free(font);
       continue;
@@ -82,7 +83,7 @@ Pass ExportAll(const std::vector<std::string>& fons, bool writeText) {
 int main(int argc, char** argv) {
   const std::vector<std::string> directories = bench::FontDirectories(argc, argv);
   const std::vector<std::string> sources = bench::FontFiles(directories);
-  platform::PrivateTempDir work;
+  bench::TempDir work;
   double fonBytes = 0;
   const std::vector<std::string> fons = ConvertAll(sources, work.path(), fonBytes);
   if (fons.empty()) {

@@ -18,6 +18,7 @@
 #include "convert/SourceFont.h"
 #include "platform/posix/Files.h"
 #include "viewer/ViewFont.h"
+#include "../BenchFiles.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void Check(const std::string& source, const std::string& scratch, Totals& totals
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::PrivateTempDir scratch;
+  bench::TempDir scratch;
   Totals totals;
   for (int i = 1; i < argc; ++i) Check(argv[i], scratch.path(), totals);
   printf("fonts %d (and %d not read or converted), codes %ld, glyphs exported %ld\n",

@@ -26,6 +26,7 @@
 #include "app/CMainDlg.h"
 #include "fontdb/FontsDir.h"
 #include "platform/posix/Files.h"
+#include "../BenchFiles.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no .pcf.gz fonts in %s\n", fonts.c_str());
     return 1;
   }
-  platform::PrivateTempDir space;
+  bench::TempDir space;
   // The window's settings of a user are neither read nor written.
   setenv("XDG_CONFIG_HOME", space.path().c_str(), 1);
   if (!wxEntryStart(argc, argv)) {

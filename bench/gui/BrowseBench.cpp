@@ -16,6 +16,7 @@
 
 #include "app/CMainDlg.h"
 #include "platform/posix/Files.h"
+#include "../BenchFiles.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   wxTheApp->CallOnInit();
-  platform::PrivateTempDir space;
+  bench::TempDir space;
   const std::string files = space.path() + "files", dirs = space.path() + "dirs";
   const std::string fons = space.path() + "fons";
   mkdir(files.c_str(), 0755);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "alias/ServerAliasFile.h"
 #include "cli/Options.h"
 #include "convert/WinFontReader.h"
 #include "convert/Decompress.h"
@@ -13,6 +14,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
@@ -156,7 +158,7 @@ bool ImportSourceAliases(const std::string& destination, const Arguments& source
   std::vector<std::string> done;
   bool ok = true;
   for (const std::string& source : sources) {
-    const std::string file = SourceDirectoryOf(source) + "fonts.alias";
+    const std::string file = SourceDirectoryOf(source) + kStockAliasFile;
     if (std::find(done.begin(), done.end(), file) != done.end()) continue;
     done.push_back(file);
     if (platform::EntryAt(file) == platform::EntryKind::kNone) continue;

@@ -67,41 +67,37 @@ int RunList(const Arguments& args) {
 }
 
 int ImportAliases(const std::string& directory, const std::string& file) {
-  std::string text;
-  if (platform::IsDirectory(file) || !platform::ReadWholeFile(file, text)) {
-    Complain("glyphdesk-cli: " + file + ": cannot be read");
-    return kExitFailed;
+  const AliasImportRun run = ImportAliasFile(directory, file);
+  for (const AliasMessage& message : run.messages) Complain(FormatString(message.id, message.path.c_str()));
+  switch (run.result) {
+    case AliasImportResult::kUnreadable:
+      Complain("glyphdesk-cli: " + file + ": cannot be read");
+      return kExitFailed;
+    case AliasImportResult::kNoFonts:
+      Complain(StringText(ids::kNoFonts));
+      return kExitFailed;
+    case AliasImportResult::kDatabaseUnread:
+    case AliasImportResult::kDeclined:
+      return kExitFailed;
+    case AliasImportResult::kAliasFileReadOnly:
+      Complain(FormatString(ids::kAliasReadOnly, run.aliasPath.c_str()));
+      return kExitFailed;
+    default:
+      break;
   }
-  // Held from the reading of the alias file to the rename of the new one.
-  const fontdb::FontsDirLock lock(directory);
-  if (lock.busy()) {
+  // The lock was not to be had: nothing was read.
+  if (run.result == AliasImportResult::kSaveFailed && run.plan.additions.empty()) {
     Complain(StringText(ids::kAliasSaveError));
     return kExitFailed;
   }
-  FontsDatabase db;
-  const std::vector<AliasMessage> messages = LoadFontsDatabase(db, directory);
-  for (const AliasMessage& message : messages) Complain(FormatString(message.id, message.path.c_str()));
-  if (db.fontCount < 1) {
-    Complain(StringText(ids::kNoFonts));
+  ReportImport(run.plan, file, run.aliasPath);
+  if (run.result == AliasImportResult::kAddFailed) {
+    const int id = AliasMessageId(run.addResult);
+    Complain(id ? std::string(StringText(id))
+                : "glyphdesk-cli: " + file + ": " + AliasProblemText(run.addResult));
     return kExitFailed;
   }
-  // An alias file that was not read whole is not rewritten from what was.
-  if (!messages.empty()) return kExitFailed;
-  const std::string aliasPath = AliasFilePath(directory);
-  const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfDatabase(db));
-  if (!plan.additions.empty() && platform::IsReadOnlyFile(aliasPath) == 1) {
-    Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));
-    return kExitFailed;
-  }
-  ReportImport(plan, file, aliasPath);
-  if (plan.additions.empty()) return kExitOk;
-  const AliasResult added = AddImportedAliases(db, plan.additions);
-  if (added != AliasResult::kDone) {
-    const int id = AliasMessageId(added);
-    Complain(id ? std::string(StringText(id)) : "glyphdesk-cli: " + file + ": " + AliasProblemText(added));
-    return kExitFailed;
-  }
-  if (WriteAliasFile(db, directory) != AliasResult::kDone) {
+  if (run.result == AliasImportResult::kSaveFailed) {
     Complain(StringText(ids::kAliasSaveError));
     return kExitFailed;
   }

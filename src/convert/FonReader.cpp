@@ -20,24 +20,31 @@ class File {
       size_ = size > 0 ? uint64_t(size) : 0;
     }
   }
+  // The file's bytes read already; bytes must outlive this object.
+  explicit File(const std::string* bytes) : file_(nullptr), bytes_(bytes), size_(bytes->size()) {}
   ~File() {
     if (file_) fclose(file_);
   }
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || bytes_ != nullptr; }
   uint64_t size() const { return size_; }
 
   // Reads size bytes at offset; false when they are not all in the file.
   bool Read(uint64_t offset, void* out, uint64_t size) {
     if (offset > size_ || size > size_ - offset) return false;
+    if (bytes_) {
+      if (size != 0) memcpy(out, bytes_->data() + offset, size_t(size));
+      return true;
+    }
     if (fseek(file_, long(offset), SEEK_SET) != 0) return false;
     return fread(out, 1, size_t(size), file_) == size;
   }
 
  private:
   FILE* file_;
+  const std::string* bytes_ = nullptr;
   uint64_t size_ = 0;
 };
 
@@ -101,8 +108,12 @@ int FindInfoResource(File& file, uint64_t& offset, uint64_t& length) {
 FonInfoResource::FonInfoResource() = default;
 FonInfoResource::~FonInfoResource() = default;
 
-int FonInfoResource::Open(const std::string& path) {
-  file_ = std::make_unique<File>(path);
+int FonInfoResource::Open(const std::string& path) { return Open(std::make_unique<File>(path)); }
+
+int FonInfoResource::OpenBytes(const std::string& bytes) { return Open(std::make_unique<File>(&bytes)); }
+
+int FonInfoResource::Open(std::unique_ptr<fon::File> file) {
+  file_ = std::move(file);
   offset_ = length_ = 0;
   if (!file_->is_open()) return BadFontName;
   uint64_t offset = 0, length = 0;
@@ -136,10 +147,11 @@ int ReadFonInfo(const std::string& path, std::vector<uint8_t>& block) {
   }
 }
 
-int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& fonts) {
+namespace {
+
+int ReadFontResources(File& file, std::vector<FonFontResource>& fonts) {
   using namespace fon::restab;
   fonts.clear();
-  File file(path);
   if (!file.is_open()) return BadFontName;
   uint64_t at;
   if (!FindResourceTable(file, at)) return BadFontFormat;
@@ -175,4 +187,16 @@ int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& 
       fonts.push_back(std::move(font));
     }
   }
+}
+
+}  // namespace
+
+int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& fonts) {
+  File file(path);
+  return ReadFontResources(file, fonts);
+}
+
+int ReadFonFontResourcesOf(const std::string& bytes, std::vector<FonFontResource>& fonts) {
+  File file(&bytes);
+  return ReadFontResources(file, fonts);
 }

@@ -37,6 +37,8 @@ class FonInfoResource {
 
   // Finds the resource; the statuses of ReadFonInfo. Throws std::bad_alloc.
   int Open(const std::string& path);
+  // The same in a file's bytes, read already; bytes must outlive this.
+  int OpenBytes(const std::string& bytes);
   // Its length, as ReadFonInfo's block would have it.
   uint64_t size() const { return length_; }
   // Reads length bytes at offset of the resource into part; false, and
@@ -45,6 +47,8 @@ class FonInfoResource {
   bool Read(uint64_t offset, uint64_t length, std::vector<uint8_t>& part);
 
  private:
+  int Open(std::unique_ptr<fon::File> file);
+
   std::unique_ptr<fon::File> file_;
   uint64_t offset_ = 0, length_ = 0;
 };
@@ -59,3 +63,5 @@ struct FonFontResource {
 // Returns Successful, BadFontName or BadFontFormat (also for a resource
 // outside the file).
 int ReadFonFontResources(const std::string& path, std::vector<FonFontResource>& fonts);
+// The same in a file's bytes, read already (BadFontName is not returned).
+int ReadFonFontResourcesOf(const std::string& bytes, std::vector<FonFontResource>& fonts);

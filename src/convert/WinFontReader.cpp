@@ -46,6 +46,21 @@ int ReadResources(const std::string& path, WindowsFontKind kind,
   return Successful;
 }
 
+// The same from the file's bytes, read already.
+int ReadResourcesOf(const std::string& bytes, WindowsFontKind kind,
+                    std::vector<std::vector<uint8_t>>& resources) {
+  if (kind == WindowsFontKind::kFnt) {
+    if (bytes.size() > kMaxFntFileSize) return BadFontFormat;
+    resources.emplace_back(bytes.begin(), bytes.end());
+    return Successful;
+  }
+  std::vector<FonFontResource> fonts;
+  const int status = ReadFonFontResourcesOf(bytes, fonts);
+  if (status != Successful) return status;
+  for (FonFontResource& font : fonts) resources.push_back(std::move(font.bytes));
+  return Successful;
+}
+
 // X metrics are signed 16-bit numbers.
 constexpr int kMaxMetric = 0x7FFF;
 // Codes may share a cell, so the cells of a face can add up to far more
@@ -71,9 +86,11 @@ bool FaceReads(fon::FntFont& face, const std::vector<uint8_t>& bytes, uint64_t& 
   return faceBytes <= kMaxCellBytes;
 }
 
-int Read(const std::string& path, WindowsFontKind kind, WindowsFonts& out) {
+// The faces of the resources readResources gives.
+template <typename ReadResourcesInto>
+int Read(ReadResourcesInto readResources, WindowsFonts& out) {
   WindowsFonts fonts;
-  const int status = ReadResources(path, kind, fonts.resources);
+  const int status = readResources(fonts.resources);
   if (status != Successful) return status;
   if (fonts.resources.empty()) return BadFontFormat;
   if (fonts.resources.size() > kMaxWindowsFaces) return WindowsFontTooLarge;
@@ -86,15 +103,35 @@ int Read(const std::string& path, WindowsFontKind kind, WindowsFonts& out) {
   return Successful;
 }
 
-}  // namespace
-
-int ReadWindowsFonts(const std::string& path, WindowsFontKind kind, WindowsFonts& fonts) {
+template <typename ReadResourcesInto>
+int ReadFaces(ReadResourcesInto readResources, WindowsFonts& fonts) {
   fonts = WindowsFonts();
   try {
-    return Read(path, kind, fonts);
+    return Read(readResources, fonts);
   } catch (const std::bad_alloc&) {
     fonts = WindowsFonts();
     return AllocError;
+  }
+}
+
+}  // namespace
+
+int ReadWindowsFonts(const std::string& path, WindowsFontKind kind, WindowsFonts& fonts) {
+  return ReadFaces([&](std::vector<std::vector<uint8_t>>& r) { return ReadResources(path, kind, r); },
+                   fonts);
+}
+
+int ReadWindowsFontsOf(const std::string& bytes, WindowsFontKind kind, WindowsFonts& fonts) {
+  return ReadFaces([&](std::vector<std::vector<uint8_t>>& r) { return ReadResourcesOf(bytes, kind, r); },
+                   fonts);
+}
+
+bool IsConvertedFonBytes(const std::string& bytes) {
+  try {
+    FonInfoResource resource;
+    return resource.OpenBytes(bytes) == Successful;
+  } catch (const std::bad_alloc&) {
+    return false;
   }
 }
 

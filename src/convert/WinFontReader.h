@@ -47,10 +47,14 @@ constexpr unsigned long long kMaxWindowsCellBytes = 16ull << 20;
 // WindowsFontTooLarge when the file is past its budget; AllocError. fonts
 // is empty on failure.
 int ReadWindowsFonts(const std::string& path, WindowsFontKind kind, WindowsFonts& fonts);
+// The same from the file's bytes, read already (BadFontName is not returned).
+int ReadWindowsFontsOf(const std::string& bytes, WindowsFontKind kind, WindowsFonts& fonts);
 
 // Whether the .FON file at path was written by this program: it holds the
 // "SNF2" resource that keeps the X font.
 bool IsConvertedFonFile(const std::string& path);
+// The same of a file's bytes, read already.
+bool IsConvertedFonBytes(const std::string& bytes);
 
 // Whether the file at path, of font file type type, is a Windows raster
 // font to convert as such: a .FNT file, or a .FON file that this program

@@ -245,10 +245,10 @@ std::vector<std::string> WindowsFaceStems(const std::string& stem,
   return names;
 }
 
-int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list) {
-  list = WindowsFaceList();
-  int status = ReadWindowsFonts(path, WindowsFontKindOf(type), list.fonts);
-  if (status != Successful) return status;
+namespace {
+
+// The stems of list's faces, read already from the file at path.
+int NameFaces(const std::string& path, WindowsFaceList& list) {
   const std::string base = platform::BaseName(path);
   const std::string stem = base.size() >= 4 ? base.substr(0, base.size() - 4) : std::string();
   try {
@@ -258,6 +258,21 @@ int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list
     return AllocError;
   }
   return Successful;
+}
+
+}  // namespace
+
+int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list) {
+  list = WindowsFaceList();
+  const int status = ReadWindowsFonts(path, WindowsFontKindOf(type), list.fonts);
+  return status == Successful ? NameFaces(path, list) : status;
+}
+
+int ReadWindowsFaceListOf(const std::string& path, const std::string& bytes, int type,
+                          WindowsFaceList& list) {
+  list = WindowsFaceList();
+  const int status = ReadWindowsFontsOf(bytes, WindowsFontKindOf(type), list.fonts);
+  return status == Successful ? NameFaces(path, list) : status;
 }
 
 int ReadWindowsFaceSources(const std::string& path, int type,

@@ -79,6 +79,9 @@ struct WindowsFaceList {
 // The faces of the file at path, as ReadWindowsFaceSources reads them:
 // Successful, or the statuses of ReadWindowsFonts; AllocError.
 int ReadWindowsFaceList(const std::string& path, int type, WindowsFaceList& list);
+// The same from the bytes of the file at path, read already.
+int ReadWindowsFaceListOf(const std::string& path, const std::string& bytes, int type,
+                          WindowsFaceList& list);
 
 // Every face of the Windows raster font file at path, of font file type
 // type (.fon or .fnt), named from the file's base name without its last

@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
-#include "convert/XFontLib.h"
+#include "fontdb/ServerReading.h"
 #include "fontdb/FontNamePattern.h"
+#include "fontdb/FontsDirLock.h"
+#include "platform/posix/Files.h"
 
 namespace {
 
-std::string ServerName(const std::string& name) { return xfont::Lowered(name.substr(0, name.find('\0'))); }
+using server_reading::ServerLowered;
 
 std::string Unquoted(const std::string& s) {
   return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
@@ -57,7 +60,7 @@ std::string NameProblem(AliasResult result) {
 std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<std::string>& namesTaken) {
   AliasResult result = CheckAliasName(trial, alias.name, std::string(), alias.target);
   if (result != AliasResult::kDone) return NameProblem(result);
-  const std::string key = ServerName(Unquoted(alias.name));
+  const std::string key = ServerLowered(Unquoted(alias.name));
   if (namesTaken.count(key))
     return "is taken: the directory has a font or an alias of that name already (the X server "
            "compares names without regard to letter case)";
@@ -70,15 +73,15 @@ std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<st
 }  // namespace
 
 bool ServerTakesName(const FontsDatabase& db, const std::string& name, const std::string& except) {
-  const std::string wanted = ServerName(Unquoted(name));
-  const std::string skipped = ServerName(Unquoted(except));
+  const std::string wanted = ServerLowered(Unquoted(name));
+  const std::string skipped = ServerLowered(Unquoted(except));
   for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases) {
-    const std::string taken = ServerName(pair.name);
+    const std::string taken = ServerLowered(pair.name);
     if (taken == wanted && (except.empty() || taken != skipped)) return true;
   }
   FontsDatabase copy = db;
   for (const std::string& file : FontFileNames(copy))
-    if (ServerName(FileNameAlias(file)) == wanted) return true;
+    if (ServerLowered(FileNameAlias(file)) == wanted) return true;
   return false;
 }
 
@@ -118,7 +121,7 @@ std::vector<Resolution> ResolveAliases(const std::vector<AliasPair>& aliases,
     size_t at = i;
     int depth = 0;
     while (!direct[at]) {
-      const auto next = latest.find(ServerName(aliases[at].target));
+      const auto next = latest.find(ServerLowered(aliases[at].target));
       if (next == latest.end() || !seen.insert(at).second) {
         depth = -1;
         break;
@@ -144,14 +147,14 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
   // definitions of its alias file.
   std::set<std::string> namesTaken;
   std::set<std::pair<std::string, std::string>> defined;
-  for (const std::string& font : FontsOfDatabase(db)) namesTaken.insert(ServerName(font));
+  for (const std::string& font : FontsOfDatabase(db)) namesTaken.insert(ServerLowered(font));
   for (const AliasPair& pair : ReadAliasText(db.aliasText, "fonts.ali").aliases) {
-    namesTaken.insert(ServerName(pair.name));
-    defined.insert({ServerName(pair.name), ServerName(pair.target)});
+    namesTaken.insert(ServerLowered(pair.name));
+    defined.insert({ServerLowered(pair.name), ServerLowered(pair.target)});
   }
   // The later of two definitions is the one the server keeps.
   std::map<std::string, size_t> latest;
-  for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerName(reading.aliases[i].name)] = i;
+  for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerLowered(reading.aliases[i].name)] = i;
   const std::vector<Resolution> resolved = ResolveAliases(reading.aliases, latest, fonts);
   int deepest = -1;
   for (const Resolution& r : resolved) deepest = std::max(deepest, r.depth);
@@ -171,8 +174,8 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
                                        "of fonts.ali may hold"});
         continue;
       }
-      const std::string key = ServerName(pair.name);
-      if (defined.count({key, ServerName(pair.target)})) {
+      const std::string key = ServerLowered(pair.name);
+      if (defined.count({key, ServerLowered(pair.target)})) {
         ++plan.alreadyThere;
         carried[i] = true;
         continue;
@@ -213,4 +216,72 @@ AliasResult AddImportedAliases(FontsDatabase& db, const std::vector<ImportedAlia
   }
   db = std::move(trial);
   return AliasResult::kDone;
+}
+
+namespace {
+
+// The plan for db: for files when given, else for every font of db.
+AliasImportPlan PlanFor(const FontsDatabase& db, const std::string& text, const std::string& file,
+                        const std::vector<std::string>* files) {
+  return PlanAliasImport(db, text, file, files ? FontsOfFiles(db, *files) : FontsOfDatabase(db));
+}
+
+}  // namespace
+
+AliasImportRun ImportAliasFile(const std::string& directory, const std::string& file,
+                               const std::vector<std::string>* files,
+                               const AliasImportConfirm& confirm) {
+  AliasImportRun run;
+  run.aliasPath = AliasFilePath(directory);
+  std::string text;
+  if (platform::IsDirectory(file) || !platform::ReadWholeFile(file, text)) {
+    run.result = AliasImportResult::kUnreadable;
+    return run;
+  }
+  std::unique_ptr<fontdb::FontsDirLock> lock;
+  if (!confirm) {
+    lock = std::make_unique<fontdb::FontsDirLock>(directory);
+    if (lock->busy()) {
+      run.result = AliasImportResult::kSaveFailed;
+      return run;
+    }
+  }
+  FontsDatabase db;
+  run.messages = LoadFontsDatabase(db, directory);
+  if (db.fontCount < 1) {
+    run.result = AliasImportResult::kNoFonts;
+    return run;
+  }
+  // An alias file that was not read whole is not rewritten from what was.
+  if (!run.messages.empty()) {
+    run.result = AliasImportResult::kDatabaseUnread;
+    return run;
+  }
+  run.plan = PlanFor(db, text, file, files);
+  if (run.plan.additions.empty()) return run;
+  if (confirm && !confirm(run.plan)) {
+    run.result = AliasImportResult::kDeclined;
+    return run;
+  }
+  if (platform::IsReadOnlyFile(run.aliasPath) == 1) {
+    run.result = AliasImportResult::kAliasFileReadOnly;
+    return run;
+  }
+  if (confirm) {
+    lock = std::make_unique<fontdb::FontsDirLock>(directory);
+    db = FontsDatabase();
+    if (lock->busy() || !LoadFontsDatabase(db, directory).empty()) {
+      run.result = AliasImportResult::kSaveFailed;
+      return run;
+    }
+    run.plan = PlanFor(db, text, file, files);
+  }
+  run.addResult = AddImportedAliases(db, run.plan.additions);
+  if (run.addResult != AliasResult::kDone) {
+    run.result = AliasImportResult::kAddFailed;
+    return run;
+  }
+  run.result = WriteAliasFile(db, directory) == AliasResult::kDone ? AliasImportResult::kImported
+                                                                    : AliasImportResult::kSaveFailed;
+  return run;
 }

@@ -15,9 +15,11 @@
 // taken. A file-name alias of FILE_NAMES_ALIASES takes no name: the server
 // lets an alias file's definition of that name stand over it.
 //
-// Nothing here reads or writes a file or shows a message.
+// ImportAliasFile reads the file and writes the alias file; nothing here
+// shows a message.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,3 +83,40 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
 // Adds additions to db's alias text, in order, with AddAlias. kDone, or the
 // first failure with db as it was (nothing added).
 AliasResult AddImportedAliases(FontsDatabase& db, const std::vector<ImportedAlias>& additions);
+
+// How an import of an alias file ended.
+enum class AliasImportResult {
+  kImported,           // the additions are in the directory's alias file
+  kNothingToAdd,       // no alias of the file is to be added (the plan says why)
+  kUnreadable,         // the alias file to import cannot be read
+  kDatabaseUnread,     // the directory's files were not read whole (messages)
+  kNoFonts,            // the directory's fonts.dir lists no font
+  kDeclined,           // the user said no
+  kAliasFileReadOnly,  // the directory's alias file is read-only
+  kAddFailed,          // an addition failed (addResult)
+  kSaveFailed,         // the directory was locked by another process, or the
+                       // alias file could not be written
+};
+
+// What an import did.
+struct AliasImportRun {
+  AliasImportResult result = AliasImportResult::kNothingToAdd;
+  AliasImportPlan plan;               // what was planned (and done, when kImported)
+  std::vector<AliasMessage> messages; // the directory's files that could not be read whole
+  AliasResult addResult = AliasResult::kDone;  // with kAddFailed
+  std::string aliasPath;              // the directory's alias file
+};
+
+// Asked with the plan before anything is written; false declines.
+using AliasImportConfirm = std::function<bool(const AliasImportPlan&)>;
+
+// Imports the aliases of the alias file file into directory's alias file:
+// for the fonts of files (FONTS.DIR file names) when given, else for every
+// font of the directory. Without confirm the directory's lock is held from
+// the reading of its files to the writing of the new alias file. With
+// confirm the plan is made first and shown; once confirmed it is made
+// again under the lock on the files as they are then, since another writer
+// may have changed them while the user was asked.
+AliasImportRun ImportAliasFile(const std::string& directory, const std::string& file,
+                               const std::vector<std::string>* files = nullptr,
+                               const AliasImportConfirm& confirm = nullptr);

@@ -11,11 +11,15 @@ bool ConvertsAsWindowsFont(const std::string& source, int type) {
   return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonFile(source));
 }
 
+bool ConvertsAsWindowsFontBytes(const std::string& bytes, int type) {
+  return IsWindowsFontType(type) && !(type == kTypeFon && IsConvertedFonBytes(bytes));
+}
+
 ConvertedSource ConvertWindowsFontSource(const platform::Directory& destination, const std::string& source,
-                                         int type, const ReplacePolicy& mayReplace,
-                                         const StopRequest& stopped) {
+                                         const std::string& bytes, int type,
+                                         const ReplacePolicy& mayReplace, const StopRequest& stopped) {
   WindowsFaceList faces;
-  const int status = ReadWindowsFaceList(source, type, faces);
+  const int status = ReadWindowsFaceListOf(source, bytes, type, faces);
   if (status != Successful) return FailedSource(ConvertedSource(), status);
   FaceSource each;
   each.count = faces.fonts.faces.size();

@@ -12,8 +12,10 @@
 // .fnt file, or a .fon file that this program did not write. A .fon file
 // of this program's own is converted as before (read as PCF, and refused).
 bool ConvertsAsWindowsFont(const std::string& source, int type);
+// The same of the source's bytes, read already.
+bool ConvertsAsWindowsFontBytes(const std::string& bytes, int type);
 
-// Converts every face of source into destination, whose index must exist,
+// Converts every face of source, whose bytes are read already, into destination, whose index must exist,
 // in the file's order, under the names WindowsFaceStems gives (with the
 // extension ".fon", made output names as ConvertedFileName makes them).
 // Where a face's output exists, mayReplace decides; a face it keeps is
@@ -30,5 +32,6 @@ bool ConvertsAsWindowsFont(const std::string& source, int type);
 // nothing) or of ConvertFontBytes, each face's BDF text converted from
 // memory.
 ConvertedSource ConvertWindowsFontSource(const platform::Directory& destination, const std::string& source,
-                                         int type, const ReplacePolicy& mayReplace,
+                                         const std::string& bytes, int type,
+                                         const ReplacePolicy& mayReplace,
                                          const StopRequest& stopped = nullptr);

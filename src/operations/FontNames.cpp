@@ -6,7 +6,8 @@
 #include <tuple>
 
 #include "alias/FontsDatabase.h"
-#include "convert/XFontLib.h"
+#include "alias/ServerAliasFile.h"
+#include "fontdb/ServerReading.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/TextScan.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-// The alias file the stock X font library reads, beside the program's own.
-constexpr char kStockAliasFile[] = "fonts.alias";
-
-std::string ServerName(const std::string& name) { return xfont::Lowered(name.substr(0, name.find('\0'))); }
+using server_reading::ServerLowered;
 
 // fonts.dir keeps the CR of a CR LF line end in a font name for the server;
 // the program writes its lines so and means the name without it.
@@ -46,10 +44,10 @@ void AddFirstRefusal(const std::vector<DirectoryProblem>& found, std::vector<Dir
 // Only the later of two definitions of one alias counts.
 void AddAliases(const AliasFileReading& reading, std::vector<FontNameEntry>& names) {
   std::map<std::string, size_t> latest;
-  for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerName(reading.aliases[i].name)] = i;
+  for (size_t i = 0; i < reading.aliases.size(); ++i) latest[ServerLowered(reading.aliases[i].name)] = i;
   for (size_t i = 0; i < reading.aliases.size(); ++i) {
-    const std::string name = ServerName(reading.aliases[i].name);
-    if (latest[name] == i) names.push_back({name, std::string(), ServerName(reading.aliases[i].target)});
+    const std::string name = ServerLowered(reading.aliases[i].name);
+    if (latest[name] == i) names.push_back({name, std::string(), ServerLowered(reading.aliases[i].target)});
   }
 }
 
@@ -93,7 +91,7 @@ DirectoryFontNames ReadDirectoryFontNames(const std::string& directory) {
     fonts = ReadFontsDirText(text, index);
     AddFirstRefusal(fonts.problems, result.problems);
     for (const FontsDirEntry& entry : fonts.entries)
-      result.names.push_back({ServerName(WithoutTrailingBlanks(entry.fontName)), entry.fileName, std::string()});
+      result.names.push_back({ServerLowered(WithoutTrailingBlanks(entry.fontName)), entry.fileName, std::string()});
   }
   for (const std::string& path : {platform::ResolveCase(AliasFilePath(dir)), dir + kStockAliasFile}) {
     if (!ReadIfPresent(path, text, result.problems)) continue;
@@ -102,8 +100,8 @@ DirectoryFontNames ReadDirectoryFontNames(const std::string& directory) {
     AddFirstRefusal(reading.problems, result.problems);
     if (reading.fileNamesAliases)
       for (const FontsDirEntry& entry : fonts.entries)
-        result.names.push_back({ServerName(FileNameAliasOfFontFile(entry.fileName)), std::string(),
-                                ServerName(WithoutTrailingBlanks(entry.fontName))});
+        result.names.push_back({ServerLowered(FileNameAliasOfFontFile(entry.fileName)), std::string(),
+                                ServerLowered(WithoutTrailingBlanks(entry.fontName))});
     AddAliases(reading, result.names);
   }
   return result;

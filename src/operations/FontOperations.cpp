@@ -217,12 +217,14 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
     out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   }
-  // Read first, so that what is no regular file is refused before the
-  // Windows font reader opens it. Its faces are put in place at once, after
-  // the fonts before them.
-  if (inWorker ? answer.windowsFont : ConvertsAsWindowsFont(source, type)) {
+  // Read once: what is no regular file is refused here, and the Windows
+  // font reader works on the bytes read (a worker's answer says what the
+  // source is; its bytes are read here then). Its faces are put in place at
+  // once, after the fonts before them.
+  if (inWorker ? answer.windowsFont : ConvertsAsWindowsFontBytes(bytes, type)) {
+    if (inWorker && !ReadSourceInto(source, type, bytes, readType, out)) return out;
     CommitPending();
-    return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
+    return ConvertWindowsFontSource(directory_, source, bytes, type, mayReplace, stopped);
   }
   if (IsFaceFontType(type)) {
     CommitPending();
@@ -438,36 +440,6 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
     SetStatus(out, committed.status);
     out.resultNames.clear();
   }
-  return out;
-}
-
-DeleteResult DeleteFontFile(const std::string& destination, const std::string& name) {
-  return DeleteFontFiles(destination, {name}).result;
-}
-
-DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names) {
-  const std::string directory = platform::WithSlash(destination);
-  DeleteOutcome out;
-  // Held from the first removal to the index's rewrite: a deletion stopped
-  // while it waits has removed nothing, and no other writer sees the files
-  // gone and their lines still there.
-  const platform::Directory dir(directory);
-  const fontdb::FontsDirLock lock(dir);
-  if (!dir.ok() || lock.busy()) {
-    out.result = DeleteResult::kFileKept;
-    return out;
-  }
-  std::vector<std::string> removed;
-  for (size_t i = names.size(); i-- > 0;) {
-    if (!platform::RemoveFileAt(dir, names[i])) {
-      out.result = DeleteResult::kFileKept;
-      break;
-    }
-    removed.push_back(names[i]);
-  }
-  out.deleted = removed.size();
-  if (!removed.empty() && RemoveFontsDirEntries(dir, removed) == 0)
-    out.result = DeleteResult::kIndexNotFixed;
   return out;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The rules of Convert, Delete and Build FONTS.DIR that the main window and
+// The rules of Convert and Build FONTS.DIR that the main window and
 // the command-line tool share. Each front end only shows or prints what
 // these return, with the string table's texts.
 #pragma once
@@ -251,32 +251,6 @@ class BatchConversion {
   bool stopping_ = false;
   bool writeFailed_ = false;  // a font of the batch could not be written
 };
-
-// How the deletion of one .FON file ended.
-enum class DeleteResult {
-  kDeleted,        // the file and its index line are gone
-  kFileKept,       // the file could not be removed; nothing changed
-  kIndexNotFixed,  // the file is gone, but its index line could not be removed
-};
-
-// Deletes name, a .FON file of destination, and its line of the index.
-DeleteResult DeleteFontFile(const std::string& destination, const std::string& name);
-
-// How the deletion of several .FON files ended.
-struct DeleteOutcome {
-  DeleteResult result = DeleteResult::kDeleted;  // kDeleted when every file and line is gone
-  size_t deleted = 0;  // the files removed, from the last name on
-};
-
-// Deletes names, .FON files of destination, from the last name to the
-// first, then removes their index lines in one rewrite of the index. When a
-// file cannot be removed, the deletion stops there (kFileKept), and the
-// lines of the files removed before it still leave the index; kIndexNotFixed
-// when the index could not be rewritten (the files removed are gone, every
-// line is still there). The directory's lock is held from before the first
-// removal to the rewrite: kFileKept, nothing removed, when another process
-// held it for the whole wait.
-DeleteOutcome DeleteFontFiles(const std::string& destination, const std::vector<std::string>& names);
 
 // How a rebuild of the index from the FON Files list ended.
 struct BuildOutcome {

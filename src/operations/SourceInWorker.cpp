@@ -96,7 +96,7 @@ std::string AnswerSourceRequest(const platform::Directory& destination, const st
   answer.read = ReadSourceFont(source, type, bytes, answer.readType, &directories);
   if (answer.read != SourceRead::kRead) return Encode(answer);
   answer.xServerRefuses = answer.readType != kTypeBdfFile && XServerRefusesPcf(bytes);
-  if (ConvertsAsWindowsFont(source, type)) {
+  if (ConvertsAsWindowsFontBytes(bytes, type)) {
     answer.windowsFont = true;
     return Encode(answer);
   }

@@ -18,6 +18,7 @@
 #include "convert/FontStatus.h"
 #include "convert/SourceFont.h"
 #include "operations/ConvertFont.h"
+#include "operations/DeleteFonts.h"
 #include "support/TestFiles.h"
 
 namespace {

@@ -8,12 +8,25 @@
 #include "platform/posix/Files.h"
 
 namespace testing_support {
+namespace {
+
+// path with its links resolved (after its letter case): the font library
+// opens the file itself.
+std::string ResolvedPath(const std::string& path) {
+  char* real = realpath(platform::ResolveCase(path).c_str(), nullptr);
+  if (!real) return path;
+  std::string out(real);
+  free(real);
+  return out;
+}
+
+}  // namespace
 
 LoadedXFont::LoadedXFont(const std::string& path, bool bdf) : bdf_(bdf) {
   font_ = static_cast<FontRec*>(calloc(1, sizeof(FontRec)));
   font_->refcnt = 1;
   font_->maxPrivate = -1;
-  FontFilePtr file = FontFileOpen(platform::ResolveLinks(path).c_str());
+  FontFilePtr file = FontFileOpen(ResolvedPath(path).c_str());
   if (!file) return;
   status_ = bdf ? bdfReadFont(font_, file, 1, 1, 1, 1) : pcfReadFont(font_, file, 1, 1, 1, 1);
   FontFileClose(file);

@@ -22,6 +22,7 @@
 #include "fontdb/FontsDir.h"
 #include "fontdb/gui/BuildCommand.h"
 #include "operations/ConvertFont.h"
+#include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
@@ -329,7 +330,6 @@ void DeleteCommand::OnDelete() {
   const std::vector<int> selected = fonts->SelectedIndexes();
   if (selected.empty()) return;
   wxWindow* owner = &parts_.owner;
-  int answer = IDYES;
   const std::string destination = platform::WithSlash(parts_.destination.directory());
   if (IndexRefusesWrites(destination)) {
     ShowMessage(owner, IndexRefusalText(destination, ids::kDeleteReadOnlyFontsDir), MB_ICONWARNING);
@@ -338,17 +338,13 @@ void DeleteCommand::OnDelete() {
   const bool several = selected.size() >= 2;
   // By name, from the last selected to the first: the list may be read
   // again while a question is open (the window is used again after it), and
-  // an index would then name another file.
+  // an index would then name another file. The files removed leave the
+  // index in one rewrite at the end, also when the command stops early.
   std::vector<std::string> names;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) names.push_back(fonts->Name(*it));
   const int total = int(names.size());
 
-  int deleted = 0;
-  bool diskError = false;
-  // The files removed so far: their lines leave the index in one rewrite
-  // at the end, also when the command stops early, so that a file removed
-  // never keeps its line and one kept never loses it.
-  std::vector<std::string> removed;
+  DeleteOutcome outcome;
   {
     wxWindowDisabler batch;
     CWaitCursor wait;
@@ -359,32 +355,32 @@ void DeleteCommand::OnDelete() {
                        DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
                        total, owner, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     RepaintClock clock;
-    for (int i = 0; i < total; ++i) {
-      if (progress && progress->WasCancelled()) break;
-      const std::string& name = names[size_t(i)];
+    DeleteCallbacks callbacks;
+    callbacks.proceed = [&](size_t i, const std::string& name) {
+      if (i > 0 && clock.Due()) {
+        RepaintDuringBatch(parts_.owner);
+        const std::string text = FormatString(ids::kBatchProgress, int(i), total, name.c_str());
+        if (progress && !progress->Update(int(i), DisplayText(text))) return false;
+      }
+      if (progress && progress->WasCancelled()) return false;
       parts_.context.resultName = name;
-      if (answer != IDOK) {
-        answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, owner);
-        RepaintDuringBatch(parts_.owner);
-        if (answer == IDCANCEL) break;
+      return true;
+    };
+    callbacks.ask = [&](const std::string& name) {
+      const int answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, owner);
+      RepaintDuringBatch(parts_.owner);
+      switch (answer) {
+        case IDOK: return DeleteAnswer::kDeleteAll;
+        case IDNO: return DeleteAnswer::kKeep;
+        case IDCANCEL: return DeleteAnswer::kStop;
+        default: return DeleteAnswer::kDelete;
       }
-      if (answer != IDNO) {
-        if (!platform::RemoveFile(destination + name)) {
-          diskError = true;
-          break;
-        }
-        removed.push_back(name);
-        fonts->Delete(fonts->Find(name));
-        ++deleted;
-      }
-      if (i + 1 < total && clock.Due()) {
-        RepaintDuringBatch(parts_.owner);
-        const std::string text = FormatString(ids::kBatchProgress, i + 1, total, names[size_t(i) + 1].c_str());
-        if (progress && !progress->Update(i + 1, DisplayText(text))) break;
-      }
-    }
+    };
+    callbacks.removed = [&](const std::string& name) { fonts->Delete(fonts->Find(name)); };
+    outcome = DeleteFonts(destination, names, callbacks);
   }
-  if (!removed.empty() && RemoveFontsDirEntries(destination, removed) == 0) diskError = true;
+  const bool diskError = outcome.result != DeleteResult::kDeleted;
+  const int deleted = int(outcome.deleted);
   if (diskError)
     ShowMessage(owner, StringText(ids::kDeleteDiskError), MB_ICONINFORMATION);
   else

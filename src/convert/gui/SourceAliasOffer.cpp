@@ -10,18 +10,14 @@
 #include <algorithm>
 
 #include "alias/FontsDatabase.h"
+#include "alias/ServerAliasFile.h"
 #include "alias/gui/ReconfigureServer.h"
-#include "fontdb/FontsDirLock.h"
 #include "operations/AliasImport.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/Framework.h"
 #include "res/StringTable.h"
 
 namespace {
-
-// The alias file the stock X font library reads, as source directories of
-// X fonts have it.
-constexpr char kSourceAliasFile[] = "fonts.alias";
 
 // The room the window manager's frame takes around the client area.
 constexpr int kFrameAllowance = 64;
@@ -47,53 +43,36 @@ std::string WithoutSlash(const std::string& directory) {
   return directory;
 }
 
-// The import planned again on the alias file as it is, under the
-// directory lock, and written: another writer may have changed the file
-// while the user was asked. False when it cannot be read whole, the
-// aliases added or the file written.
-bool AddUnderTheLock(const std::string& destination, const std::string& text,
-                     const std::string& file, const std::vector<std::string>& converted) {
-  const fontdb::FontsDirLock lock(destination);
-  if (lock.busy()) return false;
-  FontsDatabase db;
-  if (!LoadFontsDatabase(db, destination).empty()) return false;
-  const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfFiles(db, converted));
-  return AddImportedAliases(db, plan.additions) == AliasResult::kDone &&
-         WriteAliasFile(db, destination) == AliasResult::kDone;
-}
-
 }  // namespace
 
 bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::string& destination,
                         const std::vector<std::string>& converted) {
-  const std::string file = source + kSourceAliasFile;
-  std::string text;
-  if (converted.empty() || platform::EntryAt(file) == platform::EntryKind::kNone ||
-      platform::IsDirectory(file) || !platform::ReadWholeFile(file, text))
-    return false;
-  FontsDatabase db;
-  if (!LoadFontsDatabase(db, destination).empty()) return false;
-  const AliasImportPlan plan = PlanAliasImport(db, text, file, FontsOfFiles(db, converted));
-  if (plan.additions.empty()) return false;
-
+  const std::string file = source + kStockAliasFile;
+  if (converted.empty() || platform::EntryAt(file) == platform::EntryKind::kNone) return false;
   const std::string title = StringText(ids::kTitle);
-  std::vector<std::string> left;
-  for (const SkippedAlias& skipped : plan.skipped) left.push_back(skipped.alias.name);
-  AliasOfferDialog offer(owner,
-                         FormatString(ids::kAliasOfferQuestion, int(plan.additions.size())),
-                         AliasLines(plan), StringText(ids::kAliasOfferLeftOut), left);
-  if (offer.ShowModal() != wxID_YES) return false;
-  const std::string aliasPath = AliasFilePath(destination);
-  if (platform::IsReadOnlyFile(aliasPath) == 1) {
-    AppMessageBox(owner, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), title, MB_OK | MB_ICONWARNING);
-    return false;
+  const auto offer = [&](const AliasImportPlan& plan) {
+    std::vector<std::string> left;
+    for (const SkippedAlias& skipped : plan.skipped) left.push_back(skipped.alias.name);
+    AliasOfferDialog dialog(owner, FormatString(ids::kAliasOfferQuestion, int(plan.additions.size())),
+                            AliasLines(plan), StringText(ids::kAliasOfferLeftOut), left);
+    return dialog.ShowModal() == wxID_YES;
+  };
+  const AliasImportRun run = ImportAliasFile(destination, file, &converted, offer);
+  switch (run.result) {
+    case AliasImportResult::kImported:
+      ReconfigureXServer(WithoutSlash(destination));
+      return true;
+    case AliasImportResult::kAliasFileReadOnly:
+      AppMessageBox(owner, FormatString(ids::kAliasReadOnly, run.aliasPath.c_str()), title,
+                    MB_OK | MB_ICONWARNING);
+      return false;
+    case AliasImportResult::kAddFailed:
+    case AliasImportResult::kSaveFailed:
+      AppMessageBox(owner, StringText(ids::kAliasSaveError), title, MB_OK | MB_ICONINFORMATION);
+      return false;
+    default:
+      return false;
   }
-  if (!AddUnderTheLock(destination, text, file, converted)) {
-    AppMessageBox(owner, StringText(ids::kAliasSaveError), title, MB_OK | MB_ICONINFORMATION);
-    return false;
-  }
-  ReconfigureXServer(WithoutSlash(destination));
-  return true;
 }
 
 AliasOfferDialog::AliasOfferDialog(wxWindow* parent, const std::string& question,

@@ -26,10 +26,6 @@ constexpr uint32_t kWatchEnds = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_
 // a few; each costs a watch of the user's limited number.
 constexpr size_t kMaxIndexes = 8;
 
-unsigned char FoldedByte(unsigned char u) {
-  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
-}
-
 // File systems whose every change the kernel notifies, made on this
 // machine as they all are: local disks and memory. A network file system
 // changed from another machine notifies nothing, and a user-space one

@@ -68,5 +68,9 @@ class DirectoryListing {
 // they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
 // are one with their lower-case letters.
 std::string CaseFolded(const std::string& name);
+// The same rule for one byte.
+inline unsigned char FoldedByte(unsigned char u) {
+  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
+}
 
 }  // namespace platform

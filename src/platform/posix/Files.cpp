@@ -64,30 +64,6 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-void RemoveTree(const std::string& path) {
-  DIR* dir = opendir(path.c_str());
-  if (dir) {
-    while (dirent* entry = readdir(dir)) {
-      if (!strcmp(entry->d_name, ".") || !strcmp(entry->d_name, "..")) continue;
-      std::string child = path + "/" + entry->d_name;
-      struct stat st;
-      if (lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        RemoveTree(child);
-      else
-        unlink(child.c_str());
-    }
-    closedir(dir);
-  }
-  rmdir(path.c_str());
-}
-
-// The program's letter case rule, the one its names are lowered by before
-// they go into FONTS.DIR: A-Z and the Latin-1 capitals (0xC0-0xDE but 0xD7)
-// are one with their lower-case letters.
-unsigned char FoldedByte(unsigned char u) {
-  return (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 0x20 : u;
-}
-
 // Whether name folds to folded, without building its folded copy: a
 // directory scan compares every entry.
 bool FoldsTo(const char* name, const std::string& folded) {
@@ -838,16 +814,6 @@ void PendingFile::Discard() {
   }
 }
 
-PrivateTempDir::PrivateTempDir() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = WithSlash(base && *base ? base : "/tmp") + "glyphdesk-XXXXXX";
-  if (mkdtemp(&pattern[0])) path_ = pattern + "/";
-}
-
-PrivateTempDir::~PrivateTempDir() {
-  if (!path_.empty()) RemoveTree(path_.substr(0, path_.size() - 1));
-}
-
 bool ListFiles(const std::string& directory, std::vector<std::string>& names) {
   names.clear();
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
@@ -903,14 +869,6 @@ bool HasSubdirectory(const std::string& directory) {
 std::string CurrentDirectory() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
-std::string ResolveLinks(const std::string& path) {
-  char* real = realpath(ResolveCase(path).c_str(), nullptr);
-  if (!real) return path;
-  std::string out(real);
-  free(real);
-  return out;
 }
 
 std::string WithSlash(const std::string& directory) {

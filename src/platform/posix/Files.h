@@ -283,22 +283,6 @@ class PendingFile {
 std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
                             const std::vector<std::string>& names);
 
-// A private directory made with mkdtemp in the temporary directory
-// ($TMPDIR, else /tmp), removed with everything in it by the destructor.
-class PrivateTempDir {
- public:
-  PrivateTempDir();
-  ~PrivateTempDir();
-  PrivateTempDir(const PrivateTempDir&) = delete;
-  PrivateTempDir& operator=(const PrivateTempDir&) = delete;
-
-  // The directory, ending in '/'; empty when it could not be made.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 // The names of the regular files of a directory (no subdirectories, no
 // names beginning with '.'), in directory order. False when the directory
 // cannot be read.
@@ -314,9 +298,6 @@ bool HasSubdirectory(const std::string& directory);
 
 // The process's current directory; empty when it cannot be had.
 std::string CurrentDirectory();
-
-// path with its symbolic links resolved; path itself when that fails.
-std::string ResolveLinks(const std::string& path);
 
 // directory with a '/' appended unless it already ends with one; an empty
 // directory (the current one) stays empty, so that a name appended to it is
