@@ -7,14 +7,11 @@
 
 #include "convert/XFontLib.h"
 #include "fontdb/FontNamePattern.h"
+#include "fontdb/TextScan.h"
 
 namespace {
 
 std::string ServerName(const std::string& name) { return xfont::Lowered(name.substr(0, name.find('\0'))); }
-
-std::string Unquoted(const std::string& s) {
-  return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
-}
 
 // A field as the alias file stores it: the server takes the quotes off
 // again.
@@ -183,7 +180,7 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
         continue;
       }
       if (depth > 0 && !carried[resolved[i].through]) {
-        plan.skipped.push_back({alias, "names the alias " + reading.aliases[resolved[i].through].name +
+        plan.skipped.push_back({alias, "names the alias " + PrintableName(reading.aliases[resolved[i].through].name) +
                                            " of line " +
                                            std::to_string(reading.aliases[resolved[i].through].line) +
                                            ", which is not added"});
