@@ -1,25 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The same bytes given to both decoders of compressed sources, as a .Z file
-// and as a .gz file.
-#include <unistd.h>
-
+// The same bytes given to both decoders of compressed sources, as a .Z
+// stream and as a .gz stream, with the limit a conversion reads under.
 #include <cstdint>
 #include <string>
 
-#include "FuzzFiles.h"
 #include "convert/Decompress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string directory = fuzzing::ScratchDirectory();
-  const std::string source = directory + "input";
-  const std::string target = directory + "output";
-  fuzzing::WriteWhole(source, data, size);
-  // The decoders make the target new; a leftover from the last input would
-  // turn every run into a refusal.
-  unlink(target.c_str());
-  DecompressFile(source, target);
-  unlink(target.c_str());
-  GunzipFile(source, target);
-  unlink(target.c_str());
+  const std::string in(reinterpret_cast<const char*>(data), size);
+  std::string out;
+  DecompressBytes(in, kMaxFontFileBytes, out);
+  GunzipBytes(in, kMaxFontFileBytes, out);
   return 0;
 }

@@ -3,7 +3,11 @@
 // folders include no toolkit, X11 or window header, an engine folder
 // includes only folders below it, and no two folders include each other
 // through any chain of includes. The platform layer includes only itself
-// and the resources.
+// and the resources; the system's own headers (the calls the kernel
+// answers) belong to platform/posix alone among the engine folders. No
+// folder defines members of a class another folder
+// declares: such a definition calls back into the folder of the class,
+// against the direction of the includes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +81,16 @@ bool IsWindowHeader(const Include& inc) {
   return !IsEngine(FolderOf(inc.header));
 }
 
+// A header of the system's calls: POSIX's and Linux's, beyond the C and C++
+// libraries.
+bool IsSystemCallHeader(const Include& inc) {
+  if (inc.quoted) return false;
+  static const std::set<std::string> kHeaders = {"unistd.h", "fcntl.h", "dirent.h",
+                                                 "poll.h",   "pwd.h",   "grp.h"};
+  return kHeaders.count(inc.header) != 0 || inc.header.rfind("sys/", 0) == 0 ||
+         inc.header.rfind("linux/", 0) == 0;
+}
+
 // One cycle of the folder graph, as the folders along it, or empty.
 std::vector<std::string> FindCycle(const std::map<std::string, std::set<std::string>>& edges) {
   std::map<std::string, int> state;  // 1 on the current path, 2 done
@@ -104,14 +118,58 @@ std::vector<std::string> FindCycle(const std::map<std::string, std::set<std::str
   return cycle;
 }
 
+// The sources under src with the given extension, relative to src.
+std::vector<std::string> SourcesWith(const fs::path& src, const std::string& extension) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src))
+    if (entry.is_regular_file() && entry.path().extension() == extension)
+      out.push_back(fs::relative(entry.path(), src).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Definitions of members of a class that a header of another folder
+// declares (a class body, not a forward declaration), one line each.
+std::vector<std::string> ForeignMemberDefinitions(const fs::path& src) {
+  static const std::regex kClass(R"(^\s*(?:class|struct)\s+(\w+)\s*(?:final\s*)?[:{])");
+  static const std::regex kMember(R"(^[A-Za-z][^;(]*?\b(\w+)::~?\w+\()");
+  std::map<std::string, std::string> declaredIn;  // class -> folder
+  for (const std::string& header : SourcesWith(src, ".h")) {
+    std::ifstream in(src / header);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line))
+      if (std::regex_search(line, m, kClass)) declaredIn.emplace(m[1], FolderOf(header));
+  }
+  std::vector<std::string> faults;
+  for (const std::string& file : SourcesWith(src, ".cpp")) {
+    std::ifstream in(src / file);
+    std::string line;
+    std::smatch m;
+    std::set<std::string> reported;
+    while (std::getline(in, line)) {
+      if (!std::regex_search(line, m, kMember)) continue;
+      const auto found = declaredIn.find(m[1]);
+      if (found == declaredIn.end() || found->second == FolderOf(file)) continue;
+      if (reported.insert(m[1]).second)
+        faults.push_back(file + " defines members of " + std::string(m[1]) + ", a class of " +
+                         found->second);
+    }
+  }
+  return faults;
+}
+
 // Every breach of the layers in the tree at src, one line each.
 std::vector<std::string> CheckLayers(const fs::path& src) {
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = ForeignMemberDefinitions(src);
   std::map<std::string, std::set<std::string>> edges;
   for (const Include& inc : ReadIncludes(src)) {
     const std::string from = FolderOf(inc.file);
     if (IsEngine(from) && IsWindowHeader(inc))
       faults.push_back(inc.file + " includes window header " + inc.header);
+    if (IsEngine(from) && from != "platform/posix" && IsSystemCallHeader(inc))
+      faults.push_back(inc.file + " includes system header " + inc.header +
+                       ": system calls go through platform/posix");
     if (!inc.quoted || !fs::exists(src / inc.header)) continue;
     const std::string to = FolderOf(inc.header);
     if (to == from) continue;
@@ -171,6 +229,13 @@ TEST(LayeringTest, FindsEveryKindOfBreach) {
        {{"fontdb/BuildFontsDir.h", ""},
         {"platform/wx/FileListBox.cpp", "#include \"fontdb/BuildFontsDir.h\"\n"}},
        "platform/wx/FileListBox.cpp includes fontdb/BuildFontsDir.h from above the platform layer"},
+      {"system call header in the engine",
+       {{"fontdb/FontsDir.cpp", "#include <sys/stat.h>\n"}},
+       "fontdb/FontsDir.cpp includes system header sys/stat.h"},
+      {"a command of a subsystem defined as a member of the main window",
+       {{"app/CMainDlg.h", "class CMainDlg : public CDialog {\n};\n"},
+        {"convert/gui/Commands.cpp", "void CMainDlg::OnConvert() {}\n"}},
+       "convert/gui/Commands.cpp defines members of CMainDlg, a class of app"},
       {"window folders including each other",
        {{"app/CMainDlg.h", "#include \"browse/Trees.h\"\n"},
         {"browse/Trees.h", "#include \"app/CMainDlg.h\"\n"}},
@@ -195,9 +260,14 @@ TEST(LayeringTest, AcceptsIncludesThatFollowTheLayers) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"res/StringTable.h", ""},
       {"convert/FonWriter.h", "#include <X11/fonts/fontstruct.h>\n#include <vector>\n"},
-      {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"},
+      {"convert/FonWriter.cpp", "#include \"convert/FonWriter.h\"\n#include \"res/StringTable.h\"\n"
+                                "#include <cstdio>\n#include <strings.h>\n"},
+      {"platform/posix/Files.cpp", "#include <fcntl.h>\n#include <sys/stat.h>\n"},
       {"convert/gui/CConfirmDlg.cpp", "#include <wx/dialog.h>\n#include \"convert/FonWriter.h\"\n"},
-      {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\n"},
+      {"app/CMainDlg.h", "#include \"convert/gui/CConfirmDlg.h\"\nclass CMainDlg {\n};\n"},
+      {"app/CMainDlg.cpp", "CMainDlg::CMainDlg() {}\nint CMainDlg::Run() { return 0; }\n"},
+      {"convert/gui/Confirm.cpp",
+       "class CMainDlg;\nint AskConfirmation(CMainDlg* owner) { return platform::Ask(); }\n"},
   };
   for (const auto& [path, text] : files) {
     fs::create_directories((fs::path(dir.path()) / path).parent_path());

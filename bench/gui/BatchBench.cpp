@@ -60,13 +60,16 @@ double ConvertWithWindow(const std::string& source, const std::string& destinati
   CMainDlg dialog;
   dialog.CreateFromTemplate();
   dialog.Show();
-  dialog.SetSourceDirectory(source);
-  dialog.SetDestinationDirectory(destination);
-  dialog.FillList(main_ids::kBdfList);
-  dialog.FillList(main_ids::kFonList);
+  dialog.sources().SetDirectory(source);
+  dialog.destination().SetDirectory(destination);
+  dialog.sources().FillList();
+  dialog.destination().FillList();
   dialog.Item<FileListBox>(main_ids::kBdfList)->SelectAll(true);
+  // The Convert button pressed, as a user presses it.
+  wxCommandEvent press(wxEVT_BUTTON, main_ids::kConvert);
+  press.SetEventObject(dialog.GetDlgItem(main_ids::kConvert));
   const auto start = std::chrono::steady_clock::now();
-  dialog.OnConvert();
+  dialog.GetEventHandler()->ProcessEvent(press);
   const double seconds = Seconds(start);
   dialog.Destroy();
   wxTheApp->ProcessPendingEvents();

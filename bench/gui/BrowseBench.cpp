@@ -71,26 +71,26 @@ int main(int argc, char** argv) {
     CMainDlg dialog;
     dialog.CreateFromTemplate();
     auto start = std::chrono::steady_clock::now();
-    dialog.FillList(main_ids::kBdfList);
+    dialog.sources().FillList();
     printf("fill a list of 10000 files:            %.3f s\n", Seconds(start));
     start = std::chrono::steady_clock::now();
-    dialog.ToggleSelectBdf();
+    dialog.sources().ToggleSelect();
     printf("select all 10000 names:                %.3f s\n", Seconds(start));
 
-    dialog.SetDestinationDirectory(fons);
+    dialog.destination().SetDirectory(fons);
     dialog.Show();
     start = std::chrono::steady_clock::now();
-    dialog.FillList(main_ids::kFonList);
+    dialog.destination().FillList();
     dialog.Update();
     printf("fill and draw the FON list of 10000 files: %.3f s\n", Seconds(start));
     start = std::chrono::steady_clock::now();
-    dialog.ToggleSelectFon();
-    dialog.SortFonList(main_ids::kFonNameColumn, true);
+    dialog.destination().ToggleSelect();
+    dialog.destination().Sort(DestinationPane::kNameColumn, true);
     dialog.Update();
     printf("sort all 10000 selected by font name:  %.3f s\n", Seconds(start));
 
     start = std::chrono::steady_clock::now();
-    dialog.SelectPath(dirs, main_ids::kSourceTree, false);
+    dialog.PaneOf(main_ids::kSourceTree).tree().SelectPath(dirs, false);
     printf("expand a directory of 2000 subdirectories: %.3f s\n", Seconds(start));
   }
   wxTheApp->OnExit();

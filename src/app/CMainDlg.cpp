@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "convert/FontFileType.h"
 #include "fontdb/BuildFontsDir.h"
-#include "fontdb/FontsDir.h"
 #include "platform/Desktop.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/About.h"
@@ -21,8 +21,8 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_BUTTON(kSelectAllFon, CMainDlg::OnSelectAllFon)
   EVT_LISTBOX(kBdfList, CMainDlg::OnBdfListSelect)
   EVT_LISTBOX(kFonList, CMainDlg::OnFonListSelect)
-  EVT_LISTBOX_DCLICK(kFonList, CMainDlg::OnFonListDoubleClick)
-  EVT_LISTBOX_DCLICK(kBdfList, CMainDlg::OnBdfListDoubleClick)
+  EVT_LISTBOX_DCLICK(kFonList, CMainDlg::OnShowFont)
+  EVT_LISTBOX_DCLICK(kBdfList, CMainDlg::OnShowSourceFont)
   EVT_TEXT(kBdfFilter, CMainDlg::OnFilterText)
   EVT_TEXT(kFonFilter, CMainDlg::OnFilterText)
   EVT_MENU(ToolkitMenuId(res::kCmdShowFont), CMainDlg::OnShowFont)
@@ -41,7 +41,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_TREE_ITEM_COLLAPSING(kDestinationTree, CMainDlg::OnTreeCollapsing)
   EVT_TREE_SEL_CHANGED(kSourceTree, CMainDlg::OnTreeSelChanged)
   EVT_TREE_SEL_CHANGED(kDestinationTree, CMainDlg::OnTreeSelChanged)
-  // Mouse clicks on the trees (the disk check) are bound in InitTrees: the
+  // Mouse clicks on the trees (the disk check) are bound by the panes: the
   // toolkit reports them to the tree, not to the dialog.
   EVT_CLOSE(CMainDlg::OnCloseWindow)
 wxEND_EVENT_TABLE()
@@ -56,23 +56,63 @@ constexpr int kSupportNumber = 5;
 CMainDlg::CMainDlg(wxWindow* parent, platform::Drives* drives)
     : CDialog(res::kMainDialog, parent),
       context_(std::make_unique<MainContext>()),
-      drives_(drives ? drives : &platform::SystemDrives()) {
+      drives_(drives ? *drives : platform::SystemDrives()),
+      sources_(*this, drives_),
+      destination_(*this, drives_),
+      parts_{*this, sources_, destination_, *context_},
+      build_(parts_),
+      convert_(parts_, build_),
+      delete_(parts_),
+      show_font_(parts_),
+      show_source_(parts_),
+      edit_fonts_database_(parts_) {
   icon_.CopyFromBitmap(wxBitmap(res::ProgramIconXpm()));
   context_->icon = &icon_;
   const std::string current = platform::CurrentDirectory().substr(0, kMaxPath - 1);
   context_->sourcePath = current;
   context_->workingPath = current;
-  source_directory_ = current;
-  destination_directory_ = current;
+  sources_.SetDirectory(current);
+  destination_.SetDirectory(current);
+  sources_.SetSelectionListener([this] { UpdateCommands(); });
+  destination_.SetSelectionListener([this] { UpdateCommands(); });
 }
 
 CMainDlg::~CMainDlg() {
   // The trees outlive the image list they share.
-  for (int id : {kSourceTree, kDestinationTree})
-    if (wxTreeCtrl* tree = Tree(id)) tree->SetImageList(nullptr);
+  for (FilePane* pane : {static_cast<FilePane*>(&sources_), static_cast<FilePane*>(&destination_)})
+    if (wxTreeCtrl* tree = pane->tree().ctrl()) tree->SetImageList(nullptr);
+}
+
+FilePane& CMainDlg::PaneOf(int id) {
+  if (id == kSourceTree || id == kBdfList || id == kBdfFilter) return sources_;
+  return destination_;
 }
 
 int CMainDlg::IsReadOnlyFile(const std::string& path) { return platform::IsReadOnlyFile(path); }
+
+int CMainDlg::FontFileType(const std::string& name) { return ::FontFileType(name); }
+
+void CMainDlg::InitTrees() {
+  images_.reset(MakeTreeImages());
+  sources_.InitTree(images_.get());
+  destination_.InitTree(images_.get());
+  InsertDrives();
+  destination_.tree().SelectPath(destination_.directory(), true);
+  sources_.tree().SelectPath(sources_.directory(), true);
+}
+
+int CMainDlg::InsertDrives() {
+  int count = 0;
+  for (const std::string& root : drives_.Roots())
+    if (sources_.tree().InsertDrive(root) && destination_.tree().InsertDrive(root)) ++count;
+  return count;
+}
+
+void CMainDlg::UpdateCommands() {
+  EnableDlgItem(kConvert, convert_.Enabled());
+  EnableDlgItem(kDelete, delete_.Enabled());
+  EnableMenuItem(res::kCmdShowFont, show_font_.Enabled());
+}
 
 bool CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -82,12 +122,13 @@ bool CMainDlg::OnInitDialog() {
   RestoreSettings();
   // The source list shows its names in the order Build FONTS.DIR writes
   // them; the FON list so too, until the user sorts it otherwise.
-  if (FileListBox* list = List(kBdfList)) list->SetOrder(FileListLess);
-  if (FileListBox* list = List(kFonList)) list->SetOrder(FonListOrder());
+  if (FileListBox* list = sources_.list()) list->SetOrder(FileListLess);
+  if (FileListBox* list = destination_.list()) list->SetOrder(destination_.Order());
   InitTrees();
-  InstallDropTargets();
-  FillList(kFonList);
-  FillList(kBdfList);
+  sources_.InstallDropTargets();
+  destination_.InstallDropTargets();
+  destination_.FillList();
+  sources_.FillList();
   context_->mainWindow = this;
   EnableDlgItem(kConvert, false);
   EnableDlgItem(kDelete, false);
@@ -128,18 +169,11 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     return true;
   }
   if (control && (key == 'A' || key == 'a') && (inSources || inFonts)) {
-    if (inSources) {
-      bdf_all_selected_ = 0;
-      ToggleSelectBdf();
-    } else {
-      fon_all_selected_ = 0;
-      ToggleSelectFon();
-    }
-    UpdateStatus(inSources ? kBdfList : kFonList);
+    PaneOf(inSources ? kBdfList : kFonList).SelectEverything();
     return true;
   }
   if (key == WXK_DELETE && inFonts && !event.HasAnyModifiers()) {
-    OnDelete();
+    delete_.OnDelete();
     return true;
   }
   if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) return false;
@@ -147,9 +181,9 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
   // list it opens the focused font, in a tree it opens or closes the item.
   if (dynamic_cast<wxButton*>(focus)) return false;
   if (inSources) {
-    ShowSourcePreview();
+    show_source_.Run();
   } else if (inFonts) {
-    ShowFont();
+    show_font_.Run();
   } else if (auto* tree = dynamic_cast<wxTreeCtrl*>(focus)) {
     // With nothing selected the toolkit answers with its hidden root item,
     // which stands for no drive and cannot be closed.
@@ -161,15 +195,15 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
 }
 
 void CMainDlg::Reread() {
-  for (int tree : {kSourceTree, kDestinationTree}) {
-    wxTreeCtrl* t = Tree(tree);
-    if (!t) continue;
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId drive = t->GetFirstChild(t->GetRootItem(), cookie); drive.IsOk();
-         drive = t->GetNextSibling(drive))
-      SyncSubtree(drive, ItemPath(drive, tree), tree);
-  }
-  for (int list : {kBdfList, kFonList}) RefillKeepingSelection(list);
+  sources_.tree().SyncDrives();
+  destination_.tree().SyncDrives();
+  sources_.RefillKeepingSelection();
+  destination_.RefillKeepingSelection();
+}
+
+void CMainDlg::RereadChangedLists() {
+  sources_.RereadIfChanged();
+  destination_.RereadIfChanged();
 }
 
 void CMainDlg::OnActivate(wxActivateEvent& event) {
@@ -182,14 +216,16 @@ void CMainDlg::EnableMenuItem(int id, bool enable) {
 }
 
 void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
-  context_->workingPath = destination_directory_;
-  const bool fontsDir = FontsDirExists(context_->workingPath);
-  FileListBox* fon = List(kFonList);
-  EnableMenuCommand(menu, res::kCmdEditFontsDatabase, fontsDir);
-  EnableMenuCommand(menu, res::kCmdBuildFontsDir, fon && fon->GetCount() > 0);
-  EnableMenuCommand(menu, res::kCmdShowFont, fon && fon->SelectedCount() == 1);
-  FileListBox* sources = List(kBdfList);
-  EnableMenuCommand(menu, res::kCmdShowSourceFont, sources && sources->SelectedCount() == 1);
+  context_->workingPath = destination_.directory();
+  EnableMenuCommand(menu, res::kCmdEditFontsDatabase, edit_fonts_database_.Enabled());
+  EnableMenuCommand(menu, res::kCmdBuildFontsDir, build_.Enabled());
+  EnableMenuCommand(menu, res::kCmdShowFont, show_font_.Enabled());
+  EnableMenuCommand(menu, res::kCmdShowSourceFont, show_source_.Enabled());
+}
+
+void CMainDlg::OnBuildFontsDirCommand(wxCommandEvent&) {
+  build_.BuildFontsDir();
+  destination_.UpdateStatus();
 }
 
 void CMainDlg::OnExit(wxCommandEvent&) {
@@ -206,8 +242,6 @@ void CMainDlg::OnCloseWindow(wxCloseEvent&) {
 
 // The user guide from the installation directory, in the program's own
 // help window.
-void CMainDlg::OnHelp(wxCommandEvent&) { ShowHelp(); }
-
 void CMainDlg::ShowHelp() { ShowHelpWindow(this, platform::GetInstalledPath() + "glyphdesk.html"); }
 
 void CMainDlg::OnAbout(wxCommandEvent&) { QZVAbout(this, icon_, 2); }

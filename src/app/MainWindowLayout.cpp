@@ -8,6 +8,7 @@
 #include "app/CMainDlg.h"
 #include "convert/FreeTypeFont.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/ListHeader.h"
 #include "platform/wx/UserSettings.h"
 #include "res/StringTable.h"
 
@@ -69,7 +70,7 @@ void CMainDlg::AddListControls() {
     filter->SetToolTip(wxString::FromUTF8(StringText(ids::kFilterHint)));
     AddDlgItem(id, filter);
   }
-  AddFonHeader();
+  AddDlgItem(kFonHeader, destination_.MakeHeader(this, kFonHeader));
   auto* sizes = new wxTextCtrl(this, kOutlineSizes, wxString::FromUTF8(PixelSizesText(DefaultOutlineSizes())));
   sizes->SetToolTip(wxString::FromUTF8(StringText(ids::kOutlineSizesTip)));
   AddDlgItem(kOutlineSizes, sizes);
@@ -159,19 +160,14 @@ void CMainDlg::RestoreSettings() {
   const UserSettings settings = UserSettings::Load();
   const std::string source = settings.Get(kSourceFolder);
   const std::string destination = settings.Get(kDestinationFolder);
-  if (!source.empty() && platform::IsDirectory(source)) source_directory_ = source;
+  if (!source.empty() && platform::IsDirectory(source)) sources_.SetDirectory(source);
   if (!destination.empty() && platform::IsDirectory(destination))
-    destination_directory_ = destination;
-  RestoreFonColumns(settings);
+    destination_.SetDirectory(destination);
+  destination_.RestoreColumns(settings);
   std::vector<int> sizes;
   if (auto* box = Item<wxTextCtrl>(kOutlineSizes))
     if (ParsePixelSizes(settings.Get(kOutlineSizesSetting), sizes))
       box->ChangeValue(wxString::FromUTF8(PixelSizesText(sizes)));
-}
-
-bool CMainDlg::OutlineSizes(std::vector<int>& sizes) const {
-  const auto* box = Item<wxTextCtrl>(kOutlineSizes);
-  return box && ParsePixelSizes(box->GetValue().ToStdString(wxConvUTF8), sizes);
 }
 
 void CMainDlg::SaveSettings() const {
@@ -181,12 +177,12 @@ void CMainDlg::SaveSettings() const {
   settings.SetNumber(kGeometryY, place.y);
   settings.SetNumber(kGeometryWidth, place.width);
   settings.SetNumber(kGeometryHeight, place.height);
-  settings.Set(kSourceFolder, source_directory_);
-  settings.Set(kDestinationFolder, destination_directory_);
-  SaveFonColumns(settings);
+  settings.Set(kSourceFolder, sources_.directory());
+  settings.Set(kDestinationFolder, destination_.directory());
+  destination_.SaveColumns(settings);
   // Sizes that give none are not kept: the next start shows the last good
   // ones, or the defaults.
   std::vector<int> sizes;
-  if (OutlineSizes(sizes)) settings.Set(kOutlineSizesSetting, PixelSizesText(sizes));
+  if (sources_.OutlineSizes(sizes)) settings.Set(kOutlineSizesSetting, PixelSizesText(sizes));
   settings.Save();
 }

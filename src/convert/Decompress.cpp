@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/posix/Files.h"
 
 namespace {
 
@@ -267,8 +266,4 @@ DecodeResult DecompressBytes(const std::string& in, size_t limit, std::string& o
   fclose(source);
   if (result != DecodeResult::kDecoded) out.clear();
   return result;
-}
-
-int DecompressFile(const std::string& source, const std::string& target) {
-  return DecodeFile(source, target, DecompressBytes);
 }

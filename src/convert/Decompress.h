@@ -27,16 +27,3 @@ DecodeResult GunzipBytes(const std::string& in, size_t limit, std::string& out);
 // above the largest real X bitmap font (a few megabytes), far below what
 // would hurt a machine.
 constexpr size_t kMaxFontFileBytes = size_t(64) << 20;
-
-// The same decoders from file to file, for tools and tests: source is read
-// whole (a regular file of at most kMaxFontFileBytes) and decoded into a new
-// file target, at most kMaxFontFileBytes of it. Return 0, or -1 when source
-// cannot be read, does not decode or decodes to more (target is then not
-// touched), or target cannot be written (a regular target is then removed;
-// anything else, such as /dev/null, is left alone).
-int DecompressFile(const std::string& source, const std::string& target);
-int GunzipFile(const std::string& source, const std::string& target);
-
-// Reads source, decodes it with decode and writes target, as above.
-int DecodeFile(const std::string& source, const std::string& target,
-               DecodeResult (*decode)(const std::string&, size_t, std::string&));

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include <zlib.h>
 
-#include <cstdio>
 
 #include "convert/Decompress.h"
-#include "platform/posix/Files.h"
 
 namespace {
 
@@ -51,23 +49,4 @@ DecodeResult GunzipBytes(const std::string& in, size_t limit, std::string& out) 
   inflateEnd(&z);
   if (result != DecodeResult::kDecoded) out.clear();
   return result;
-}
-
-int GunzipFile(const std::string& source, const std::string& target) {
-  return DecodeFile(source, target, GunzipBytes);
-}
-
-int DecodeFile(const std::string& source, const std::string& target,
-               DecodeResult (*decode)(const std::string&, size_t, std::string&)) {
-  std::string in, out;
-  if (platform::ReadRegularFile(source, kMaxFontFileBytes, in) != platform::ReadResult::kRead ||
-      decode(in, kMaxFontFileBytes, out) != DecodeResult::kDecoded)
-    return -1;
-  FILE* file = fopen(target.c_str(), "wb");
-  if (!file) return -1;
-  bool ok = fwrite(out.data(), 1, out.size(), file) == out.size();
-  ok = fclose(file) == 0 && ok;
-  // A failed target goes, unless it is no plain file (a device stays).
-  if (!ok) platform::RemoveIfRegularFile(target);
-  return ok ? 0 : -1;
 }

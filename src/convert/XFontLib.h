@@ -55,8 +55,6 @@ void FontFileClose(FontFilePtr file);
 int pcfReadFont(FontPtr pFont, FontFilePtr file, int bit, int byte, int glyph, int scan);
 int bdfReadFont(FontPtr pFont, FontFilePtr file, int bit, int byte, int glyph, int scan);
 
-void FontDefaultFormat(int* bit, int* byte, int* glyph, int* scan);
-
 // Latin-1 lower-casing copy of at most length bytes of source, stopping at
 // its NUL; dest is always terminated and may be source.
 void CopyISOLatin1Lowered(char* dest, const char* source, int length);

@@ -32,6 +32,22 @@ Metrics FromX(const xCharInfo& m) {
   return {m.leftSideBearing, m.rightSideBearing, m.characterWidth, m.ascent, m.descent};
 }
 
+// The X protocol's rule: a character whose metrics are all zero does not
+// exist.
+bool Nonexistent(const Metrics& m) {
+  return !m.leftBearing && !m.rightBearing && !m.width && !m.ascent && !m.descent;
+}
+
+// In a font whose codes without a glyph show nothing, a glyph of all-zero
+// metrics draws just as they do, and the X server reports both alike as
+// characters that do not exist: the view shows both as no code. (Where
+// such codes show a default glyph, the glyph of all-zero metrics draws
+// with advance 0 instead of the default glyph, and stays.)
+void ForgetNonexistentGlyphs(ViewFont& font) {
+  for (int32_t& slot : font.index)
+    if (slot >= 0 && Nonexistent(font.glyphs[size_t(slot)].metrics)) slot = -1;
+}
+
 void StartRows(ViewFont& font) {
   font.glyphs.clear();
   font.index.assign(size_t(font.lastRow - font.firstRow + 1) * kCodesPerRow, -1);
@@ -53,7 +69,9 @@ std::string PropertyText(const FontPropRec* props, const char* isString, int cou
 }
 
 // The glyphs of a font the library loaded, looked up as the writer looks
-// them up: a code without a glyph of its own yields the default glyph.
+// them up: a code without a glyph of its own yields the default glyph, or
+// nothing in a font without one, where a glyph of all-zero metrics shows
+// nothing too.
 LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
   const FontInfoRec& fi = record->info;
   font.firstColumn = fi.firstCol;
@@ -89,6 +107,8 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
       Slot(font, r * kCodesPerRow + c) = found->second;
     }
   }
+  const CharInfoPtr shown = lookup.GlyphOutside();
+  if (!shown || Nonexistent(FromX(shown->metrics))) ForgetNonexistentGlyphs(font);
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
 }
 
@@ -218,8 +238,9 @@ std::string LoadResultText(LoadResult result) {
 
 // The exporter gives every code that has a glyph of its own; the others
 // show the default glyph where the font declares one, as they did on the
-// server. A glyph of all-zero metrics is drawn with advance 0; a
-// placeholder that only holds the range showed nothing.
+// server. A glyph of all-zero metrics is drawn with advance 0 where they
+// show the default glyph, and shows nothing like them where they show
+// nothing; a placeholder that only holds the range showed nothing.
 LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   font = ViewFont();
   try {
@@ -251,9 +272,12 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
       if (e.code == exported.defaultCh) defaultGlyph = int32_t(font.glyphs.size());
       font.glyphs.push_back(std::move(glyph));
     }
-    if (exported.declaresDefault && defaultGlyph >= 0)
+    const bool defaultShown = exported.declaresDefault && defaultGlyph >= 0;
+    if (defaultShown)
       for (int32_t& slot : font.index)
         if (slot < 0) slot = defaultGlyph;
+    if (!defaultShown || Nonexistent(font.glyphs[size_t(defaultGlyph)].metrics))
+      ForgetNonexistentGlyphs(font);
     // Codes outside a row's columns are no codes of the font.
     for (size_t i = 0; i < font.index.size(); ++i)
       if (int(i % kCodesPerRow) < font.firstColumn || int(i % kCodesPerRow) > font.lastColumn)

@@ -13,9 +13,9 @@
 #include <wx/stattext.h>
 
 #include "platform/wx/HelpWindow.h"
-#include "support/gui/GuiTest.h"
 #include "support/TestFiles.h"
-#include "support/gui/TestDrives.h"
+#include "support/gui/GuiTest.h"
+#include "support/gui/MainWindowFixture.h"
 
 namespace {
 
@@ -27,47 +27,16 @@ const std::string kTestPrograms = std::string(GLYPHDESK_TEST_BINARY_DIR) + "/tes
 
 // Runs the main window in a scratch directory, which is the process's
 // current directory while the window is made (both trees start there).
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing_support::MainWindowFixture {
  protected:
-  void SetUp() override {
-    old_cwd_ = getcwd(nullptr, 0);
-    WriteFile(work / "suite.ini", "[Suite]\nInstalledPath=" + install.path() + "\n");
-    setenv("QZVCFG_INI", (work / "suite.ini").c_str(), 1);
-  }
-  void TearDown() override {
-    dialog_.reset();
-    chdir(old_cwd_);
-    free(old_cwd_);
-    unsetenv("QZVCFG_INI");
-  }
-  CMainDlg& Open() {
-    chdir(work.path().c_str());
-    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
-    EXPECT_TRUE(dialog_->CreateFromTemplate());
-    dialog_->Show();
-    PumpEvents();
-    return *dialog_;
-  }
-  void Command(int id) {
-    wxCommandEvent event(wxEVT_MENU, ToolkitMenuId(id));
-    event.SetEventObject(dialog_.get());
-    dialog_->GetEventHandler()->ProcessEvent(event);
-  }
-  std::vector<std::string> Names(int list) {
-    std::vector<std::string> out;
-    FileListBox* box = dialog_->Item<FileListBox>(list);
-    for (unsigned i = 0; i < box->GetCount(); ++i) out.push_back(box->Name(int(i)));
-    return out;
-  }
+  CMainDlg& Open() { return OpenWindow(work.path()); }
   bool MenuEnabled(size_t popup, int id) {
     wxMenu* menu = dialog_->MenuPopup(popup);
     dialog_->OnInitMenuPopup(menu);
     return CDialog::IsMenuCommandEnabled(menu, id);
   }
 
-  ScratchDir work, install;
-  std::unique_ptr<CMainDlg> dialog_;
-  char* old_cwd_ = nullptr;
+  ScratchDir work;
 };
 
 TEST_F(MainWindowTest, StartsWithItsTitleListsAndButtons) {
@@ -111,7 +80,7 @@ TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
   WriteFile(work / "a.fon", "");
   WriteFile(work / "b.fon", "");
   WriteFile(work / "fonts.dir", "0     \r\n");
-  dialog.FillList(kFonList);
+  dialog.destination().FillList();
   EXPECT_TRUE(MenuEnabled(1, res::kCmdBuildFontsDir));
   EXPECT_TRUE(MenuEnabled(1, res::kCmdEditFontsDatabase));
   FileListBox* fon = dialog.Item<FileListBox>(kFonList);
@@ -119,7 +88,7 @@ TEST_F(MainWindowTest, ActionsMenuFollowsTheDestination) {
   EXPECT_TRUE(MenuEnabled(1, res::kCmdShowFont));
   fon->SetSelected(1);
   EXPECT_FALSE(MenuEnabled(1, res::kCmdShowFont));
-  EXPECT_EQ(dialog.context().workingPath, dialog.destinationDirectory());
+  EXPECT_EQ(dialog.context().workingPath, dialog.destination().directory());
 }
 
 TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
@@ -127,28 +96,28 @@ TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
   CMainDlg& dialog = Open();
   FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
 
-  dialog.ToggleSelectBdf();
+  dialog.sources().ToggleSelect();
   EXPECT_EQ(bdf->SelectedCount(), 3);
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
   EXPECT_TRUE(dialog.IsDlgItemEnabled(kConvert));
   // Every name selected by hand while the flag is already set offers
   // selection again.
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
-  EXPECT_EQ(dialog.bdfAllSelected(), 0);
+  EXPECT_EQ(dialog.sources().allSelected(), 0);
 
   bdf->SelectAll(false);
   bdf->SetSelected(1);
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "&Select All");
   bdf->SelectAll(true);
-  dialog.OnBdfSelChange();
+  dialog.sources().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
-  EXPECT_EQ(dialog.bdfAllSelected(), 1);
+  EXPECT_EQ(dialog.sources().allSelected(), 1);
 
   // An empty list whose flag is 0 turns to the deselect caption.
-  dialog.FillList(kFonList);
-  dialog.OnFonSelChange();
+  dialog.destination().FillList();
+  dialog.destination().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "D&eselect All ");
   EXPECT_TRUE(dialog.IsDlgItemEnabled(kDelete));
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kSelectAllFon));

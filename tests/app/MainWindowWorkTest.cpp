@@ -84,7 +84,7 @@ TEST_F(MainWindowWorkTest, UnusableSourcesAreNamedAndSkippedOrStopTheBatch) {
   // Stop at the first bad one: nothing after it is converted.
   for (const char* name : {"a.fon", "d.fon", "fonts.dir"}) unlink((destination / name).c_str());
   WriteFile(destination / "fonts.dir", kEmptyIndex);
-  dialog_->FillList(kFonList);
+  dialog_->destination().FillList();
   Select(kBdfList, all);
   STRICT_TEST_DIALOG(
       Press(kConvert),
@@ -223,7 +223,7 @@ TEST_F(MainWindowWorkTest, EnterInATreeOrListNeverConverts) {
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
   List(kBdfList)->SelectAll(true);
-  dialog_->OnBdfSelChange();
+  dialog_->sources().OnSelChange();
   ASSERT_TRUE(dialog_->IsDlgItemEnabled(kConvert));
   for (int focus : {kSourceTree, kDestinationTree, kBdfFilter}) {
     SCOPED_TRACE(focus);
@@ -309,7 +309,7 @@ TEST_F(MainWindowWorkTest, StatusLinesCountTheSelectionAndNameTheFocusedFont) {
   EXPECT_EQ(Text(kBdfStatus), "0 of 3 selected");
   EXPECT_EQ(Text(kFonStatus), "0 of 0 selected");
   Select(kBdfList, {"a.bdf", "c.bdf"});
-  dialog_->OnBdfSelChange();
+  dialog_->sources().OnSelChange();
   EXPECT_EQ(Text(kBdfStatus), "2 of 3 selected");
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "2", wxICON_INFORMATION));
   EXPECT_EQ(Text(kFonStatus), "2 of 2 selected");
@@ -379,18 +379,18 @@ TEST_F(MainWindowWorkTest, DropsSelectFoldersAndFiles) {
   WriteFile(other / "z.bdf", SimpleBdf(Xlfd("z"), 32, 126));
   WriteFile(other / "w.fon", "");
   Open();
-  ASSERT_TRUE(dialog_->DropPaths(kSourceTree, {other / "x.bdf", other / "z.bdf"}));
-  EXPECT_EQ(dialog_->sourceDirectory(), NoSlash(other.path()));
+  ASSERT_TRUE(dialog_->PaneOf(kSourceTree).DropPaths({other / "x.bdf", other / "z.bdf"}));
+  EXPECT_EQ(dialog_->sources().directory(), NoSlash(other.path()));
   EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"x.bdf", "y.bdf", "z.bdf"}));
   EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"x.bdf", "z.bdf"}));
   EXPECT_TRUE(dialog_->IsDlgItemEnabled(kConvert));
 
-  ASSERT_TRUE(dialog_->DropPaths(kDestinationTree, {other.path()}));
-  EXPECT_EQ(dialog_->destinationDirectory(), NoSlash(other.path()));
+  ASSERT_TRUE(dialog_->PaneOf(kDestinationTree).DropPaths({other.path()}));
+  EXPECT_EQ(dialog_->destination().directory(), NoSlash(other.path()));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"w.fon"}));
   // A file is no destination.
-  EXPECT_FALSE(dialog_->DropPaths(kDestinationTree, {other / "x.bdf"}));
-  EXPECT_EQ(dialog_->destinationDirectory(), NoSlash(other.path()));
+  EXPECT_FALSE(dialog_->PaneOf(kDestinationTree).DropPaths({other / "x.bdf"}));
+  EXPECT_EQ(dialog_->destination().directory(), NoSlash(other.path()));
 }
 
 // The window resizes, never below its template's size; the lists take the
@@ -419,8 +419,8 @@ TEST_F(MainWindowWorkTest, ResizesAndRemembersItsSizeAndFolders) {
 
   dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
   ASSERT_TRUE(dialog_->CreateFromTemplate());
-  EXPECT_EQ(dialog_->sourceDirectory(), NoSlash(source.path()));
-  EXPECT_EQ(dialog_->destinationDirectory(), NoSlash(destination.path()));
+  EXPECT_EQ(dialog_->sources().directory(), NoSlash(source.path()));
+  EXPECT_EQ(dialog_->destination().directory(), NoSlash(destination.path()));
   EXPECT_EQ(dialog_->GetSize(), saved);
 }
 

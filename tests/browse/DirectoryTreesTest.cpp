@@ -10,6 +10,7 @@
 #include "app/CMainDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/MainWindowFixture.h"
 #include "support/gui/TestDrives.h"
 
 namespace {
@@ -22,10 +23,10 @@ using FakeDrives = testing_support::TestDrives;
 
 void MakeDir(const std::string& path) { mkdir(path.c_str(), 0755); }
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    old_cwd_ = getcwd(nullptr, 0);
+    MainWindowFixture::SetUp();
     for (const char* d : {"fixed", "fixed/fonts", "fixed/fonts/misc", "empty", "usb", "usb/a", "cd",
                           "odd"})
       MakeDir(space / d);
@@ -36,23 +37,13 @@ class TreeTest : public ::testing::Test {
                       {space / "cd/", platform::kDriveCdRom, 1, false},
                       {space / "odd/", platform::kDriveUnknown}};
   }
-  void TearDown() override {
-    dialog_.reset();
-    chdir(old_cwd_);
-    free(old_cwd_);
-  }
-  CMainDlg& Open(const std::string& cwd) {
-    chdir(cwd.c_str());
-    dialog_ = std::make_unique<CMainDlg>(nullptr, &drives);
-    EXPECT_TRUE(dialog_->CreateFromTemplate());
-    dialog_->Show();
-    PumpEvents();
-    return *dialog_;
-  }
-  wxTreeCtrl* Tree(int id) { return dialog_->Tree(id); }
+  CMainDlg& Open(const std::string& cwd) { return OpenWindow(cwd, &drives); }
+  DirectoryTree& TreeOf(int id) { return dialog_->PaneOf(id).tree(); }
+  wxTreeCtrl* Tree(int id) { return TreeOf(id).ctrl(); }
   wxTreeItemId Drive(int tree, const std::string& root) {
     wxTreeItemIdValue cookie;
-    return dialog_->FindSibling(Tree(tree)->GetFirstChild(Tree(tree)->GetRootItem(), cookie), root, tree);
+    return TreeOf(tree).FindSibling(Tree(tree)->GetFirstChild(Tree(tree)->GetRootItem(), cookie),
+                                    root);
   }
   std::vector<std::string> Children(int tree, const wxTreeItemId& item) {
     std::vector<std::string> names;
@@ -65,14 +56,12 @@ class TreeTest : public ::testing::Test {
   void Click(int tree, const wxTreeItemId& item) {
     wxRect rect;
     ASSERT_TRUE(Tree(tree)->GetBoundingRect(item, rect, true));
-    dialog_->OnTreeClick(tree, rect.GetPosition() + wxPoint(2, rect.height / 2));
+    dialog_->PaneOf(tree).OnTreeClick(rect.GetPosition() + wxPoint(2, rect.height / 2));
     PumpEvents();
   }
 
   ScratchDir space;
   FakeDrives drives;
-  std::unique_ptr<CMainDlg> dialog_;
-  char* old_cwd_ = nullptr;
 };
 
 TEST_F(TreeTest, StartSelectsTheCurrentDirectoryInBothTrees) {
@@ -88,9 +77,9 @@ TEST_F(TreeTest, StartSelectsTheCurrentDirectoryInBothTrees) {
     EXPECT_FALSE(Tree(tree)->ItemHasChildren(Drive(tree, space / "cd/")));
     wxTreeItemId selected = Tree(tree)->GetSelection();
     ASSERT_TRUE(selected.IsOk());
-    EXPECT_EQ(dialog.ItemPath(selected, tree), space / "fixed/fonts/misc");
+    EXPECT_EQ(TreeOf(tree).ItemPath(selected), space / "fixed/fonts/misc");
   }
-  EXPECT_EQ(dialog.sourceDirectory(), space / "fixed/fonts/misc");
+  EXPECT_EQ(dialog.sources().directory(), space / "fixed/fonts/misc");
   FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
   ASSERT_EQ(bdf->GetCount(), 1u);
   EXPECT_EQ(bdf->Name(0), "a.pcf");
@@ -128,17 +117,17 @@ TEST_F(TreeTest, PathsAndSelection) {
   CMainDlg& dialog = Open(space.path());
   const int tree = kDestinationTree;
   wxTreeItemId fixed = Drive(tree, space / "fixed/");
-  EXPECT_EQ(dialog.ItemPath(fixed, tree), space / "fixed/");
-  EXPECT_TRUE(dialog.IsRoot(fixed, tree));
+  EXPECT_EQ(TreeOf(tree).ItemPath(fixed), space / "fixed/");
+  EXPECT_TRUE(TreeOf(tree).IsRoot(fixed));
 
-  ASSERT_TRUE(dialog.SelectPath(space / "fixed/fonts/", tree, true));
-  EXPECT_EQ(dialog.ItemPath(Tree(tree)->GetSelection(), tree), space / "fixed/fonts");
-  EXPECT_EQ(dialog.destinationDirectory(), space / "fixed/fonts");
-  ASSERT_TRUE(dialog.SelectPath(space / "fixed/", tree, true));
+  ASSERT_TRUE(TreeOf(tree).SelectPath(space / "fixed/fonts/", true));
+  EXPECT_EQ(TreeOf(tree).ItemPath(Tree(tree)->GetSelection()), space / "fixed/fonts");
+  EXPECT_EQ(dialog.destination().directory(), space / "fixed/fonts");
+  ASSERT_TRUE(TreeOf(tree).SelectPath(space / "fixed/", true));
   EXPECT_EQ(Tree(tree)->GetSelection(), fixed);
-  EXPECT_FALSE(dialog.SelectPath(space / "fixed/FONTS", tree, true));
-  EXPECT_FALSE(dialog.SelectPath("/nowhere/at/all", tree, true));
-  EXPECT_EQ(dialog.RootOf(Tree(tree)->GetSelection(), tree), fixed);
+  EXPECT_FALSE(TreeOf(tree).SelectPath(space / "fixed/FONTS", true));
+  EXPECT_FALSE(TreeOf(tree).SelectPath("/nowhere/at/all", true));
+  EXPECT_EQ(TreeOf(tree).RootOf(Tree(tree)->GetSelection()), fixed);
 }
 
 TEST_F(TreeTest, ExpansionReadsTheDiskEachTime) {
@@ -155,7 +144,7 @@ TEST_F(TreeTest, ExpansionReadsTheDiskEachTime) {
 
   // A directory whose subdirectories are gone loses its expand button.
   wxTreeItemIdValue cookie;
-  wxTreeItemId fonts = dialog.FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "fonts", tree);
+  wxTreeItemId fonts = TreeOf(tree).FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "fonts");
   ASSERT_TRUE(Tree(tree)->ItemHasChildren(fonts));
   unlink((space / "fixed/fonts/misc/a.pcf").c_str());
   rmdir((space / "fixed/fonts/misc").c_str());
@@ -165,7 +154,7 @@ TEST_F(TreeTest, ExpansionReadsTheDiskEachTime) {
 
   // A directory that vanished goes from the tree when it is expanded.
   rmdir((space / "fixed/bdf").c_str());
-  wxTreeItemId bdf = dialog.FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "bdf", tree);
+  wxTreeItemId bdf = TreeOf(tree).FindSibling(Tree(tree)->GetFirstChild(fixed, cookie), "bdf");
   Tree(tree)->AppendItem(bdf, "");
   Tree(tree)->Expand(bdf);
   PumpEvents();
@@ -189,7 +178,7 @@ TEST_F(TreeTest, NamesThatAreNoUtf8KeepTheirBytes) {
     SCOPED_TRACE(tree);
     const wxTreeItemId selected = Tree(tree)->GetSelection();
     ASSERT_TRUE(selected.IsOk());
-    EXPECT_EQ(dialog.ItemPath(selected, tree), latin1);
+    EXPECT_EQ(TreeOf(tree).ItemPath(selected), latin1);
     EXPECT_EQ(Children(tree, Drive(tree, space / "fixed/")),
               (std::vector<std::string>{"caf\xC3\xA9", "fonts", "\xC3\xA9"}));
     // Expanded at start-up: its own subdirectory, also no UTF-8.
@@ -197,10 +186,10 @@ TEST_F(TreeTest, NamesThatAreNoUtf8KeepTheirBytes) {
     const wxTreeItemId child = Tree(tree)->GetFirstChild(selected, cookie);
     ASSERT_TRUE(child.IsOk());
     EXPECT_EQ(Tree(tree)->GetItemText(child).ToStdString(wxConvUTF8), "\xC3\xA9t\xC3\xA9");
-    EXPECT_EQ(dialog.ItemPath(child, tree), latin1 + "/\xE9t\xE9");
+    EXPECT_EQ(TreeOf(tree).ItemPath(child), latin1 + "/\xE9t\xE9");
   }
-  EXPECT_EQ(dialog.sourceDirectory(), latin1);
-  EXPECT_EQ(dialog.destinationDirectory(), latin1);
+  EXPECT_EQ(dialog.sources().directory(), latin1);
+  EXPECT_EQ(dialog.destination().directory(), latin1);
   FileListBox* bdf = dialog.Item<FileListBox>(kBdfList);
   ASSERT_EQ(bdf->GetCount(), 1u);
   EXPECT_EQ(bdf->Name(0), "a.pcf");
@@ -209,40 +198,40 @@ TEST_F(TreeTest, NamesThatAreNoUtf8KeepTheirBytes) {
   // new Latin-1 name ("ÿ") comes in sorted.
   MakeDir(space / "fixed/\xFF");
   const int tree = kSourceTree;
-  dialog.RefreshDrive(space / "fixed/", tree);
+  TreeOf(tree).RefreshDrive(space / "fixed/");
   const wxTreeItemId fixed = Drive(tree, space / "fixed/");
   EXPECT_EQ(Children(tree, fixed),
             (std::vector<std::string>{"caf\xC3\xA9", "fonts", "\xC3\xA9", "\xC3\xBF"}));
   wxTreeItemIdValue cookie;
   const wxTreeItemId first = Tree(tree)->GetFirstChild(fixed, cookie);
-  EXPECT_EQ(dialog.ItemPath(dialog.FindSibling(first, "\xFF", tree), tree), space / "fixed/\xFF");
-  EXPECT_EQ(dialog.ItemPath(dialog.FindSibling(first, "caf\xC3\xA9", tree), tree), utf8);
-  const wxTreeItemId kept = dialog.FindSibling(first, "\xE9", tree);
+  EXPECT_EQ(TreeOf(tree).ItemPath(TreeOf(tree).FindSibling(first, "\xFF")), space / "fixed/\xFF");
+  EXPECT_EQ(TreeOf(tree).ItemPath(TreeOf(tree).FindSibling(first, "caf\xC3\xA9")), utf8);
+  const wxTreeItemId kept = TreeOf(tree).FindSibling(first, "\xE9");
   ASSERT_TRUE(kept.IsOk());
   EXPECT_TRUE(Tree(tree)->IsExpanded(kept));
-  EXPECT_EQ(dialog.ItemPath(Tree(tree)->GetFirstChild(kept, cookie), tree), latin1 + "/\xE9t\xE9");
-  ASSERT_TRUE(dialog.SelectPath(latin1 + "/\xE9t\xE9", tree, true));
-  EXPECT_EQ(dialog.sourceDirectory(), latin1 + "/\xE9t\xE9");
+  EXPECT_EQ(TreeOf(tree).ItemPath(Tree(tree)->GetFirstChild(kept, cookie)), latin1 + "/\xE9t\xE9");
+  ASSERT_TRUE(TreeOf(tree).SelectPath(latin1 + "/\xE9t\xE9", true));
+  EXPECT_EQ(dialog.sources().directory(), latin1 + "/\xE9t\xE9");
 }
 
 TEST_F(TreeTest, ClickOnAChangedDiskRereadsTheDrive) {
   CMainDlg& dialog = Open(space.path());
   const std::string usb = space / "usb/";
   wxTreeItemId drive = Drive(kSourceTree, usb);
-  EXPECT_EQ(dialog.StoredSerial(usb), 7u);
+  EXPECT_EQ(dialog.drives().StoredSerial(usb), 7u);
 
   Click(kSourceTree, drive);  // same disk: nothing to do
-  EXPECT_EQ(dialog.StoredSerial(usb), 7u);
+  EXPECT_EQ(dialog.drives().StoredSerial(usb), 7u);
 
   drives[usb].serial = 8;
   Click(kSourceTree, drive);
-  EXPECT_EQ(dialog.StoredSerial(usb), 8u);
+  EXPECT_EQ(dialog.drives().StoredSerial(usb), 8u);
   EXPECT_EQ(Children(kSourceTree, Drive(kSourceTree, usb)), (std::vector<std::string>{""}));
   // The table is shared: the other tree sees no change any more.
-  EXPECT_EQ(dialog.CheckDisk(usb), disk_check::kNothingToDo);
+  EXPECT_EQ(dialog.drives().CheckDisk(usb), disk_check::kNothingToDo);
 
   // Clicking a directory item never checks a disk.
-  EXPECT_EQ(dialog.CheckDisk("fonts"), disk_check::kNothingToDo);
+  EXPECT_EQ(dialog.drives().CheckDisk("fonts"), disk_check::kNothingToDo);
 }
 
 TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
@@ -254,14 +243,14 @@ TEST_F(TreeTest, ClickOnADriveWithoutDiskAsksToRetry) {
                   shown = box->GetMessage().ToStdString();
                 }));
   EXPECT_EQ(shown, cd + " is not accessible\n\nThe device is not ready.");
-  EXPECT_EQ(dialog.StoredSerial(cd), platform::kNoSerial);
+  EXPECT_EQ(dialog.drives().StoredSerial(cd), platform::kNoSerial);
   EXPECT_EQ(Children(kDestinationTree, Drive(kDestinationTree, cd)), (std::vector<std::string>{""}));
 
   // Retry after the disk went in: the drive is read again, no change counted.
   drives[cd].ready = true;
   drives[cd].serial = 99;
-  EXPECT_EQ(dialog.CheckDisk(cd), disk_check::kNothingToDo);
-  EXPECT_EQ(dialog.StoredSerial(cd), 99u);
+  EXPECT_EQ(dialog.drives().CheckDisk(cd), disk_check::kNothingToDo);
+  EXPECT_EQ(dialog.drives().StoredSerial(cd), 99u);
 }
 
 TEST_F(TreeTest, RetryAsksUntilTheDiskCanBeRead) {
@@ -276,7 +265,7 @@ TEST_F(TreeTest, RetryAsksUntilTheDiskCanBeRead) {
                   drives[cd].serial = 5;
                 }));
   EXPECT_EQ(asked, 2);
-  EXPECT_EQ(dialog.StoredSerial(cd), 5u);
+  EXPECT_EQ(dialog.drives().StoredSerial(cd), 5u);
 }
 
 // The selected directory of a removable disk goes, then the drive is
@@ -298,15 +287,15 @@ TEST_F(TreeTest, ADirectoryThatVanishedBeforeTheDriveIsClickedGoesOnce) {
     MakeDir(space / "usb/a/b");
     CMainDlg& dialog = Open(space.path());
     const std::string usb = space / "usb/";
-    dialog.CheckDisk(usb);
-    wxTreeCtrl* tree = dialog.Tree(kSourceTree);
+    dialog.drives().CheckDisk(usb);
+    wxTreeCtrl* tree = TreeOf(kSourceTree).ctrl();
     tree->SelectItem(Drive(kSourceTree, usb));  // which gives it its placeholder
     PumpEvents();
     tree->Expand(Drive(kSourceTree, usb));
     wxTreeItemIdValue cookie;
     tree->SelectItem(tree->GetFirstChild(Drive(kSourceTree, usb), cookie));  // "a", not expanded
     PumpEvents();
-    ASSERT_EQ(dialog.sourceDirectory(), space / "usb/a");
+    ASSERT_EQ(dialog.sources().directory(), space / "usb/a");
     rmdir((space / "usb/a/b").c_str());
     rmdir((space / "usb/a").c_str());
     c.change(drives[usb]);
@@ -320,7 +309,7 @@ TEST_F(TreeTest, ADirectoryThatVanishedBeforeTheDriveIsClickedGoesOnce) {
     const std::vector<std::string> left = Children(kSourceTree, Drive(kSourceTree, usb));
     EXPECT_EQ(std::count(left.begin(), left.end(), "a"), 0);
     EXPECT_EQ(tree->GetSelection(), Drive(kSourceTree, usb));
-    EXPECT_EQ(dialog.sourceDirectory(), usb);
+    EXPECT_EQ(dialog.sources().directory(), usb);
     drives[usb].ready = true;
   }
 }

@@ -127,7 +127,7 @@ TEST_F(FonListColumnsTest, ShowsTheIndexAndSortsByEitherColumnKeepingTheSelectio
 
   // A new font takes its place by its name.
   AddSource("d.bdf", "beta");
-  dialog_->FillList(kBdfList);
+  dialog_->sources().FillList();
   Select(kBdfList, {"d.bdf"});
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   EXPECT_EQ(Names(kFonList),
@@ -137,7 +137,7 @@ TEST_F(FonListColumnsTest, ShowsTheIndexAndSortsByEitherColumnKeepingTheSelectio
   // again; Build FONTS.DIR brings the lines back, and the order with them.
   usleep(20000);
   WriteFile(destination / "fonts.dir", kEmptyIndex);
-  dialog_->OnFonSelChange();
+  dialog_->destination().OnSelChange();
   EXPECT_EQ(Column(), std::vector<std::string>(5, missing));
   STRICT_TEST_DIALOG(Command(res::kCmdBuildFontsDir),
                      ExpectMessage(std::string(StringText(ids::kUnusableFonts)) + "stray.fon \n\nFONTS.DIR of " + destination.path() +

@@ -10,6 +10,7 @@
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/SourceFont.h"
+#include "support/DecodeFiles.h"
 #include "support/TestFiles.h"
 
 namespace {

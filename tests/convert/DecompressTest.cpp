@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/DecodeFiles.h"
 #include "support/TestFiles.h"
 
 namespace {

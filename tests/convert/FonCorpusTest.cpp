@@ -27,6 +27,7 @@
 #include "convert/ConvertedFontInfo.h"
 #include "support/FreeTypeFace.h"
 #include "support/LoadedXFont.h"
+#include "support/DecodeFiles.h"
 #include "support/TestFiles.h"
 
 namespace {

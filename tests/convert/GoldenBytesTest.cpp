@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "convert/Decompress.h"
+#include "support/DecodeFiles.h"
 #include "support/TestFiles.h"
 
 namespace {

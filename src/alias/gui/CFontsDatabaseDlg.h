@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "alias/FontsDatabase.h"
-#include "app/MainContext.h"
+#include "browse/MainContext.h"
 #include "platform/wx/Framework.h"
 
 // Control ids of the fonts database dialog.

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The main window's Edit Fonts Database command.
+#include "alias/gui/EditFontsDatabase.h"
+
 #include "alias/gui/CFontsDatabaseDlg.h"
-#include "app/CMainDlg.h"
+#include "browse/FilePane.h"
+#include "fontdb/FontsDir.h"
+
+bool EditFontsDatabaseCommand::Enabled() const {
+  return FontsDirExists(parts_.destination.directory());
+}
 
 // The working path is set here as well as when the Actions menu opens, so
 // that the command works on the destination however it was sent.
-void CMainDlg::OnEditFontsDatabase(wxCommandEvent&) {
-  context_->workingPath = destination_directory_;
-  CFontsDatabaseDlg dialog(context_.get(), this);
+void EditFontsDatabaseCommand::Run() {
+  parts_.context.workingPath = parts_.destination.directory();
+  CFontsDatabaseDlg dialog(&parts_.context, &parts_.owner);
   dialog.DoModal();
 }

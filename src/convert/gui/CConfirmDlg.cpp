@@ -22,3 +22,13 @@ bool CConfirmDlg::OnInitDialog() {
   SetDlgItemText(kPath, path_);
   return true;
 }
+
+int AskConfirmation(const std::string& prompt, const std::string& path, bool several,
+                    wxWindow* parent) {
+  CConfirmDlg dialog(prompt, path, several, parent);
+  const int answer = dialog.DoModal();
+  // A dialog that could not be made asks nothing: nothing is replaced or
+  // deleted without a yes.
+  if (answer != IDYES && answer != IDNO && answer != IDOK) return IDCANCEL;
+  return answer;
+}

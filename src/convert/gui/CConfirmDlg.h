@@ -38,3 +38,8 @@ class CConfirmDlg : public CDialog {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+// Shows the confirmation dialog modally over parent; returns IDYES, IDNO,
+// IDOK (Yes to All) or IDCANCEL.
+int AskConfirmation(const std::string& prompt, const std::string& path, bool several,
+                    wxWindow* parent);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Convert and Delete commands of the main window.
+#include "convert/gui/ConvertCommands.h"
+
 #include <strings.h>
 #include <wx/progdlg.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/CMainDlg.h"
+#include "browse/FilePane.h"
+#include "browse/MainContext.h"
 #include "convert/FontFileType.h"
 #include "convert/FreeTypeFont.h"
 #include "convert/gui/CConfirmDlg.h"
-#include "fontdb/FontsDir.h"
 #include "convert/gui/SourceAliasOffer.h"
+#include "fontdb/FontsDir.h"
+#include "fontdb/gui/BuildCommand.h"
 #include "operations/ConvertFont.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
@@ -26,39 +28,19 @@
 #include "platform/wx/ChoiceGroupsDialog.h"
 #include "res/StringTable.h"
 
-using namespace main_ids;
-
 namespace {
-
-// The last answer of Convert's confirmation dialog. One value for the whole
-// program, set back to Yes at the first file of every Convert command.
-int g_convertAnswer = IDYES;
 
 void ShowMessage(wxWindow* owner, const std::string& text, unsigned icon) {
   AppMessageBox(owner, text, StringText(ids::kTitle), MB_OK | icon);
 }
 
-}  // namespace
-
-int CMainDlg::AskConfirmation(const std::string& prompt, const std::string& path, bool several,
-                              wxWindow* parent) {
-  CConfirmDlg dialog(prompt, path, several, parent);
-  const int answer = dialog.DoModal();
-  // A dialog that could not be made asks nothing: nothing is replaced or
-  // deleted without a yes.
-  if (answer != IDYES && answer != IDNO && answer != IDOK) return IDCANCEL;
-  return answer;
-}
-
 // A conversion of hundreds of fonts holds the user-interface thread for a
 // long time: the window is let repaint itself between files, while the
 // batch's window disabler keeps every other command out.
-void CMainDlg::RepaintDuringBatch() {
-  Update();
+void RepaintDuringBatch(wxWindow& window) {
+  window.Update();
   wxYieldIfNeeded();
 }
-
-namespace {
 
 // Repainting and yielding costs more than converting a small font, so a
 // batch does both at most this often.
@@ -151,47 +133,51 @@ bool SkipUnusable(wxWindow* owner, const std::string& path, int reason) {
 
 // Builds a missing index before a batch. One message either way: on a
 // read-only file system the build fails, and nothing else is tried.
-bool CMainDlg::PrepareIndex(const std::string& destination) {
-  if (!BuildIndexQuietly()) {
-    ShowMessage(this, FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(destination).c_str()),
+bool ConvertCommand::PrepareIndex(const std::string& destination) {
+  wxWindow* owner = &parts_.owner;
+  if (!build_.BuildIndexQuietly()) {
+    ShowMessage(owner, FormatString(ids::kBuildNoPermission, fontdb::FontsDirPath(destination).c_str()),
                 MB_ICONWARNING);
     return false;
   }
-  ShowMessage(this, FormatString(ids::kFontsDirCreated, destination.c_str()), MB_ICONINFORMATION);
+  ShowMessage(owner, FormatString(ids::kFontsDirCreated, destination.c_str()), MB_ICONINFORMATION);
   return true;
 }
 
-void CMainDlg::OnConvert() {
-  FileListBox* sources = List(kBdfList);
-  FileListBox* fonts = List(kFonList);
+bool ConvertCommand::Enabled() const { return parts_.sources.offersCommand(); }
+
+void ConvertCommand::OnConvert() {
+  FileListBox* sources = parts_.sources.list();
+  FileListBox* fonts = parts_.destination.list();
   if (!sources || !fonts) return;
+  wxWindow* owner = &parts_.owner;
+  const std::string& destinationDirectory = parts_.destination.directory();
   const std::vector<int> selected = sources->SelectedIndexes();
-  const ConvertDestination state = CheckConvertDestination(destination_directory_);
+  const ConvertDestination state = CheckConvertDestination(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyDirectory) {
-    ShowMessage(this, FormatString(ids::kConvertReadOnlyDir, destination_directory_.c_str()),
+    ShowMessage(owner, FormatString(ids::kConvertReadOnlyDir, destinationDirectory.c_str()),
                 MB_ICONINFORMATION);
     return;
   }
   if (selected.empty()) return;
-  const std::string source = platform::WithSlash(source_directory_);
-  const std::string destination = platform::WithSlash(destination_directory_);
+  const std::string source = platform::WithSlash(parts_.sources.directory());
+  const std::string destination = platform::WithSlash(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyIndex) {
-    ShowMessage(this, IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir), MB_ICONWARNING);
+    ShowMessage(owner, IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir), MB_ICONWARNING);
     return;
   }
 
   std::vector<int> sizes;
-  if (!OutlineSizes(sizes)) {
-    const auto* box = Item<wxTextCtrl>(kOutlineSizes);
-    ShowMessage(this,
-                FormatString(ids::kBadOutlineSizes, box ? box->GetValue().utf8_str().data() : "",
+  if (!parts_.sources.OutlineSizes(sizes)) {
+    ShowMessage(owner,
+                FormatString(ids::kBadOutlineSizes, parts_.sources.OutlineSizesText().c_str(),
                              kMinOutlinePixels, kMaxOutlinePixels),
                 MB_ICONWARNING);
     return;
   }
   std::vector<std::string> names;
   for (int index : selected) names.push_back(sources->Name(index));
-  if (!LeaveOutSameOutputs(this, names)) return;
+  if (!LeaveOutSameOutputs(owner, names)) return;
   if (names.empty()) return;
   if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
   BeginConvertBatch(destination);
@@ -199,43 +185,43 @@ void CMainDlg::OnConvert() {
 
   fonts->AddNames(outcome.namesOnDisk);
   fonts->SelectOnly(outcome.namesOnDisk);
-  OnFonSelChange();
+  parts_.destination.OnSelChange();
   if (outcome.stop == kConvertFailed) {
-    ShowMessage(this, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
+    ShowMessage(owner, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   } else {
     std::string text = FormatString(ids::kConvertedCount, int(outcome.indexNames.size()));
     if (!outcome.unusable.empty())
       text += "\n\n" + FormatString(ids::kSkippedSources, Joined(outcome.unusable, "\n").c_str());
-    ShowMessage(this, text, MB_ICONINFORMATION);
+    ShowMessage(owner, text, MB_ICONINFORMATION);
   }
-  OfferSourceAliases(this, source, destination, outcome.indexNames);
-  OnFonSelChange();
+  OfferSourceAliases(owner, source, destination, outcome.indexNames);
+  parts_.destination.OnSelChange();
 }
 
-CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
-                                              const std::string& destination,
-                                              const std::vector<std::string>& names) {
-  FileListBox* fonts = List(kFonList);
-  MainContext& job = *context_;
+ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& source,
+                                                          const std::string& destination,
+                                                          const std::vector<std::string>& names) {
+  FileListBox* fonts = parts_.destination.list();
+  MainContext& job = parts_.context;
   BatchOutcome outcome;
   const bool several = names.size() > 1;
   // The new fonts are the selection afterwards, not added to an old one.
   fonts->SelectAll(false);
-  OnFonSelChange();
+  parts_.destination.OnSelChange();
   CWaitCursor wait;
   // Modal for the application: every other command stays out while the
   // batch runs, and Cancel stops it after the file in hand.
   wxProgressDialog progress(wxString::FromUTF8(StringText(ids::kConvertProgressCaption)),
                             DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
                                                      names.front().c_str())),
-                            int(names.size()), this,
+                            int(names.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   BatchConversion batch(destination);
   FaceFontOptions faces;
-  OutlineSizes(faces.outlineSizes);
+  parts_.sources.OutlineSizes(faces.outlineSizes);
   batch.SetFaceFontOptions(faces);
-  job.batch = &batch;
+  batch_ = &batch;
   // The fonts converted since the batch last put its fonts in place: by
   // source name, their index names.
   std::vector<std::pair<std::string, std::string>> converted;
@@ -264,16 +250,16 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
     if (progress.WasCancelled()) break;
     job.sourcePath = source + names[i];
     job.fontFileType = FontFileType(names[i]);
-    job.resultNames.clear();
-    job.unusableReason = 0;
+    result_names_.clear();
+    unusable_reason_ = 0;
     const int result = ConvertOne(i == 0, several);
     // The faces of a Windows raster font converted before one failed
     // stay, so the list shows them too.
-    for (const std::string& name : job.resultNames) converted.emplace_back(names[i], name);
+    for (const std::string& name : result_names_) converted.emplace_back(names[i], name);
     if (result == kConvertUnusable) {
       outcome.unusable.push_back(names[i]);
       batch.CommitPending();  // as for a question to replace
-      if (!SkipUnusable(&progress, job.sourcePath, job.unusableReason)) break;
+      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) break;
     }
     if (result == kConvertCancelled || result == kConvertFailed) {
       outcome.stop = result;
@@ -284,7 +270,7 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
         outcome.stop = kConvertFailed;
         break;
       }
-      UpdateStatus(kFonList);
+      parts_.destination.UpdateStatus();
       const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
                                             names[i + 1].c_str());
       if (!progress.Update(int(i + 1), DisplayText(text))) break;
@@ -292,32 +278,31 @@ CMainDlg::BatchOutcome CMainDlg::ConvertBatch(const std::string& source,
   }
   // What was converted before a stop is put in place all the same.
   if (!commit()) outcome.stop = kConvertFailed;
-  job.batch = nullptr;
+  batch_ = nullptr;
   return outcome;
 }
 
-int CMainDlg::ConvertOne(bool first, bool several) {
-  if (first) g_convertAnswer = IDYES;
-  if (g_convertAnswer == IDCANCEL) return kConvertCancelled;
+int ConvertCommand::ConvertOne(bool first, bool several) {
+  if (first) answer_ = IDYES;
+  if (answer_ == IDCANCEL) return kConvertCancelled;
 
-  MainContext& job = *context_;
+  MainContext& job = parts_.context;
   // Asked once the source is ready, so that a damaged compressed file is
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
-    if (g_convertAnswer == IDOK) return true;
+    if (answer_ == IDOK) return true;
     // The fonts before this one are in their places while the user decides.
-    if (job.batch) job.batch->CommitPending();
-    g_convertAnswer =
-        AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
-    RepaintDuringBatch();
-    return g_convertAnswer == IDYES || g_convertAnswer == IDOK;
+    if (batch_) batch_->CommitPending();
+    answer_ = AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
+    RepaintDuringBatch(parts_.owner);
+    return answer_ == IDYES || answer_ == IDOK;
   };
   // Cancel for one face of a Windows raster font leaves its later faces.
-  const StopRequest cancelled = [] { return g_convertAnswer == IDCANCEL; };
+  const StopRequest cancelled = [this] { return answer_ == IDCANCEL; };
   const ConvertedSource done =
-      job.batch ? job.batch->Convert(job.sourcePath, job.fontFileType, ask, cancelled)
-                : ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
-  job.resultNames = done.resultNames;
+      batch_ ? batch_->Convert(job.sourcePath, job.fontFileType, ask, cancelled)
+             : ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
+  result_names_ = done.resultNames;
   switch (JudgeSource(done)) {
     case SourceVerdict::kConverted:
       job.resultName = done.resultName;
@@ -325,7 +310,7 @@ int CMainDlg::ConvertOne(bool first, bool several) {
     case SourceVerdict::kKept:
       return kConvertSkipped;
     case SourceVerdict::kUnusable:
-      job.unusableReason = UnusableSourceReason(done);
+      unusable_reason_ = UnusableSourceReason(done);
       return kConvertUnusable;
     case SourceVerdict::kWriteFailed:
       break;
@@ -333,15 +318,18 @@ int CMainDlg::ConvertOne(bool first, bool several) {
   return kConvertFailed;
 }
 
-void CMainDlg::OnDelete() {
-  FileListBox* fonts = List(kFonList);
+bool DeleteCommand::Enabled() const { return parts_.destination.offersCommand(); }
+
+void DeleteCommand::OnDelete() {
+  FileListBox* fonts = parts_.destination.list();
   if (!fonts) return;
   const std::vector<int> selected = fonts->SelectedIndexes();
   if (selected.empty()) return;
+  wxWindow* owner = &parts_.owner;
   int answer = IDYES;
-  const std::string destination = platform::WithSlash(destination_directory_);
+  const std::string destination = platform::WithSlash(parts_.destination.directory());
   if (IndexRefusesWrites(destination)) {
-    ShowMessage(this, IndexRefusalText(destination, ids::kDeleteReadOnlyFontsDir), MB_ICONWARNING);
+    ShowMessage(owner, IndexRefusalText(destination, ids::kDeleteReadOnlyFontsDir), MB_ICONWARNING);
     return;
   }
   const bool several = selected.size() >= 2;
@@ -366,15 +354,15 @@ void CMainDlg::OnDelete() {
     if (several)
       progress.emplace(wxString::FromUTF8(StringText(ids::kDeleteProgressCaption)),
                        DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
-                       total, this, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+                       total, owner, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     RepaintClock clock;
     for (int i = 0; i < total; ++i) {
       if (progress && progress->WasCancelled()) break;
       const std::string& name = names[size_t(i)];
-      context_->resultName = name;
+      parts_.context.resultName = name;
       if (answer != IDOK) {
-        answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, this);
-        RepaintDuringBatch();
+        answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, owner);
+        RepaintDuringBatch(parts_.owner);
         if (answer == IDCANCEL) break;
       }
       if (answer != IDNO) {
@@ -387,7 +375,7 @@ void CMainDlg::OnDelete() {
         ++deleted;
       }
       if (i + 1 < total && clock.Due()) {
-        RepaintDuringBatch();
+        RepaintDuringBatch(parts_.owner);
         const std::string text = FormatString(ids::kBatchProgress, i + 1, total, names[size_t(i) + 1].c_str());
         if (progress && !progress->Update(i + 1, DisplayText(text))) break;
       }
@@ -395,8 +383,8 @@ void CMainDlg::OnDelete() {
   }
   if (!removed.empty() && RemoveFontsDirEntries(destination, removed) == 0) diskError = true;
   if (diskError)
-    ShowMessage(this, StringText(ids::kDeleteDiskError), MB_ICONINFORMATION);
+    ShowMessage(owner, StringText(ids::kDeleteDiskError), MB_ICONINFORMATION);
   else
-    ShowMessage(this, FormatString(ids::kDeletedCount, deleted), MB_ICONINFORMATION);
-  OnFonSelChange();
+    ShowMessage(owner, FormatString(ids::kDeletedCount, deleted), MB_ICONINFORMATION);
+  parts_.destination.OnSelChange();
 }

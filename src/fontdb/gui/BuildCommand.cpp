@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The Build FONTS.DIR command of the main window.
+#include "fontdb/gui/BuildCommand.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/CMainDlg.h"
+#include "browse/FilePane.h"
+#include "browse/MainContext.h"
 #include "fontdb/FontsDir.h"
-#include "operations/FontOperations.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/Framework.h"
 #include "res/StringTable.h"
-
-using namespace main_ids;
 
 namespace {
 
@@ -25,30 +25,36 @@ int ListedFontCount(const std::string& directory) {
 
 }  // namespace
 
-bool CMainDlg::BuildIndexQuietly() {
+bool BuildFontsDirCommand::Enabled() const {
+  const FileListBox* fonts = parts_.destination.list();
+  return fonts && fonts->GetCount() > 0;
+}
+
+bool BuildFontsDirCommand::BuildIndexQuietly() {
   // FontsDirExists and the dialogs opened afterwards read the directory
   // from here.
-  context_->workingPath = platform::WithSlash(destination_directory_);
-  FileListBox* fonts = List(kFonList);
+  parts_.context.workingPath = platform::WithSlash(parts_.destination.directory());
+  FileListBox* fonts = parts_.destination.list();
   if (!fonts) return false;
   // Every name, not only the selected or shown ones: the index is rebuilt
   // whole.
   const std::vector<std::string>& names = fonts->AllNames();
   std::optional<CWaitCursor> wait;
   if (!names.empty()) wait.emplace();
-  last_build_ = BuildIndex(context_->workingPath, names);
+  last_build_ = BuildIndex(parts_.context.workingPath, names);
   return last_build_.built;
 }
 
-void CMainDlg::BuildFontsDir() {
-  if (!List(kFonList)) return;
+void BuildFontsDirCommand::BuildFontsDir() {
+  if (!parts_.destination.list()) return;
   const bool built = BuildIndexQuietly();
-  const std::string& directory = context_->workingPath;
+  const std::string& directory = parts_.context.workingPath;
   if (!built) {
-    AppMessageBox(this, last_build_.failureText, StringText(ids::kTitle), MB_OK | MB_ICONWARNING);
+    AppMessageBox(&parts_.owner, last_build_.failureText, StringText(ids::kTitle),
+                  MB_OK | MB_ICONWARNING);
     return;
   }
   std::string text = FormatString(ids::kFontsDirBuilt, directory.c_str(), ListedFontCount(directory));
   if (!last_build_.unusableText.empty()) text = last_build_.unusableText + "\n\n" + text;
-  AppMessageBox(this, text, StringText(ids::kTitle), MB_OK | MB_ICONINFORMATION);
+  AppMessageBox(&parts_.owner, text, StringText(ids::kTitle), MB_OK | MB_ICONINFORMATION);
 }

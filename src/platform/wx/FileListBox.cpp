@@ -208,12 +208,6 @@ void FileListBox::Reselect(const std::vector<std::string>& selected) {
   Refresh();
 }
 
-int FileListBox::InsertSorted(const std::string& name) {
-  AddNames({name});
-  auto at = std::lower_bound(names_.begin(), names_.end(), name, less_);
-  return at != names_.end() && *at == name ? int(at - names_.begin()) : kNoItem;
-}
-
 void FileListBox::AddNames(const std::vector<std::string>& names) {
   std::unordered_set<std::string> held;
   for (const std::string& name : all_) held.insert(Folded(name));

@@ -51,9 +51,6 @@ class FileListBox : public wxVListBox {
 
   // Replaces every name (sorted here); no name is selected afterwards.
   void SetNames(std::vector<std::string> names);
-  // Inserts name at its sorted place, keeping the selection; returns its
-  // index.
-  int InsertSorted(const std::string& name);
   // Adds every name of names that the list lacks (letter case aside) at
   // its sorted place, in one pass, keeping the selection.
   void AddNames(const std::vector<std::string>& names);

@@ -13,7 +13,7 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
-#include "app/MainContext.h"
+#include "browse/MainContext.h"
 #include "platform/wx/Framework.h"
 #include "viewer/ViewFont.h"
 #include "viewer/gui/CFontView.h"

@@ -218,7 +218,7 @@ TEST_F(ConvertTest, AMissingIndexIsBuiltBeforeTheConversion) {
   EXPECT_EQ(dialog_->context().workingPath, destination.path());
 }
 
-TEST_F(ConvertTest, ACompressedSourceGoesThroughAPrivateCopy) {
+TEST_F(ConvertTest, ACompressedSourceIsReadInMemory) {
   WriteFile(source / "fixed.bdf", SimpleBdf(Xlfd("fixed"), 32, 126));
   ASSERT_EQ(RunProgram({"bdftopcf", "-o", source / "fixed.pcf", source / "fixed.bdf"}), 0);
   ASSERT_EQ(RunProgram({"compress", "-f", source / "fixed.pcf"}), 0);
@@ -232,8 +232,8 @@ TEST_F(ConvertTest, ACompressedSourceGoesThroughAPrivateCopy) {
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   EXPECT_EQ(FontName(destination.path(), "fixed.fon"), Xlfd("fixed"));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"fixed.fon"}));
+  // Nothing went to the temporary directory; the job names the source.
   EXPECT_EQ(DirectoryNames(temp.path()), std::vector<std::string>{});
-  // The job names the source itself again once its copy is gone.
   EXPECT_EQ(dialog.context().sourcePath, source / "fixed.pcf.Z");
   EXPECT_EQ(dialog.context().fontFileType, 3);
 
@@ -267,7 +267,7 @@ TEST_F(ConvertTest, AnUpperCaseBdfNameIsABdfFont) {
 
   // Converted again, the name is found in the list whatever its case, and
   // the existing file is asked about.
-  dialog_->FillList(kFonList);
+  dialog_->destination().FillList();
   Select(kBdfList, {"COUR.BDF"});
   STRICT_TEST_DIALOG(Press(kConvert),
                      ExpectConfirm(IDYES, "Replace File :", destination / "COUR.fon", false),
@@ -421,7 +421,7 @@ TEST_F(ConvertTest, DeleteShowsItsProgressAndRewritesTheIndexOnce) {
 
   // One file is asked about without a progress dialog.
   WriteFile(destination / "x.fon", "x");
-  dialog_->FillList(kFonList);
+  dialog_->destination().FillList();
   Select(kFonList, {"x.fon"});
   STRICT_TEST_DIALOG(Press(kDelete),
                      ExpectDialog<CConfirmDlg>(IDYES, [](CConfirmDlg*) {

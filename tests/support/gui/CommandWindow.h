@@ -16,6 +16,7 @@
 #include "res/StringTable.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
+#include "support/gui/MainWindowFixture.h"
 #include "support/gui/TestDrives.h"
 
 namespace testing_support {
@@ -29,20 +30,18 @@ inline std::string Xlfd(const std::string& family) {
 // The window keeps its directories without a trailing '/'.
 inline std::string NoSlash(const std::string& dir) { return dir.substr(0, dir.size() - 1); }
 
-class CommandWindowTest : public ::testing::Test {
+class CommandWindowTest : public MainWindowFixture {
  protected:
   void SetUp() override {
-    WriteFile(config / "suite.ini", "[Suite]\nInstalledPath=" + config.path() + "\n");
-    setenv("QZVCFG_INI", (config / "suite.ini").c_str(), 1);
-    // Decompressed copies go here, where a test can see whether they stay.
+    MainWindowFixture::SetUp();
+    // Nothing of a conversion goes here: a test can see that it stays empty.
     const char* tmp = getenv("TMPDIR");
     if (tmp) old_tmpdir_ = tmp;
     had_tmpdir_ = tmp != nullptr;
     setenv("TMPDIR", NoSlash(temp.path()).c_str(), 1);
   }
   void TearDown() override {
-    dialog_.reset();
-    unsetenv("QZVCFG_INI");
+    MainWindowFixture::TearDown();
     if (had_tmpdir_)
       setenv("TMPDIR", old_tmpdir_.c_str(), 1);
     else
@@ -51,48 +50,15 @@ class CommandWindowTest : public ::testing::Test {
 
   // The window, showing source and destination in its lists.
   CMainDlg& Open() {
-    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
-    EXPECT_TRUE(dialog_->CreateFromTemplate());
-    dialog_->Show();
-    PumpEvents();
-    dialog_->SetSourceDirectory(NoSlash(source.path()));
-    dialog_->SetDestinationDirectory(NoSlash(destination.path()));
-    dialog_->FillList(main_ids::kBdfList);
-    dialog_->FillList(main_ids::kFonList);
+    OpenWindow("");
+    dialog_->sources().SetDirectory(NoSlash(source.path()));
+    dialog_->destination().SetDirectory(NoSlash(destination.path()));
+    dialog_->sources().FillList();
+    dialog_->destination().FillList();
     return *dialog_;
   }
-  void Press(int button) {
-    wxCommandEvent event(wxEVT_BUTTON, button);
-    event.SetEventObject(dialog_->GetDlgItem(button));
-    dialog_->GetEventHandler()->ProcessEvent(event);
-  }
-  void Command(int id) {
-    wxCommandEvent event(wxEVT_MENU, ToolkitMenuId(id));
-    event.SetEventObject(dialog_.get());
-    dialog_->GetEventHandler()->ProcessEvent(event);
-  }
-  FileListBox* List(int id) { return dialog_->Item<FileListBox>(id); }
-  std::vector<std::string> Names(int list) {
-    std::vector<std::string> out;
-    for (unsigned i = 0; i < List(list)->GetCount(); ++i) out.push_back(List(list)->Name(int(i)));
-    return out;
-  }
-  std::vector<std::string> SelectedNames(int list) {
-    std::vector<std::string> out;
-    for (int i : List(list)->SelectedIndexes()) out.push_back(List(list)->Name(i));
-    return out;
-  }
-  void Select(int list, const std::vector<std::string>& names) {
-    List(list)->SelectAll(false);
-    for (const std::string& name : names) {
-      const int index = List(list)->FindNoCase(name);
-      ASSERT_NE(index, FileListBox::kNoItem) << name;
-      List(list)->SetSelected(index);
-    }
-  }
 
-  ScratchDir source, destination, config, temp;
-  std::unique_ptr<CMainDlg> dialog_;
+  ScratchDir source, destination, temp;
 
  private:
   std::string old_tmpdir_;

@@ -10,7 +10,7 @@
 #include "operations/ConvertFont.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
-#include "support/gui/TestDrives.h"
+#include "support/gui/MainWindowFixture.h"
 #include "viewer/gui/CShowFontDlg.h"
 
 namespace {
@@ -19,12 +19,10 @@ using namespace main_ids;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
-class ShowFontCommandTest : public ::testing::Test {
+class ShowFontCommandTest : public testing_support::MainWindowFixture {
  protected:
   void SetUp() override {
-    old_cwd_ = getcwd(nullptr, 0);
-    WriteFile(install / "suite.ini", "[Suite]\nInstalledPath=" + install.path() + "\n");
-    setenv("QZVCFG_INI", (install / "suite.ini").c_str(), 1);
+    MainWindowFixture::SetUp();
     WriteFile(work / "fonts.dir", "0     \r\n");
     for (const char* name : {"alpha", "beta", "gamma"}) {
       const std::string bdf = sources / (std::string(name) + ".bdf");
@@ -34,17 +32,7 @@ class ShowFontCommandTest : public ::testing::Test {
       std::string resultName;
       ASSERT_EQ(ConvertFont(work.path(), bdf, resultName, kTypeBdf), Successful);
     }
-    chdir(work.path().c_str());
-    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
-    ASSERT_TRUE(dialog_->CreateFromTemplate());
-    dialog_->Show();
-    PumpEvents();
-  }
-  void TearDown() override {
-    dialog_.reset();
-    chdir(old_cwd_);
-    free(old_cwd_);
-    unsetenv("QZVCFG_INI");
+    OpenWindow(work.path());
   }
   void Send(wxEventType type, int id) {
     wxCommandEvent event(type, id);
@@ -63,9 +51,7 @@ class ShowFontCommandTest : public ::testing::Test {
     EXPECT_EQ(dialog_->context().workingPath, work / file);
   }
 
-  ScratchDir work, install, sources;
-  std::unique_ptr<CMainDlg> dialog_;
-  char* old_cwd_ = nullptr;
+  ScratchDir work, sources;
 };
 
 TEST_F(ShowFontCommandTest, MenuCommandShowsTheAnchorItem) {

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The FON Files list's two columns: each file's name and the XLFD its
-// destination's fonts.dir lists for it, under a header whose titles sort
-// the list and whose dividers set the columns' widths.
+// The FON Files side: the .fon files of the destination in two columns,
+// each file's name and the XLFD the destination's fonts.dir lists for it,
+// under a header whose titles sort the list and whose dividers set the
+// columns' widths.
 #include <wx/headerctrl.h>
 
-#include "app/CMainDlg.h"
+#include "browse/FilePane.h"
+#include "browse/MainIds.h"
+#include "convert/ConvertedFontInfo.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
 #include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
+#include "platform/wx/Framework.h"
 #include "platform/wx/ListHeader.h"
 #include "platform/wx/UserSettings.h"
 #include "res/StringTable.h"
@@ -59,17 +64,51 @@ std::unordered_map<std::string, std::string> ReadIndexedNames(const std::string&
 
 }  // namespace
 
-void CMainDlg::AddFonHeader() {
+DestinationPane::DestinationPane(CDialog& owner, DriveWatch& drives)
+    : FilePane(owner, drives,
+               {kDestinationTree, kFonList, kFonFilter, kFonStatus, kSelectAllFon, ids::kSelectAllFon,
+                ids::kDeselectAllFon}) {}
+
+std::vector<std::string> DestinationPane::ListedNames() const {
+  std::vector<std::string> files, names;
+  if (!platform::ListFiles(directory(), files)) return names;
+  for (std::string& name : files)
+    if (HasFonExtension(name)) names.push_back(std::move(name));
+  return names;
+}
+
+bool DestinationPane::MatchesPattern(const std::string& pattern, const std::string& name) const {
+  return MatchesFontNamePattern(pattern, name) ||
+         (IndexedFontName(name) && MatchesFontNamePattern(pattern, *IndexedFontName(name)));
+}
+
+// One file is read for a name the index lacks: the focused one.
+std::string DestinationPane::FontNameOf(const std::string& name) const {
+  if (const std::string* indexed = IndexedFontName(name)) return *indexed;
+  std::string dir = directory(), xlfd;
+  ConvertedFontName(dir, name, xlfd);
+  return xlfd;
+}
+
+void DestinationPane::AfterStatus() {
+  FileListBox* box = list();
+  const int current = box->Current();
+  owner().SetDlgItemText(kFontNameStatus, current == FileListBox::kNoItem
+                                              ? std::string()
+                                              : FontNameOf(box->Name(current)));
+}
+
+ListHeader* DestinationPane::MakeHeader(wxWindow* parent, int id) {
   const std::vector<wxString> titles = {wxString::FromUTF8(StringText(ids::kFileColumn)),
                                         wxString::FromUTF8(StringText(ids::kFontNameColumn))};
-  const std::vector<int> widths = {DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width,
-                                   DialogUnitsToPixels(0, 0, kDefaultNameWidth, 0).width};
-  auto* header = new ListHeader(this, kFonHeader, titles, widths);
-  AddDlgItem(kFonHeader, header);
-  header->Bind(wxEVT_HEADER_CLICK, &CMainDlg::OnFonHeaderClick, this);
-  header->Bind(wxEVT_HEADER_RESIZING, &CMainDlg::OnFonHeaderResizing, this);
-  header->Bind(wxEVT_HEADER_END_RESIZE, &CMainDlg::OnFonHeaderResizing, this);
-  if (FileListBox* fonts = List(kFonList)) {
+  const std::vector<int> widths = {owner().DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width,
+                                   owner().DialogUnitsToPixels(0, 0, kDefaultNameWidth, 0).width};
+  header_id_ = id;
+  auto* header = new ListHeader(parent, id, titles, widths);
+  header->Bind(wxEVT_HEADER_CLICK, &DestinationPane::OnHeaderClick, this);
+  header->Bind(wxEVT_HEADER_RESIZING, &DestinationPane::OnHeaderResizing, this);
+  header->Bind(wxEVT_HEADER_END_RESIZE, &DestinationPane::OnHeaderResizing, this);
+  if (FileListBox* fonts = list()) {
     fonts->SetDetail([this](const std::string& name) {
       const std::string* xlfd = IndexedFontName(name);
       if (!xlfd) return FileListBox::Detail{StringText(ids::kNotInFontsDir), true};
@@ -77,38 +116,41 @@ void CMainDlg::AddFonHeader() {
     });
     fonts->SetFirstColumnWidth(widths[0]);
   }
-  header->ShowSort(kFonFileColumn, true);
+  header->ShowSort(kFileColumn, true);
+  return header;
 }
 
-const std::string* CMainDlg::IndexedFontName(const std::string& name) const {
+ListHeader* DestinationPane::Header() const { return owner().Item<ListHeader>(header_id_); }
+
+const std::string* DestinationPane::IndexedFontName(const std::string& name) const {
   auto found = indexed_names_.find(name);
   // The program's own lines name the file lowered.
   if (found == indexed_names_.end()) found = indexed_names_.find(IndexFileName(name));
   return found == indexed_names_.end() ? nullptr : &found->second;
 }
 
-void CMainDlg::ReadFontIndex() {
-  const std::string index = fontdb::FontsDirPath(destination_directory_);
+void DestinationPane::ReadFontIndex() {
+  const std::string index = fontdb::FontsDirPath(directory());
   index_stamp_ = IndexStamp(index);
-  indexed_names_ = ReadIndexedNames(destination_directory_);
+  indexed_names_ = ReadIndexedNames(directory());
 }
 
-void CMainDlg::KeepFontIndexCurrent() {
-  if (IndexStamp(fontdb::FontsDirPath(destination_directory_)) == index_stamp_) return;
+void DestinationPane::KeepFontIndexCurrent() {
+  if (IndexStamp(fontdb::FontsDirPath(directory())) == index_stamp_) return;
   ReadFontIndex();
-  FileListBox* fonts = List(kFonList);
+  FileListBox* fonts = list();
   if (!fonts) return;
   // An order by font name changed with the names.
-  if (sort_column_ == kFonNameColumn) fonts->Resort(FonListOrder());
+  if (sort_column_ == kNameColumn) fonts->Resort(Order());
   fonts->Refresh();
 }
 
 // By file name as Build FONTS.DIR orders the files, or by font name with
 // the files of no line after the others and the file name deciding
 // between equal names; descending is the same order backwards.
-FileListBox::Order CMainDlg::FonListOrder() const {
+FileListBox::Order DestinationPane::Order() const {
   FileListBox::Order less;
-  if (sort_column_ == kFonNameColumn) {
+  if (sort_column_ == kNameColumn) {
     less = [this](const std::string& a, const std::string& b) {
       const std::string* x = IndexedFontName(a);
       const std::string* y = IndexedFontName(b);
@@ -123,45 +165,45 @@ FileListBox::Order CMainDlg::FonListOrder() const {
   return [less](const std::string& a, const std::string& b) { return less(b, a); };
 }
 
-void CMainDlg::SortFonList(int column, bool ascending) {
-  sort_column_ = column == kFonNameColumn ? kFonNameColumn : kFonFileColumn;
+void DestinationPane::Sort(int column, bool ascending) {
+  sort_column_ = column == kNameColumn ? kNameColumn : kFileColumn;
   sort_ascending_ = ascending;
-  if (auto* header = Item<ListHeader>(kFonHeader)) header->ShowSort(unsigned(sort_column_), ascending);
-  if (FileListBox* fonts = List(kFonList)) fonts->Resort(FonListOrder());
-  UpdateStatus(kFonList);
+  if (ListHeader* header = Header()) header->ShowSort(unsigned(sort_column_), ascending);
+  if (FileListBox* fonts = list()) fonts->Resort(Order());
+  UpdateStatus();
 }
 
 // A click on the sorted column turns its order round; on the other, sorts
 // by it from the start.
-void CMainDlg::OnFonHeaderClick(wxHeaderCtrlEvent& event) {
+void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) {
   const int column = event.GetColumn();
-  SortFonList(column, column == sort_column_ ? !sort_ascending_ : true);
+  Sort(column, column == sort_column_ ? !sort_ascending_ : true);
 }
 
-void CMainDlg::OnFonHeaderResizing(wxHeaderCtrlEvent& event) {
+void DestinationPane::OnHeaderResizing(wxHeaderCtrlEvent& event) {
   event.Skip();
-  if (event.GetColumn() != kFonFileColumn) return;
-  if (FileListBox* fonts = List(kFonList)) fonts->SetFirstColumnWidth(event.GetWidth());
+  if (event.GetColumn() != kFileColumn) return;
+  if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(event.GetWidth());
 }
 
-void CMainDlg::RestoreFonColumns(const UserSettings& settings) {
-  auto* header = Item<ListHeader>(kFonHeader);
+void DestinationPane::RestoreColumns(const UserSettings& settings) {
+  ListHeader* header = Header();
   if (!header) return;
   std::vector<int> widths = header->Widths();
-  widths[kFonFileColumn] = int(settings.GetNumber(kFileWidth, widths[kFonFileColumn]));
+  widths[kFileColumn] = int(settings.GetNumber(kFileWidth, widths[kFileColumn]));
   header->SetWidths(widths);
-  if (FileListBox* fonts = List(kFonList)) fonts->SetFirstColumnWidth(header->Widths()[kFonFileColumn]);
-  const long column = settings.GetNumber(kSortColumn, kFonFileColumn);
-  sort_column_ = column == kFonNameColumn ? kFonNameColumn : kFonFileColumn;
+  if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
+  const long column = settings.GetNumber(kSortColumn, kFileColumn);
+  sort_column_ = column == kNameColumn ? kNameColumn : kFileColumn;
   sort_ascending_ = settings.GetNumber(kSortDescending, 0) == 0;
   header->ShowSort(unsigned(sort_column_), sort_ascending_);
 }
 
-void CMainDlg::SaveFonColumns(UserSettings& settings) const {
-  auto* header = Item<ListHeader>(kFonHeader);
+void DestinationPane::SaveColumns(UserSettings& settings) const {
+  ListHeader* header = Header();
   if (!header) return;
   const std::vector<int> widths = header->Widths();
-  settings.SetNumber(kFileWidth, widths[kFonFileColumn]);
+  settings.SetNumber(kFileWidth, widths[kFileColumn]);
   settings.SetNumber(kSortColumn, sort_column_);
   settings.SetNumber(kSortDescending, sort_ascending_ ? 0 : 1);
 }

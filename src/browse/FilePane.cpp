@@ -1,0 +1,266 @@
+// SPDX-License-Identifier: MIT
+#include "browse/FilePane.h"
+
+#include <strings.h>
+#include <wx/dnd.h>
+#include <wx/textctrl.h>
+
+#include "browse/DriveWatch.h"
+#include "browse/MainIds.h"
+#include "convert/FontFileType.h"
+#include "convert/FreeTypeFont.h"
+#include "convert/WinFontReader.h"
+#include "fontdb/FontNamePattern.h"
+#include "platform/posix/Files.h"
+#include "platform/wx/Framework.h"
+#include "res/StringTable.h"
+
+using namespace main_ids;
+
+namespace {
+
+// Hands what is dropped on one side of the window to its pane.
+class PaneDropTarget : public wxFileDropTarget {
+ public:
+  explicit PaneDropTarget(FilePane* pane) : pane_(pane) {}
+
+  bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override {
+    std::vector<std::string> paths;
+    for (const wxString& file : files) paths.push_back(file.ToStdString(wxConvUTF8));
+    return pane_->DropPaths(paths);
+  }
+
+ private:
+  FilePane* pane_;
+};
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// A dropped folder without its trailing '/', as the trees keep folders.
+std::string FolderPath(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// Whether the source list shows name of directory: an X font file by its
+// name; a Windows raster font file (.fon, .fnt) when it reads as one, so
+// that converted .FON files and damaged files stay out.
+bool IsListedSource(const std::string& directory, const std::string& name) {
+  const int type = ::FontFileType(name);
+  if (IsWindowsFontType(type)) return IsWindowsFontFile(platform::WithSlash(directory) + name, type);
+  return type != kTypeOther;
+}
+
+// The names of directory that pass keep.
+std::vector<std::string> FilesOf(const std::string& directory,
+                                 const std::function<bool(const std::string&)>& keep) {
+  std::vector<std::string> files, names;
+  if (!platform::ListFiles(directory, files)) return names;
+  for (std::string& name : files)
+    if (keep(name)) names.push_back(std::move(name));
+  return names;
+}
+
+}  // namespace
+
+FilePane::FilePane(CDialog& owner, DriveWatch& drives, const Ids& ids)
+    : owner_(owner), drives_(drives), ids_(ids), tree_(drives) {}
+
+FileListBox* FilePane::list() const { return owner_.Item<FileListBox>(ids_.list); }
+
+void FilePane::InitTree(wxImageList* images) {
+  wxTreeCtrl* tree = owner_.Item<wxTreeCtrl>(ids_.tree);
+  tree_.Attach(tree, images);
+  if (!tree) return;
+  // Clicks are seen by the tree itself, not sent to the dialog by id.
+  tree->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+    event.Skip();
+    const wxPoint point = event.GetPosition();
+    owner_.CallAfter([this, point] { OnTreeClick(point); });
+  });
+}
+
+void FilePane::InstallDropTargets() {
+  for (int id : {ids_.tree, ids_.list})
+    if (wxWindow* w = owner_.GetDlgItem(id)) w->SetDropTarget(new PaneDropTarget(this));
+}
+
+void FilePane::FillList() {
+  FileListBox* box = list();
+  if (!box) return;
+  // Before the names: an order by font name sorts them by the index.
+  BeforeFill();
+  list_stamp_ = platform::DirectoryStamp(directory_);
+  box->SetNames(ListedNames());
+  all_selected_ = 1;
+  ToggleSelect();
+  owner_.EnableDlgItem(ids_.selectAll, box->GetCount() > 0);
+  UpdateStatus();
+}
+
+void FilePane::UpdateStatus() {
+  FileListBox* box = list();
+  if (!box) return;
+  BeforeStatus();
+  owner_.SetDlgItemText(ids_.status, FormatString(ids::kSelectedOfCount, box->SelectedCount(),
+                                                  int(box->GetCount())));
+  AfterStatus();
+}
+
+bool FilePane::MatchesPattern(const std::string& pattern, const std::string& name) const {
+  return MatchesFontNamePattern(pattern, name);
+}
+
+// A filter text with '*' or '?' is an X font name pattern, matched against
+// the file name and, in the FON list, the XLFD the index lists for it (the
+// second column's); any other text is part of a file name, letter case
+// aside.
+void FilePane::ApplyFilter() {
+  FileListBox* box = list();
+  if (!box) return;
+  const std::string text = owner_.GetDlgItemText(ids_.filter);
+  if (text.empty()) {
+    box->SetFilter(nullptr);
+  } else if (IsFontNamePattern(text)) {
+    box->SetFilter([this, text](const std::string& name) { return MatchesPattern(text, name); });
+  } else {
+    box->SetFilter([text](const std::string& name) {
+      return strcasestr(name.c_str(), text.c_str()) != nullptr;
+    });
+  }
+  OnSelChange();
+}
+
+void FilePane::ToggleSelect() {
+  all_selected_ = !all_selected_;
+  if (FileListBox* box = list()) box->SelectAll(all_selected_);
+  owner_.SetDlgItemText(ids_.selectAll,
+                        StringText(all_selected_ ? ids_.deselectAllText : ids_.selectAllText));
+  offers_command_ = all_selected_ != 0;
+  Notify();
+  UpdateStatus();
+}
+
+void FilePane::SelectEverything() {
+  all_selected_ = 0;
+  ToggleSelect();
+  UpdateStatus();
+}
+
+void FilePane::OnSelChange() {
+  FileListBox* box = list();
+  const int selected = box->SelectedCount();
+  const int count = int(box->GetCount());
+  owner_.EnableDlgItem(ids_.selectAll, count > 0);
+  offers_command_ = selected > 0;
+  Notify();
+  if (selected == count && all_selected_ == 0) {
+    ToggleSelect();
+  } else if (selected > 0 && count == 1) {
+    owner_.SetDlgItemText(ids_.selectAll, StringText(ids_.deselectAllText));
+    all_selected_ = 1;
+  } else {
+    owner_.SetDlgItemText(ids_.selectAll, StringText(ids_.selectAllText));
+    all_selected_ = 0;
+  }
+  UpdateStatus();
+}
+
+void FilePane::RefillKeepingSelection() {
+  FileListBox* box = list();
+  if (!box) return;
+  std::vector<std::string> selected;
+  for (int i : box->SelectedIndexes()) selected.push_back(box->Name(i));
+  FillList();
+  box->SelectOnly(selected);
+  OnSelChange();
+}
+
+void FilePane::RereadIfChanged() {
+  if (platform::DirectoryStamp(directory_) != list_stamp_) RefillKeepingSelection();
+}
+
+void FilePane::OnTreeSelChanged(wxTreeEvent& event) {
+  const wxTreeItemId item = event.GetItem();
+  if (!item.IsOk()) return;
+  wxTreeCtrl* t = tree_.ctrl();
+  directory_ = tree_.ItemPath(item);
+  if (!drives_.DirectoryExists(directory_)) {
+    tree_.DeleteVanishedLater(directory_);
+  } else if (!t->IsExpanded(item) || !t->ItemHasChildren(item)) {
+    tree_.SyncPlaceholder(item, directory_);
+  }
+  FillList();
+}
+
+void FilePane::OnTreeClick(const wxPoint& point) {
+  const wxTreeItemId item = tree_.ItemClicked(point);
+  if (!item.IsOk()) return;
+  const std::string text = tree_.ItemName(item);
+  int result = drives_.CheckDisk(text);
+  if (result == disk_check::kNothingToDo) return;
+  while (result == disk_check::kNotReady) {
+    const std::string message = FormatString(ids::kNotReady, text.c_str());
+    if (AppMessageBox(&owner_, message, StringText(ids::kTitle), MB_RETRYCANCEL) != IDRETRY) break;
+    if (drives_.CheckDisk(text) != disk_check::kNotReady) {
+      tree_.RefreshDrive(text);
+      return;
+    }
+  }
+  // Cancelled, or the disk was changed: the drive is read afresh next time.
+  tree_.SelectPath(directory_, true);
+  const wxTreeItemId drive = tree_.RootOf(item);
+  if (!drive.IsOk()) return;
+  tree_.ResetDrive(drive, text);
+  FillList();
+}
+
+bool FilePane::DropPaths(const std::vector<std::string>& paths) {
+  if (paths.empty()) return false;
+  std::string folder;
+  std::vector<std::string> files;
+  if (platform::IsDirectory(paths.front())) {
+    folder = FolderPath(paths.front());
+  } else if (TakesDroppedFiles()) {
+    // Font files: those of the first one's folder are selected there.
+    folder = ParentOf(paths.front());
+    for (const std::string& path : paths)
+      if (ParentOf(path) == folder) files.push_back(platform::BaseName(path));
+  }
+  if (folder.empty() || !tree_.SelectPath(folder, true)) return false;
+  // Selecting the item reads its folder; a tree that was already there does
+  // not report a change.
+  if (directory_ != folder) {
+    directory_ = folder;
+    FillList();
+  }
+  if (!files.empty()) {
+    list()->SelectOnly(files);
+    OnSelChange();
+  }
+  return true;
+}
+
+SourcePane::SourcePane(CDialog& owner, DriveWatch& drives)
+    : FilePane(owner, drives,
+               {kSourceTree, kBdfList, kBdfFilter, kBdfStatus, kSelectAllBdf, ids::kSelectAllBdf,
+                ids::kDeselectAllBdf}) {}
+
+std::vector<std::string> SourcePane::ListedNames() const {
+  const std::string& dir = directory();
+  return FilesOf(dir, [&dir](const std::string& name) { return IsListedSource(dir, name); });
+}
+
+bool SourcePane::OutlineSizes(std::vector<int>& sizes) const {
+  const auto* box = owner().Item<wxTextCtrl>(kOutlineSizes);
+  return box && ParsePixelSizes(box->GetValue().ToStdString(wxConvUTF8), sizes);
+}
+
+std::string SourcePane::OutlineSizesText() const {
+  const auto* box = owner().Item<wxTextCtrl>(kOutlineSizes);
+  return box ? box->GetValue().ToStdString(wxConvUTF8) : std::string();
+}

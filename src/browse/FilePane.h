@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: MIT
+// One side of the main window: its directory tree, its file list with the
+// Select All button, the filter box above the list and the status line
+// under it, and the directory they show. A pane works on the template's
+// controls (and those the window adds below them) by their ids, and tells
+// its owner through a callback whenever its selection may have changed.
+//
+// SourcePane lists the BDF/PCF and Windows raster font files of the source
+// directory; DestinationPane the .fon files of the destination, with the
+// font name column the destination's fonts.dir gives.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "browse/DirectoryTree.h"
+#include "browse/MainIds.h"
+#include "platform/wx/FileListBox.h"
+
+class CDialog;
+class DriveWatch;
+class ListHeader;
+class UserSettings;
+class wxHeaderCtrlEvent;
+class wxImageList;
+class wxWindow;
+
+class FilePane {
+ public:
+  // The ids of a side's controls, and the captions of its Select All button.
+  struct Ids {
+    int tree, list, filter, status, selectAll;
+    int selectAllText, deselectAllText;  // string table ids
+  };
+  FilePane(CDialog& owner, DriveWatch& drives, const Ids& ids);
+  virtual ~FilePane() = default;
+  FilePane(const FilePane&) = delete;
+  FilePane& operator=(const FilePane&) = delete;
+
+  DirectoryTree& tree() { return tree_; }
+  const DirectoryTree& tree() const { return tree_; }
+  FileListBox* list() const;
+  // The directory the tree shows as selected, without a trailing '/' (but
+  // for a drive's root).
+  const std::string& directory() const { return directory_; }
+  void SetDirectory(const std::string& directory) { directory_ = directory; }
+  // The all-selected flag of the Select All button: 1 when it deselects.
+  int allSelected() const { return all_selected_; }
+  // Whether the side's command (Convert, Delete) is offered: on a change of
+  // the selection when a name is selected, and after Select All as its
+  // flag says, so also over an empty list whose button turned to Deselect.
+  bool offersCommand() const { return offers_command_; }
+  // Called whenever the selection of the list may have changed.
+  void SetSelectionListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  // The tree control attached and its clicks bound.
+  void InitTree(wxImageList* images);
+  void InstallDropTargets();
+
+  // The list read from the directory, nothing selected.
+  void FillList();
+  // Select All / Deselect All.
+  void ToggleSelect();
+  // Ctrl+A in the list: everything selected.
+  void SelectEverything();
+  // The Select All button and the owner told of a new selection.
+  void OnSelChange();
+  // The line under the list: how many of its names are selected.
+  void UpdateStatus();
+  // Shows in the list only the names the filter text takes.
+  void ApplyFilter();
+  // The list read again from its directory, the names selected before
+  // selected again where they still are.
+  void RefillKeepingSelection();
+  // The list read again when its directory changed since it was filled.
+  void RereadIfChanged();
+
+  // Tree notifications, as the toolkit reports them.
+  void OnTreeSelChanged(wxTreeEvent& event);
+  void OnTreeClick(const wxPoint& point);
+
+  // Dropped paths: a folder is selected in the tree, and on the source side
+  // font files are selected in their folder. False when none of them could
+  // be taken.
+  bool DropPaths(const std::vector<std::string>& paths);
+
+ protected:
+  CDialog& owner() const { return owner_; }
+  // The names the list shows of the directory.
+  virtual std::vector<std::string> ListedNames() const = 0;
+  // Whether dropped files (not only a folder) are taken.
+  virtual bool TakesDroppedFiles() const { return false; }
+  // Whether a name passes a filter that is a font name pattern.
+  virtual bool MatchesPattern(const std::string& pattern, const std::string& name) const;
+  // Before the list is filled, and before and after the status line is
+  // written: a pane with more to show than the names.
+  virtual void BeforeFill() {}
+  virtual void BeforeStatus() {}
+  virtual void AfterStatus() {}
+
+ private:
+  void Notify() const {
+    if (listener_) listener_();
+  }
+
+  CDialog& owner_;
+  DriveWatch& drives_;
+  const Ids ids_;
+  DirectoryTree tree_;
+  std::string directory_;
+  int all_selected_ = 0;
+  bool offers_command_ = false;
+  std::string list_stamp_;  // DirectoryStamp at the last FillList
+  std::function<void()> listener_;
+};
+
+class SourcePane : public FilePane {
+ public:
+  SourcePane(CDialog& owner, DriveWatch& drives);
+
+  // The pixel sizes of the sizes box beside Convert, at which outline fonts
+  // are converted and previewed (ParsePixelSizes); false, sizes untouched,
+  // when its text gives none.
+  bool OutlineSizes(std::vector<int>& sizes) const;
+  // The box's text as the user typed it.
+  std::string OutlineSizesText() const;
+
+ protected:
+  std::vector<std::string> ListedNames() const override;
+  bool TakesDroppedFiles() const override { return true; }
+};
+
+class DestinationPane : public FilePane {
+ public:
+  // The FON list's columns, in the header's order.
+  static constexpr int kFileColumn = main_ids::kFonFileColumn;
+  static constexpr int kNameColumn = main_ids::kFonNameColumn;
+
+  DestinationPane(CDialog& owner, DriveWatch& drives);
+
+  // The FON list's column header, made over parent (the window adds it to
+  // its controls); the list's second column set up.
+  ListHeader* MakeHeader(wxWindow* parent, int id);
+  // The list sorted by column (kFileColumn, kNameColumn), the header's
+  // arrow on it; selection and focused row stay with their names.
+  void Sort(int column, bool ascending);
+  void RestoreColumns(const UserSettings& settings);
+  void SaveColumns(UserSettings& settings) const;
+  // The order the list starts in: the saved one, else by file name.
+  FileListBox::Order Order() const;
+  // The XLFD the destination's fonts.dir lists for name, a file of the FON
+  // list, as read at the last fill of the list or change of the index;
+  // nullptr when the index has no line for it. Valid until the next read.
+  const std::string* IndexedFontName(const std::string& name) const;
+
+ protected:
+  std::vector<std::string> ListedNames() const override;
+  bool MatchesPattern(const std::string& pattern, const std::string& name) const override;
+  void BeforeFill() override { ReadFontIndex(); }
+  void BeforeStatus() override { KeepFontIndexCurrent(); }
+  void AfterStatus() override;
+
+ private:
+  // The destination's fonts.dir read into the names IndexedFontName gives.
+  void ReadFontIndex();
+  // Reads the index again when it changed since it was read (Convert,
+  // Delete, Build FONTS.DIR, another program), the list re-sorted when it
+  // goes by font name.
+  void KeepFontIndexCurrent();
+  // The XLFD of a name of the list: the index's, or for a file the index
+  // does not list, the one the file holds; empty when it is no converted
+  // font.
+  std::string FontNameOf(const std::string& name) const;
+  ListHeader* Header() const;
+  void OnHeaderClick(wxHeaderCtrlEvent& event);
+  void OnHeaderResizing(wxHeaderCtrlEvent& event);
+
+  int header_id_ = 0;
+  // The XLFD of each file the destination's index lists, by the name its
+  // line gives, and the index's stamp when it was read.
+  std::unordered_map<std::string, std::string> indexed_names_;
+  std::string index_stamp_;
+  int sort_column_ = kFileColumn;
+  bool sort_ascending_ = true;
+};
