@@ -41,10 +41,12 @@ void ShowNotice(const std::string& text) {
   g_notice->CentreOnParent();
   g_notice->Show();
   if (g_waits == 1) wxBeginBusyCursor();
-  // The wait goes on without the event loop: the notice is drawn now,
-  // nothing but drawing handled meanwhile.
+  // A wait on the main thread goes on without the event loop: the notice
+  // is drawn now, nothing but drawing handled meanwhile (unless the wait
+  // began inside such a yield, which may not be entered again).
   g_notice->Update();
-  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop && !loop->IsYielding()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 void CloseNotice() {
