@@ -51,6 +51,17 @@ void ForgetNonexistentGlyphs(ViewFont& font) {
 void StartRows(ViewFont& font) {
   font.glyphs.clear();
   font.index.assign(size_t(font.lastRow - font.firstRow + 1) * kCodesPerRow, -1);
+  font.own.assign(font.index.size(), 0);
+}
+
+size_t Place(const ViewFont& font, int code) {
+  return size_t((code >> 8) - font.firstRow) * kCodesPerRow + size_t(code & 0xFF);
+}
+
+// The code's slot, marked as holding a glyph of the code's own.
+int32_t& OwnSlot(ViewFont& font, int code) {
+  font.own[Place(font, code)] = 1;
+  return font.index[Place(font, code)];
 }
 
 int32_t& Slot(ViewFont& font, int code) {
@@ -84,6 +95,9 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
   font.registry = PropertyText(fi.props, fi.isStringProp, fi.nprops, "CHARSET_REGISTRY");
   StartRows(font);
   const fon_writer::GlyphLookup lookup(record);
+  // The library answers a code without a glyph with the default glyph.
+  const CharInfoPtr defaultGlyph = lookup.DefaultGlyph();
+  const int defaultCode = int(fi.defaultCh);
   std::map<CharInfoPtr, int32_t> stored;
   CharInfoPtr row[kCodesPerRow];
   for (int r = font.firstRow; r <= font.lastRow; ++r) {
@@ -104,7 +118,11 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
         found = stored.emplace(g, int32_t(font.glyphs.size())).first;
         font.glyphs.push_back(std::move(glyph));
       }
-      Slot(font, r * kCodesPerRow + c) = found->second;
+      const int code = r * kCodesPerRow + c;
+      if (g != defaultGlyph || code == defaultCode)
+        OwnSlot(font, code) = found->second;
+      else
+        Slot(font, code) = found->second;
     }
   }
   const CharInfoPtr shown = lookup.GlyphOutside();
@@ -156,7 +174,7 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
       for (int x = 0; x < width; ++x)
         if (face.Ink(int(code), x, y))
           glyph.bits[size_t(y) * size_t(stride) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-    Slot(font, int(code)) = int32_t(font.glyphs.size());
+    OwnSlot(font, int(code)) = int32_t(font.glyphs.size());
     font.glyphs.push_back(std::move(glyph));
   }
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
@@ -198,6 +216,12 @@ const Glyph* ViewFont::At(int code) const {
   if (!InFont(code)) return nullptr;
   const int32_t i = index[size_t((code >> 8) - firstRow) * kCodesPerRow + size_t(code & 0xFF)];
   return i >= 0 ? &glyphs[size_t(i)] : nullptr;
+}
+
+bool ViewFont::Lacks(int code) const {
+  if (!InFont(code)) return false;
+  const size_t at = Place(*this, code);
+  return at < own.size() ? !own[at] : index[at] < 0;
 }
 
 bool ViewFont::unicode() const {
@@ -268,7 +292,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
       glyph.metrics = FromX(e.metrics);
       if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
       glyph.bits = e.bits;
-      Slot(font, int(e.code)) = int32_t(font.glyphs.size());
+      OwnSlot(font, int(e.code)) = int32_t(font.glyphs.size());
       if (e.code == exported.defaultCh) defaultGlyph = int32_t(font.glyphs.size());
       font.glyphs.push_back(std::move(glyph));
     }
@@ -284,7 +308,10 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
         font.index[i] = -1;
     // Codes the exporter kept as placeholders show nothing, default or not.
     for (const ExportedGlyph& e : exported.glyphs)
-      if (font.InFont(int(e.code)) && e.placeholder) Slot(font, int(e.code)) = -1;
+      if (font.InFont(int(e.code)) && e.placeholder) {
+        Slot(font, int(e.code)) = -1;
+        font.own[Place(font, int(e.code))] = 0;
+      }
     return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
   } catch (const std::bad_alloc&) {
     font = ViewFont();
