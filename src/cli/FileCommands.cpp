@@ -242,7 +242,7 @@ int RunConvert(const ParsedArguments& args) {
   size_t jobs = 0;
   if (args.Has("--jobs") && !ParseJobs(args.values.at("--jobs"), jobs)) {
     Complain("glyphdesk-cli convert: --jobs takes a number of processes from 1 to " +
-             std::to_string(kMaxJobs) + ", not '" + Printable(args.values.at("--jobs")) + "'");
+             std::to_string(kMaxJobs) + ", not '" + PrintableName(args.values.at("--jobs")) + "'");
     return kExitUsage;
   }
   if (rest.size() < 2) {
