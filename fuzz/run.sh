@@ -49,20 +49,15 @@ seed_directory() {
 pids=()
 for target in "${!corpus[@]}"; do
   mkdir -p "$build/corpus/$target"
-  # The font library's BDF reader loses the glyphs it has read when a font
-  # fails among its characters (it counts them only at the end), a leak of
-  # at most the file's size that no caller can free, and its atom table
-  # keeps every property name and value it was ever given: the converter's
-  # target looks for crashes and reports, and may grow past libFuzzer's
-  # default memory limit over a million inputs (2.2 GB seen). Our own
-  # leaks show in the sanitizer build of the test suite.
-  leaks=()
-  asan=$ASAN_OPTIONS
-  if [ "$target" = convert_fuzzer ]; then
-    leaks=(-detect_leaks=0 -rss_limit_mb=4096)
-    asan=detect_leaks=0:abort_on_error=0
-  fi
-  ASAN_OPTIONS=$asan "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${leaks[@]}" "${options[@]}" \
+  # The font library's atom table keeps every property name and value it
+  # was ever given (reachable, so no leak): over a million inputs the
+  # converter's target may grow past libFuzzer's default memory limit
+  # (2.2 GB seen). The glyphs its BDF reader leaves behind when a font fails
+  # among its characters are freed by the converter, so leaks are looked
+  # for in every target.
+  limits=()
+  [ "$target" = convert_fuzzer ] && limits=(-rss_limit_mb=4096)
+  "$build/fuzz/$target" -timeout=20 -print_final_stats=1 "${limits[@]}" "${options[@]}" \
     -artifact_prefix="$build/findings/$target-" \
     "$build/corpus/$target" "$(seed_directory "${corpus[$target]}")" >"$build/$target.log" 2>&1 &
   pids+=("$!:$target")

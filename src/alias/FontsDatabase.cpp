@@ -154,9 +154,10 @@ int ReadDatabaseFile(const std::string& path, std::string& text) {
 }  // namespace
 
 std::string AliasMessageText(const AliasMessage& message) {
+  const std::string path = PrintableName(message.path);
   if (message.id == ids::kAdminFileTooLarge)
-    return FormatString(message.id, message.path.c_str(), int(platform::kMaxAdminFileBytes >> 20));
-  return FormatString(message.id, message.path.c_str());
+    return FormatString(message.id, path.c_str(), int(platform::kMaxAdminFileBytes >> 20));
+  return FormatString(message.id, path.c_str());
 }
 
 int AliasMessageId(AliasResult result) {

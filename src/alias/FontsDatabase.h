@@ -91,7 +91,7 @@ struct AliasMessage {
   int id;
   std::string path;
 };
-// The message's text, path and any limit filled in.
+// The message's text, path (as PrintableName writes it) and any limit filled in.
 std::string AliasMessageText(const AliasMessage& message);
 
 // The path of directory's alias file, "%sfonts.ali"; directory may or may

@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include "app/CMainDlg.h"
+#include "platform/wx/LockWaitNotice.h"
 #include "res/StringTable.h"
 
 CFontToolApp::CFontToolApp() {
@@ -23,6 +24,8 @@ bool CFontToolApp::InitInstance() {
     return false;
   }
   SetPlatformId(2);
+  // A command that waits for another program's lock on a directory says so.
+  InstallLockWaitNotice();
   {
     CMainDlg dialog;
     SetTopWindow(&dialog);

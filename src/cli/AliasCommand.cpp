@@ -35,9 +35,9 @@ void Refuse(AliasResult result, const std::string& name) {
   if (int id = AliasMessageId(result)) {
     Complain(StringText(id));
   } else if (result == AliasResult::kNotFound) {
-    Complain("glyphdesk-cli: " + name + ": no such alias in the alias file");
+    Complain("glyphdesk-cli: " + PrintableName(name) + ": no such alias in the alias file");
   } else {
-    Complain("glyphdesk-cli: " + name + ": " + AliasProblemText(result));
+    Complain("glyphdesk-cli: " + PrintableName(name) + ": " + AliasProblemText(result));
   }
 }
 
@@ -45,11 +45,11 @@ void List(FontsDatabase& db) {
   const FontsDatabaseLookup lookup(db);
   for (const std::string& file : FontFileNames(db)) {
     const std::string xlfd = lookup.LogicalNameOfFile(file);
-    printf("%s\n", Printable(file).c_str());
-    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), Printable(xlfd).c_str());
-    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), Printable(FileNameAlias(file)).c_str());
+    printf("%s\n", PrintableName(file).c_str());
+    printf("  %s: %s\n", Label(ids::kXlfdLabel).c_str(), PrintableName(xlfd).c_str());
+    printf("  %s: %s\n", Label(ids::kFileNameAlias).c_str(), PrintableName(FileNameAlias(file)).c_str());
     for (const std::string& alias : lookup.AliasesOfFont(xlfd))
-      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), Printable(alias).c_str());
+      printf("  %s: %s\n", Label(ids::kUserAlias).c_str(), PrintableName(alias).c_str());
   }
 }
 
@@ -93,8 +93,9 @@ bool Edit(FontsDatabase& db, const std::string& operation, const Arguments& args
       target = AliasOfFile(db, NormalizeAliasName(args[3]));
     }
     if (target.empty()) {
-      Complain("glyphdesk-cli: " + args[3] + ": no such font in " + fontdb::FontsDirPath(args[0]) +
-               " and no such alias in " + AliasFilePath(args[0]));
+      Complain("glyphdesk-cli: " + PrintableName(args[3]) + ": no such font in " +
+               PrintableName(fontdb::FontsDirPath(args[0])) + " and no such alias in " +
+               PrintableName(AliasFilePath(args[0])));
       return false;
     }
     result = CheckAliasName(db, subject, file, target);
@@ -157,7 +158,7 @@ int RunAliases(const Arguments& args) {
   const std::string directory = platform::WithSlash(args[0]);
   const std::string& operation = args[1];
   if (!platform::IsDirectory(directory)) {
-    Complain("glyphdesk-cli: " + args[0] + ": no such directory");
+    Complain("glyphdesk-cli: " + PrintableName(args[0]) + ": no such directory");
     return kExitUsage;
   }
   if (operation == "import") return ImportAliases(directory, args[2]);
@@ -175,7 +176,7 @@ int RunAliases(const Arguments& args) {
   if (!LoadDatabase(db, directory)) return kExitFailed;
   const std::string aliasPath = AliasFilePath(directory);
   if (platform::IsReadOnlyFile(aliasPath) == platform::kReadOnly) {
-    Complain(FormatString(ids::kAliasReadOnly, aliasPath.c_str()));
+    Complain(FormatString(ids::kAliasReadOnly, PrintableName(aliasPath).c_str()));
     return kExitFailed;
   }
   // As in the alias dialog, the same name again changes nothing.

@@ -13,7 +13,7 @@ int RunCheck(const Arguments& args) {
     return kExitUsage;
   }
   if (!platform::IsDirectory(args[0])) {
-    Complain("glyphdesk-cli: " + args[0] + ": no such directory");
+    Complain("glyphdesk-cli: " + PrintableName(args[0]) + ": no such directory");
     return kExitUsage;
   }
   const std::vector<DirectoryProblem> problems = CheckFontDirectory(args[0]);
@@ -21,11 +21,11 @@ int RunCheck(const Arguments& args) {
     std::string where = problem.file;
     if (problem.line > 0) where += ":" + std::to_string(problem.line);
     const char* kind = problem.severity == ProblemSeverity::kIgnoredByServer ? "warning: " : "";
-    printf("%s: %s%s\n", Printable(where).c_str(), kind, Printable(problem.explanation).c_str());
+    printf("%s: %s%s\n", PrintableName(where).c_str(), kind, PrintableName(problem.explanation).c_str());
   }
   if (!RejectsDirectory(problems)) return kExitOk;
   // The verdict goes to the error stream: after the problems, not amid them.
   fflush(stdout);
-  Complain("glyphdesk-cli: " + args[0] + ": the X server would refuse this font directory");
+  Complain("glyphdesk-cli: " + PrintableName(args[0]) + ": the X server would refuse this font directory");
   return kExitFailed;
 }

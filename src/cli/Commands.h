@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fontdb/TextScan.h"
+
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
@@ -38,11 +40,10 @@ int ImportAliases(const std::string& directory, const std::string& file);
 void Say(const std::string& text);
 void Complain(const std::string& text);
 
-// text for a terminal: every control character (the C0 ones, DEL, and the
-// C1 ones, as bytes of text that is no UTF-8 or as UTF-8 characters) shown
-// as \xHH, so that a name taken from a font cannot send the terminal escape
-// sequences.
-std::string Printable(const std::string& text);
+// Every name a message holds (a file, an argument, a font or alias name
+// from a file) goes into it through PrintableName (fontdb/TextScan.h); Say
+// and Complain escape what other control characters a message still holds
+// but the line breaks and TABs the string table's texts are laid out with.
 
 // Says why the converted font at path could not be read, from the status
 // of its reader; false then, true when status is Successful.

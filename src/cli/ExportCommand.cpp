@@ -26,8 +26,8 @@ bool WriteText(const std::string& text, const std::string* out) {
   }
   // A failed write leaves an existing file as it was.
   if (!platform::ReplaceFile(*out, text)) {
-    Complain(errno == EPERM ? FormatString(ids::kNotAnAdminFile, out->c_str())
-                            : *out + ": cannot be written");
+    Complain(errno == EPERM ? FormatString(ids::kNotAnAdminFile, PrintableName(*out).c_str())
+                            : PrintableName(*out) + ": cannot be written");
     return false;
   }
   return true;
@@ -42,13 +42,13 @@ int ExportWindowsFaces(const std::vector<WindowsFaceSource>& faces, const std::s
   const std::string directory = platform::WithSlash(out ? *out : std::string());
   if (!directory.empty() && !platform::IsDirectory(directory)) {
     // As every command's directory that does not exist: wrong usage.
-    Complain("glyphdesk-cli: " + *out + ": no such directory");
+    Complain("glyphdesk-cli: " + PrintableName(*out) + ": no such directory");
     return kExitUsage;
   }
   for (const WindowsFaceSource& face : faces) {
     const std::string path = directory + face.stem + ".bdf";
     if (!WriteText(face.bdf, &path)) return kExitFailed;
-    Say(path);
+    Say(PrintableName(path));
   }
   return kExitOk;
 }
@@ -74,7 +74,7 @@ int RunExport(const Arguments& args) {
   if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
   std::string text;
   if (WriteBdfText(font, text) != Successful) {
-    Complain(path + ": the font holds a property or glyph that BDF cannot express");
+    Complain(PrintableName(path) + ": the font holds a property or glyph that BDF cannot express");
     return kExitFailed;
   }
   return WriteText(text, out) ? kExitOk : kExitFailed;

@@ -24,7 +24,7 @@ namespace {
 
 bool CheckDirectory(const std::string& directory) {
   if (platform::IsDirectory(directory)) return true;
-  Complain("glyphdesk-cli: " + directory + ": no such directory");
+  Complain("glyphdesk-cli: " + PrintableName(directory) + ": no such directory");
   return false;
 }
 
@@ -32,7 +32,7 @@ bool CheckDirectory(const std::string& directory) {
 // the index is named as it will be written, and the box's line break (a CR
 // a terminal would act on) becomes a space.
 std::string IndexCreatedNotice(const std::string& destination) {
-  std::string text = FormatString(ids::kFontsDirCreated, Printable(destination).c_str());
+  std::string text = FormatString(ids::kFontsDirCreated, PrintableName(destination).c_str());
   const size_t name = text.rfind("FONTS.DIR");
   if (name != std::string::npos) text.replace(name, 9, "fonts.dir");
   for (size_t end; (end = text.find_first_of("\r\n")) != std::string::npos;) {
@@ -61,17 +61,18 @@ bool BuildIndexOf(const std::string& directory) {
 // being no usable font.
 bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool replace,
                       int& converted, bool& stoppedByDisk) {
+  const std::string shown = PrintableName(source);
   const ConvertedSource done =
       batch.Convert(source, FontFileType(platform::BaseName(source)),
                     [replace](const std::string&) { return replace; });
   stoppedByDisk = JudgeSource(done) == SourceVerdict::kWriteFailed;
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
-    Say(kept + " exists; kept (--replace converts again)");
+    Say(PrintableName(kept) + " exists; kept (--replace converts again)");
   if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
-    Say(source + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
+    Say(shown + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
   if (done.codesLeftOut > 0)
-    Say(source + ": " + std::to_string(done.codesLeftOut) +
+    Say(shown + ": " + std::to_string(done.codesLeftOut) +
         " codes past U+FFFF cannot be held by an X font; left out");
   switch (done.result) {
     case SourceResult::kConverted:
@@ -80,46 +81,46 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     case SourceResult::kKept:
       return true;
     case SourceResult::kNoSuchSource:
-      Complain(source + ": no such font file");
+      Complain(shown + ": no such font file");
       return false;
     case SourceResult::kNotAFile:
-      Complain(source + ": not a regular file");
+      Complain(shown + ": not a regular file");
       return false;
     case SourceResult::kTooLarge:
-      Complain(source + ": larger than any font, whole or decompressed (" +
+      Complain(shown + ": larger than any font, whole or decompressed (" +
                std::to_string(kMaxFontFileBytes >> 20) + " MiB); not read");
       return false;
     case SourceResult::kBadCompressed:
-      Complain(source + ": not a valid compressed font file");
+      Complain(shown + ": not a valid compressed font file");
       return false;
     case SourceResult::kUnreadable:
-      Complain(source + ": cannot be read");
+      Complain(shown + ": cannot be read");
       return false;
     case SourceResult::kFailed:
       break;
   }
   const int type = FontFileType(platform::BaseName(source));
   if (IsFaceFontType(type) && done.status == BadFontFormat)
-    Complain(source + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
+    Complain(shown + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
              " font it can read, or damaged");
   else if (IsFaceFontType(type) && done.status == FonTooLarge)
-    Complain(source + ": would make more faces or glyphs than one source may (" +
+    Complain(shown + ": would make more faces or glyphs than one source may (" +
              std::to_string(kMaxFacesPerFile) + " faces, " +
              std::to_string(kMaxFaceGlyphBytes >> 20) + " MiB of glyphs a face, " +
              std::to_string(kMaxFileGlyphBytes >> 20) + " MiB a file); not converted");
   else if (done.status == FonTooLarge)
-    Complain(source + ": the font is too large for a .FON file");
+    Complain(shown + ": the font is too large for a .FON file");
   else if (done.status == WindowsFontTooLarge)
-    Complain(source + ": a Windows raster font of more faces or glyph cells than any real font (" +
+    Complain(shown + ": a Windows raster font of more faces or glyph cells than any real font (" +
              std::to_string(kMaxWindowsFaces) + " faces, " +
              std::to_string(kMaxWindowsCellBytes >> 20) + " MiB of cells): refused");
   else if (done.status == UnusableFontName)
-    Complain(source + ": the font's name or the file's name is empty or holds a control "
-                      "character, and cannot go into fonts.dir");
+    Complain(shown + ": the font's name or the file's name is empty or holds a control "
+                     "character, and cannot go into fonts.dir");
   else if (const int reason = UnusableSourceReason(done))
-    Complain(source + ": not converted: " + StringText(reason));
+    Complain(shown + ": not converted: " + StringText(reason));
   else
-    Complain(source + ": not converted: its .FON file could not be created or written");
+    Complain(shown + ": not converted: its .FON file could not be created or written");
   return false;
 }
 
@@ -139,9 +140,9 @@ bool ParseJobs(const std::string& text, size_t& jobs) {
 // and takes them from converted; false when there were any.
 bool ReportCommit(const std::string& destination, const BatchCommit& committed, int& converted) {
   for (const std::string& name : committed.notWritten)
-    Complain(destination + name + ": converted, but could not be written in its place");
+    Complain(PrintableName(destination + name) + ": converted, but could not be written in its place");
   for (const std::string& name : committed.notListed)
-    Complain(destination + name + ": written, but fonts.dir could not take its line");
+    Complain(PrintableName(destination + name) + ": written, but fonts.dir could not take its line");
   converted -= int(committed.notWritten.size() + committed.notListed.size());
   return committed.ok();
 }
@@ -172,8 +173,9 @@ bool ImportSourceAliases(const std::string& destination, const Arguments& source
 namespace {
 
 // text with every control character written as \xHH but the line breaks
-// and TABs the string table's texts are laid out with: a message names
-// files and arguments, whose bytes may be a terminal's escape sequences.
+// and TABs the string table's texts are laid out with. The names in a
+// message are escaped whole already (PrintableName); this keeps what else
+// a message holds from reaching the terminal as escape sequences.
 std::string PrintableLines(const std::string& text) {
   std::string out, run;
   for (const char c : text) {
@@ -181,10 +183,10 @@ std::string PrintableLines(const std::string& text) {
       run += c;
       continue;
     }
-    out += Printable(run) + c;
+    out += PrintableName(run) + c;
     run.clear();
   }
-  return out + Printable(run);
+  return out + PrintableName(run);
 }
 
 }  // namespace
@@ -192,37 +194,14 @@ std::string PrintableLines(const std::string& text) {
 void Say(const std::string& text) { printf("%s\n", PrintableLines(text).c_str()); }
 void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(text).c_str()); }
 
-std::string Printable(const std::string& text) {
-  const bool utf8 = IsValidUtf8(text);
-  std::string out;
-  char hex[8];
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const bool c1 = utf8 ? byte == 0xC2 && i + 1 < text.size() &&
-                               (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80
-                         : byte >= 0x80 && byte <= 0x9F;
-    if (byte >= 0x20 && byte != 0x7F && !c1) {
-      out += text[i];
-      continue;
-    }
-    snprintf(hex, sizeof hex, "\\x%02X", byte);
-    out += hex;
-    if (c1 && utf8) {
-      snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[++i]));
-      out += hex;
-    }
-  }
-  return out;
-}
-
 bool ReadConvertedOrComplain(const std::string& path, int status) {
   if (status == Successful) return true;
   if (status == BadFontName)
-    Complain(path + ": cannot be opened");
+    Complain(PrintableName(path) + ": cannot be opened");
   else if (status == AllocError)
     Complain(StringText(ids::kOutOfMemory));
   else
-    Complain(path + ": not a font converted by this program");
+    Complain(PrintableName(path) + ": not a font converted by this program");
   return false;
 }
 
@@ -239,7 +218,7 @@ bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
     if (!ParsePixelSizes(value, faces.outlineSizes)) {
       Complain("glyphdesk-cli convert: --sizes takes pixel sizes from " +
                std::to_string(kMinOutlinePixels) + " to " + std::to_string(kMaxOutlinePixels) +
-               " separated by commas, such as 10,12,16, not '" + Printable(value) + "'");
+               " separated by commas, such as 10,12,16, not '" + PrintableName(value) + "'");
       return false;
     }
   }
@@ -247,7 +226,7 @@ bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
     const std::string& value = args.values.at("--resolution");
     faces.resolution = value == "75" ? 75 : value == "100" ? 100 : 0;
     if (!IsFaceResolution(faces.resolution)) {
-      Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + Printable(value) +
+      Complain("glyphdesk-cli convert: --resolution takes 75 or 100, not '" + PrintableName(value) +
                "'");
       return false;
     }
@@ -265,7 +244,7 @@ int RunConvert(const ParsedArguments& args) {
   size_t jobs = 0;
   if (args.Has("--jobs") && !ParseJobs(args.values.at("--jobs"), jobs)) {
     Complain("glyphdesk-cli convert: --jobs takes a number of processes from 1 to " +
-             std::to_string(kMaxJobs) + ", not '" + Printable(args.values.at("--jobs")) + "'");
+             std::to_string(kMaxJobs) + ", not '" + PrintableName(args.values.at("--jobs")) + "'");
     return kExitUsage;
   }
   if (rest.size() < 2) {
@@ -276,7 +255,7 @@ int RunConvert(const ParsedArguments& args) {
   if (!CheckDirectory(destination)) return kExitUsage;
   switch (CheckConvertDestination(destination)) {
     case ConvertDestination::kReadOnlyDirectory:
-      Complain(FormatString(ids::kConvertReadOnlyDir, destination.c_str()));
+      Complain(FormatString(ids::kConvertReadOnlyDir, PrintableName(destination).c_str()));
       return kExitFailed;
     case ConvertDestination::kReadOnlyIndex:
       Complain(IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir));
@@ -330,7 +309,8 @@ int RunDelete(const Arguments& args) {
     const std::string path = destination + name;
     if (name.find('/') != std::string::npos || !HasFonExtension(name) ||
         !platform::PathExists(path) || platform::IsDirectory(path)) {
-      Complain("glyphdesk-cli: " + name + ": not the name of a .fon file in " + destination);
+      Complain("glyphdesk-cli: " + PrintableName(name) + ": not the name of a .fon file in " +
+               PrintableName(destination));
       return kExitUsage;
     }
   }

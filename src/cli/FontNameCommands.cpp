@@ -15,7 +15,8 @@
 namespace {
 
 std::string Where(const DirectoryProblem& problem) {
-  return problem.line > 0 ? problem.file + ":" + std::to_string(problem.line) : problem.file;
+  const std::string file = PrintableName(problem.file);
+  return problem.line > 0 ? file + ":" + std::to_string(problem.line) : file;
 }
 
 void ReportProblems(const std::vector<DirectoryProblem>& problems) {
@@ -25,9 +26,9 @@ void ReportProblems(const std::vector<DirectoryProblem>& problems) {
 
 void PrintEntry(const FontNameEntry& entry) {
   if (entry.IsAlias())
-    printf("%s\talias\t%s\n", Printable(entry.name).c_str(), Printable(entry.target).c_str());
+    printf("%s\talias\t%s\n", PrintableName(entry.name).c_str(), PrintableName(entry.target).c_str());
   else
-    printf("%s\t%s\n", Printable(entry.name).c_str(), Printable(entry.file).c_str());
+    printf("%s\t%s\n", PrintableName(entry.name).c_str(), PrintableName(entry.file).c_str());
 }
 
 // The import's findings: the aliases left behind, one line each, to the
@@ -35,11 +36,11 @@ void PrintEntry(const FontNameEntry& entry) {
 void ReportImport(const AliasImportPlan& plan, const std::string& file, const std::string& aliasPath) {
   ReportProblems(plan.fileProblems);
   for (const SkippedAlias& skipped : plan.skipped)
-    Complain(file + ":" + std::to_string(skipped.alias.line) + ": the alias " + skipped.alias.name +
-             " " + skipped.reason + "; not added");
+    Complain(PrintableName(file) + ":" + std::to_string(skipped.alias.line) + ": the alias " +
+             PrintableName(skipped.alias.name) + " " + skipped.reason + "; not added");
   std::string said = std::to_string(plan.additions.size()) +
-                     (plan.additions.size() == 1 ? " alias" : " aliases") + " of " + file + " added to " +
-                     aliasPath;
+                     (plan.additions.size() == 1 ? " alias" : " aliases") + " of " + PrintableName(file) +
+                     " added to " + PrintableName(aliasPath);
   if (plan.alreadyThere) said += " (" + std::to_string(plan.alreadyThere) + " there already)";
   Say(said);
 }
@@ -52,13 +53,13 @@ int RunList(const Arguments& args) {
     return kExitUsage;
   }
   if (!platform::IsDirectory(args[0])) {
-    Complain("glyphdesk-cli: " + args[0] + ": no such directory");
+    Complain("glyphdesk-cli: " + PrintableName(args[0]) + ": no such directory");
     return kExitUsage;
   }
   const DirectoryFontNames names = ReadDirectoryFontNames(args[0]);
   ReportProblems(names.problems);
   if (!names.anyFileRead) {
-    Complain("glyphdesk-cli: " + args[0] + ": no fonts.dir and no alias file");
+    Complain("glyphdesk-cli: " + PrintableName(args[0]) + ": no fonts.dir and no alias file");
     return kExitFailed;
   }
   const std::vector<FontNameEntry> matching = MatchingFontNames(names, args.size() == 2 ? args[1] : "*");
@@ -68,10 +69,10 @@ int RunList(const Arguments& args) {
 
 int ImportAliases(const std::string& directory, const std::string& file) {
   const AliasImportRun run = ImportAliasFile(directory, file);
-  for (const AliasMessage& message : run.messages) Complain(FormatString(message.id, message.path.c_str()));
+  for (const AliasMessage& message : run.messages) Complain(AliasMessageText(message));
   switch (run.result) {
     case AliasImportResult::kUnreadable:
-      Complain("glyphdesk-cli: " + file + ": cannot be read");
+      Complain("glyphdesk-cli: " + PrintableName(file) + ": cannot be read");
       return kExitFailed;
     case AliasImportResult::kNoFonts:
       Complain(StringText(ids::kNoFonts));
@@ -80,7 +81,7 @@ int ImportAliases(const std::string& directory, const std::string& file) {
     case AliasImportResult::kDeclined:
       return kExitFailed;
     case AliasImportResult::kAliasFileReadOnly:
-      Complain(FormatString(ids::kAliasReadOnly, run.aliasPath.c_str()));
+      Complain(FormatString(ids::kAliasReadOnly, PrintableName(run.aliasPath).c_str()));
       return kExitFailed;
     default:
       break;
@@ -94,7 +95,7 @@ int ImportAliases(const std::string& directory, const std::string& file) {
   if (run.result == AliasImportResult::kAddFailed) {
     const int id = AliasMessageId(run.addResult);
     Complain(id ? std::string(StringText(id))
-                : "glyphdesk-cli: " + file + ": " + AliasProblemText(run.addResult));
+                : "glyphdesk-cli: " + PrintableName(file) + ": " + AliasProblemText(run.addResult));
     return kExitFailed;
   }
   if (run.result == AliasImportResult::kSaveFailed) {

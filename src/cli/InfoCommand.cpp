@@ -15,10 +15,10 @@ void PrintProperties(const ConvertedFontInfo& info) {
   for (int i = 0; i < info.info.nprops; ++i) {
     std::string name = xfont::NameForAtom(Atom(info.props[i].name));
     if (info.isStringProp[i])
-      printf("  %s \"%s\"\n", Printable(name).c_str(),
-             Printable(xfont::NameForAtom(Atom(info.props[i].value))).c_str());
+      printf("  %s \"%s\"\n", PrintableName(name).c_str(),
+             PrintableName(xfont::NameForAtom(Atom(info.props[i].value))).c_str());
     else
-      printf("  %s %ld\n", Printable(name).c_str(), info.props[i].value);
+      printf("  %s %ld\n", PrintableName(name).c_str(), info.props[i].value);
   }
 }
 
@@ -34,7 +34,7 @@ void PrintFontHeader(const FonFontResource& font) {
   for (uint32_t i = faceAt; i < font.bytes.size() && font.bytes[i]; ++i) face += char(font.bytes[i]);
   printf("  FONT %u \"%s\": version 0x%X, %u bytes, points %u, %ux%u dpi, ascent %u, "
          "height %u, widths avg %u max %u, chars %u..%u, default %u, width bytes %u\n",
-         font.ordinal, Printable(face).c_str(), fon::Get(h, kVersion), fon::Get(h, kSize),
+         font.ordinal, PrintableName(face).c_str(), fon::Get(h, kVersion), fon::Get(h, kSize),
          fon::Get(h, kPoints), fon::Get(h, kHorizRes), fon::Get(h, kVertRes),
          fon::Get(h, kAscent), fon::Get(h, kPixHeight), fon::Get(h, kAvgWidth),
          fon::Get(h, kMaxWidth), fon::Get(h, kFirstChar), fon::Get(h, kLastChar),
@@ -56,7 +56,7 @@ int RunInfo(const Arguments& args) {
   std::string xlfd;
   ConvertedFontName(directory, platform::BaseName(path), xlfd);
   const FontInfoRec& fi = info.info;
-  printf("XLFD: %s\n", Printable(xlfd).c_str());
+  printf("XLFD: %s\n", PrintableName(xlfd).c_str());
   printf("Rows: 0x%02X..0x%02X  Columns: 0x%02X..0x%02X  Default: 0x%04X\n", fi.firstRow,
          fi.lastRow, fi.firstCol, fi.lastCol, fi.defaultCh);
   printf("Ascent %d, descent %d; ink inside cells: %s\n", fi.fontAscent, fi.fontDescent,
@@ -64,7 +64,7 @@ int RunInfo(const Arguments& args) {
   PrintProperties(info);
   std::vector<FonFontResource> fonts;
   if (ReadFonFontResources(path, fonts) != Successful) {
-    Complain(path + ": its raster fonts cannot be read");
+    Complain(PrintableName(path) + ": its raster fonts cannot be read");
     return kExitFailed;
   }
   printf("Raster fonts: %zu\n", fonts.size());

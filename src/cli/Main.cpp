@@ -101,7 +101,7 @@ const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
 // Said as a wait for another writer of a directory begins, so that a
 // command that seems to hang says why.
 void TellLockWait(const std::string& directory, const std::string& holder) {
-  Complain(FormatString(ids::kWaitingForLock, directory.c_str(), holder.c_str(),
+  Complain(FormatString(ids::kWaitingForLock, PrintableName(directory).c_str(), holder.c_str(),
                         platform::DirectoryLock::kLockWaitSeconds));
 }
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     Complain(StringText(ids::kOutOfMemory));
   } catch (const std::exception& e) {
-    Complain(FormatString(ids::kCommandStopped, e.what()));
+    Complain(FormatString(ids::kCommandStopped, PrintableName(e.what()).c_str()));
   }
   return kExitFailed;
 }
@@ -144,14 +144,14 @@ namespace {
 int RunCommand(const std::string& command, const Arguments& args) {
   const std::vector<OptionSpec>* options = CommandOptions(command);
   if (!options) {
-    fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", Printable(command).c_str(),
+    fprintf(stderr, "glyphdesk-cli: unknown command '%s'\n\n%s", PrintableName(command).c_str(),
             kUsage);
     return kExitUsage;
   }
   ParsedArguments parsed;
   std::string error;
   if (!ParseArguments(args, *options, parsed, error)) {
-    Complain("glyphdesk-cli " + command + ": " + Printable(error) +
+    Complain("glyphdesk-cli " + command + ": " + PrintableName(error) +
              " (glyphdesk-cli --help lists the options)");
     return kExitUsage;
   }

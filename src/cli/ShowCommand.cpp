@@ -129,7 +129,7 @@ bool ReadArguments(const ParsedArguments& args, ShowArguments& out) {
   if (plain.size() == 2) {
     if (!ParseRow(plain[1], out.row)) {
       Complain("glyphdesk-cli show: ROW must be a number from 0 to 255, decimal or hexadecimal "
-               "after 0x, not '" + Printable(plain[1]) + "'");
+               "after 0x, not '" + PrintableName(plain[1]) + "'");
       return false;
     }
   }
@@ -156,7 +156,7 @@ int RunShow(const ParsedArguments& args) {
          (type == kTypeFon && !IsWindowsFontFile(a.path, type))) &&
         !ReadConvertedOrComplain(a.path, status))
       return kExitFailed;
-    Complain(FormatString(ids::kShowSourceFailed, a.path.c_str(),
+    Complain(FormatString(ids::kShowSourceFailed, PrintableName(a.path).c_str(),
                           view_font::LoadResultText(loaded).c_str()));
     return kExitFailed;
   }
@@ -164,31 +164,31 @@ int RunShow(const ParsedArguments& args) {
   if (a.hasCode) {
     int code = 0;
     if (!font_grid::ParseCode(a.code, code)) {
-      Complain("glyphdesk-cli show: CODE must be written as 0x41, U+0041 or 65, not '" + a.code +
-               "'");
+      Complain("glyphdesk-cli show: CODE must be written as 0x41, U+0041 or 65, not '" +
+               PrintableName(a.code) + "'");
       return kExitUsage;
     }
     // A code below 256 names a column of ROW (or of the first row).
     if (code < 256 && font.twoByte()) code += row * 256;
     if (!font.At(code)) {
-      Complain(a.path + ": " + FormatString(ids::kCodeNotInFont, a.code.c_str()));
+      Complain(PrintableName(a.path) + ": " + FormatString(ids::kCodeNotInFont, PrintableName(a.code).c_str()));
       return kExitFailed;
     }
     font_grid::Grid g;
     g.firstColumn = font.firstColumn;
     g.lastColumn = font.lastColumn;
     g.currentRow = code >> 8;
-    printf("%s\n", Printable(xfont::Lowered(font.xlfd)).c_str());
+    printf("%s\n", PrintableName(xfont::Lowered(font.xlfd)).c_str());
     printf("%s\n", font_grid::CodeText(g, code & 0xFF).c_str());
     DrawGlyph(font, code);
     return kExitOk;
   }
   if (row < font.firstRow || row > font.lastRow) {
-    Complain(a.path + ": row " + std::to_string(row) + " is not in the font (rows " +
+    Complain(PrintableName(a.path) + ": row " + std::to_string(row) + " is not in the font (rows " +
              std::to_string(font.firstRow) + " to " + std::to_string(font.lastRow) + ")");
     return kExitFailed;
   }
-  printf("%s\n", Printable(xfont::Lowered(font.xlfd)).c_str());
+  printf("%s\n", PrintableName(xfont::Lowered(font.xlfd)).c_str());
   printf("Page : %s\n", font_grid::RowText(row, font.firstRow, font.lastRow).c_str());
   DrawPage(font, row);
   return kExitOk;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -180,4 +181,27 @@ bool IsValidUtf8(const std::string& text) {
     i += length;
   }
   return true;
+}
+
+std::string PrintableName(const std::string& name) {
+  const bool utf8 = IsValidUtf8(name);
+  std::string out;
+  char hex[8];
+  for (size_t i = 0; i < name.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(name[i]);
+    const bool c1 = utf8 ? byte == 0xC2 && i + 1 < name.size() &&
+                               (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80
+                         : byte >= 0x80 && byte <= 0x9F;
+    if (byte >= 0x20 && byte != 0x7F && !c1) {
+      out += name[i];
+      continue;
+    }
+    snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+    if (c1 && utf8) {
+      snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(name[++i]));
+      out += hex;
+    }
+  }
+  return out;
 }

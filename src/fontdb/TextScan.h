@@ -100,3 +100,12 @@ void ExtractLineAt(const char* text, std::string& line, int& position);
 // Whether text is valid UTF-8 (no overlong forms, no surrogates, nothing
 // above U+10FFFF). Plain ASCII is.
 bool IsValidUtf8(const std::string& text);
+
+// name as a message shows it: every control character (the C0 ones, CR, LF
+// and TAB among them, DEL, and the C1 ones, as bytes of a name that is no
+// UTF-8 or as UTF-8 characters) written as \xHH. A file name, an argument,
+// a font or alias name taken from a file may hold any byte: put into a
+// message, it can then neither send a terminal escape sequences nor break
+// the message into lines of its own choosing. Every front end puts names
+// into its messages through this.
+std::string PrintableName(const std::string& name);

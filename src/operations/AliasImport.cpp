@@ -10,14 +10,11 @@
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDirLock.h"
 #include "platform/posix/Files.h"
+#include "fontdb/TextScan.h"
 
 namespace {
 
 using server_reading::ServerLowered;
-
-std::string Unquoted(const std::string& s) {
-  return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
-}
 
 // A field as the alias file stores it: the server takes the quotes off
 // again.
@@ -186,7 +183,7 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
         continue;
       }
       if (depth > 0 && !carried[resolved[i].through]) {
-        plan.skipped.push_back({alias, "names the alias " + reading.aliases[resolved[i].through].name +
+        plan.skipped.push_back({alias, "names the alias " + PrintableName(reading.aliases[resolved[i].through].name) +
                                            " of line " +
                                            std::to_string(reading.aliases[resolved[i].through].line) +
                                            ", which is not added"});

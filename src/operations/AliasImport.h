@@ -47,7 +47,8 @@ struct ImportedAlias {
 // An alias of the file that leads to a font but is not carried over.
 struct SkippedAlias {
   ImportedAlias alias;
-  std::string reason;  // plain words that follow the name in a sentence ("is taken ...")
+  std::string reason;  // plain words that follow the name in a sentence ("is taken ..."),
+                       // names in them as PrintableName writes them
 };
 
 // What an import would do.

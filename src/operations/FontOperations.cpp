@@ -11,6 +11,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/FontsDirLock.h"
+#include "fontdb/TextScan.h"
 #include "operations/ConvertFont.h"
 #include "operations/ConvertFaceFont.h"
 #include "operations/ConvertWindowsFont.h"
@@ -25,14 +26,14 @@ namespace {
 std::string UnusableIndexText(const std::string& index) {
   switch (platform::CheckAdminFile(index)) {
     case platform::AdminFile::kRefused:
-      return FormatString(ids::kNotAnAdminFile, index.c_str());
+      return FormatString(ids::kNotAnAdminFile, PrintableName(index).c_str());
     case platform::AdminFile::kMissing:
       return std::string();
     default:
       break;
   }
   if (platform::FileSize(index) > platform::kMaxAdminFileBytes)
-    return FormatString(ids::kAdminFileTooLarge, index.c_str(),
+    return FormatString(ids::kAdminFileTooLarge, PrintableName(index).c_str(),
                         int(platform::kMaxAdminFileBytes >> 20));
   return std::string();
 }
@@ -52,7 +53,7 @@ std::string IndexRefusalText(const std::string& destination, int readOnlyMessage
   const std::string index = fontdb::FontsDirPath(directory);
   const std::string unusable = UnusableIndexText(index);
   if (!unusable.empty()) return unusable;
-  return FormatString(readOnlyMessage, directory.c_str(), index.c_str());
+  return FormatString(readOnlyMessage, PrintableName(directory).c_str(), PrintableName(index).c_str());
 }
 
 ConvertDestination CheckConvertDestination(const std::string& destination) {
@@ -451,9 +452,9 @@ BuildOutcome BuildIndex(const std::string& destination, const std::vector<std::s
   if (!out.failureText.empty()) return out;
   out.built = BuildFontsDirFile(platform::WithSlash(destination), names, unusable) ==
               BuildResult::kBuilt;
-  if (!out.built) out.failureText = FormatString(ids::kBuildNoPermission, index.c_str());
+  if (!out.built) out.failureText = FormatString(ids::kBuildNoPermission, PrintableName(index).c_str());
   if (!out.built || unusable.empty()) return out;
   out.unusableText = StringText(ids::kUnusableFonts);
-  for (const std::string& name : unusable) out.unusableText += name + " ";
+  for (const std::string& name : unusable) out.unusableText += PrintableName(name) + " ";
   return out;
 }

@@ -42,7 +42,7 @@ bool IndexRefusesWrites(const std::string& destination);
 // The message for an index that refuses writes: readOnlyMessage (a format
 // of the string table taking the directory and the index's path) for one
 // that is read-only or another user's, the refusal of a file that is not
-// used at all otherwise.
+// used at all otherwise. Paths are written as PrintableName writes them.
 std::string IndexRefusalText(const std::string& destination, int readOnlyMessage);
 
 // How the conversion of one source file ended.
@@ -258,7 +258,8 @@ struct BuildOutcome {
   // Why not, when not built: the string table's refusal naming the index.
   std::string failureText;
   // The string table's report of the names that gave no XLFD; empty when
-  // every name gave one.
+  // every name gave one. Names and paths in both as PrintableName writes
+  // them.
   std::string unusableText;
 };
 

@@ -3,6 +3,8 @@
 // byte reaches neither fonts.dir, fonts.ali nor the terminal as it is; a
 // Windows raster font past any real font's size is refused; a rerun puts
 // back the line a face in place lacks.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,28 +48,42 @@ TEST(UntrustedNamesTest, BuildLeavesOutFileNamesThatHoldControlBytes) {
 }
 
 // Every command's messages name files and arguments with their control
-// bytes written out, never sent to the terminal.
+// bytes written out, never sent to the terminal: line ends and TABs too, so
+// that a name cannot add lines of its own to what a command says. The
+// messages' own line breaks stay.
 TEST(UntrustedNamesTest, MessagesShowControlBytesEscaped) {
   ScratchDir dest, source;
   WriteFile(source / "a.bdf", testing_support::SimpleBdf(kXlfd, 32, 40));
   ASSERT_EQ(Cli({"convert", dest.path(), source / "a.bdf"}).status, 0);
-  const std::string odd = "\x1b]0;owned\x07\x9b" "2J";
+  const std::string odd = "\x1b]0;owned\x07\x9b" "2J\r\nforged\tline";
+  // A directory of that name, without an index: the messages that name
+  // the directory, its index and its alias file.
+  const std::string oddDir = dest / odd;
+  ASSERT_EQ(mkdir(oddDir.c_str(), 0755), 0);
   const std::vector<std::vector<std::string>> commands = {
       {"check", dest / odd},
+      {"check", dest / (odd + ".missing")},
       {"convert", dest.path(), source / (odd + ".bdf")},
       {"delete", dest.path(), odd + ".fon"},
+      {"delete", oddDir, "a.fon"},
       {"export", dest / (odd + ".fon")},
       {"info", dest / (odd + ".fon")},
       {"show", dest / (odd + ".fon")},
       {"aliases", dest.path(), "import", source / odd},
-      {"list", dest / odd},
+      {"aliases", oddDir, "list"},
+      {"aliases", oddDir, "add", "x", "a.fon"},
+      {"list", dest / (odd + ".missing")},
   };
-  for (const std::vector<std::string>& command : commands) {
-    const auto r = Cli(command);
-    EXPECT_NE(r.status, 0) << command.front();
-    EXPECT_TRUE(Contains(r.output, "\\x1B]0;owned\\x07")) << command.front() << ": " << r.output;
-    EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << command.front() << ": " << r.output;
-    EXPECT_EQ(r.output.find('\x9b'), std::string::npos) << command.front() << ": " << r.output;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const auto r = Cli(commands[i]);
+    const std::string label = commands[i].front() + " (case " + std::to_string(i) + ")";
+    EXPECT_NE(r.status, 0) << label;
+    EXPECT_TRUE(Contains(r.output, "\\x1B]0;owned\\x07\\x9B2J\\x0D\\x0Aforged\\x09line"))
+        << label << ": " << r.output;
+    EXPECT_FALSE(HoldsControlByte(r.output, false)) << label << ": " << r.output;
+    EXPECT_EQ(r.output.find('\x9b'), std::string::npos) << label << ": " << r.output;
+    for (const char* raw : {"\r", "\t", "\nforged"})
+      EXPECT_EQ(r.output.find(raw), std::string::npos) << label << ": " << r.output;
   }
 }
 
@@ -80,7 +96,7 @@ TEST(UntrustedNamesTest, AliasImportRefusesControlBytes) {
   const std::string x = kXlfd;
   WriteFile(source / "fonts.alias", "good " + x + "\n" + "bell\x07name " + x + "\n" + "del\x7f " + x +
                                         "\n" + "\"quoted\x01\" " + x + "\n" + "nul" + std::string(1, '\0') + "name " + x +
-                                        "\n" + "after " + x + "\n");
+                                        "\n" + "\"tab\tname\" " + x + "\n" + "after " + x + "\n");
   const auto r = Cli({"aliases", dest.path(), "import", source / "fonts.alias"});
   EXPECT_EQ(r.status, 0) << r.output;
   const std::string aliases = ReadFile(dest / "fonts.ali");
@@ -88,6 +104,9 @@ TEST(UntrustedNamesTest, AliasImportRefusesControlBytes) {
   EXPECT_TRUE(Contains(aliases, "after")) << aliases;
   EXPECT_FALSE(HoldsControlByte(aliases, false)) << aliases;
   EXPECT_FALSE(HoldsControlByte(r.output, false)) << r.output;
+  // Named in the report with its TAB written out.
+  EXPECT_TRUE(Contains(r.output, "tab\\x09name")) << r.output;
+  EXPECT_EQ(r.output.find('\t'), std::string::npos) << r.output;
 }
 
 // An alias added or renamed by hand is held to the same rule.

@@ -539,6 +539,73 @@ TEST(WinFontConvertTest, AFileOfMoreFacesThanAnyRealFontIsRefused) {
   EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
 }
 
+// The bytes of glyph cells a file's faces add up to, each code counted with
+// its cell, as the reader's budget counts them.
+uint64_t CellBytes(const WindowsFonts& fonts) {
+  uint64_t total = 0;
+  for (const fon::FntFont& face : fonts.faces)
+    for (unsigned code = face.firstChar(); code <= face.lastChar(); ++code)
+      total += uint64_t(face.CellColumns(code)) * uint64_t(face.pixHeight());
+  return total;
+}
+
+// A module of faces faces that all are one FONT resource: every entry of
+// the resource table points at the first face, whose codes 0x20 to 0xFF
+// all share its default character's cell of 512 by 256 pixels. One cell of
+// 16 KB in the resource; 224 of them in each face a conversion would make.
+// (The other rows' resources stay in the file, unused.)
+std::string SharedCellModule(int faces) {
+  ScratchDir source, converted;
+  const std::vector<std::string> ink(256, std::string(128, 'A'));
+  std::vector<testing_support::BdfGlyph> glyphs = {{0x20, 512, 512, 256, 0, -6, ink},
+                                                   {0xFF, 8, 8, 10, 0, -2, std::vector<std::string>(10, "FF")}};
+  // A glyph in each further row: a FONT resource each.
+  for (int row = 1; row < faces; ++row)
+    glyphs.push_back({row * 256 + 0x41, 8, 8, 10, 0, -2, std::vector<std::string>(10, "FF")});
+  WriteFile(source / "shared.bdf",
+            testing_support::MakeBdf("-test-shared-medium-r-normal--256-1920-75-75-p-512-iso10646-1", glyphs,
+                                     {"DEFAULT_CHAR 32"}, 250, 6));
+  EXPECT_EQ(Cli({"convert", converted.path(), source / "shared.bdf"}).status, 0);
+  std::string fon = ReadFile(converted / "shared.fon");
+  const size_t mark = fon.find("\x04SNF2");
+  EXPECT_NE(mark, std::string::npos);
+  if (mark == std::string::npos) return fon;
+  fon[mark + 1] = 'X';  // nothing marks it as ours now
+  const size_t table = fon::restab::kFileOffset;
+  const size_t first = table + fon::restab::FontEntryAt(0);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(fon.data());
+  for (int i = 1; i < faces; ++i) {
+    const size_t entry = table + fon::restab::FontEntryAt(uint32_t(i));
+    Put(fon, entry, fon::restab::entry::kOffset, fon::Get(bytes + first, fon::restab::entry::kOffset));
+    Put(fon, entry, fon::restab::entry::kLength, fon::Get(bytes + first, fon::restab::entry::kLength));
+  }
+  return fon;
+}
+
+// Faces that share one cell cost the file nothing and each conversion the
+// whole: past the budget of cell bytes the file is refused, with a message
+// that names it, as a real font never is (WineFontsTest).
+TEST(WinFontConvertTest, FacesSharingOneCellPastTheBudgetAreRefused) {
+  ScratchDir source, destination;
+  WriteFile(source / "fits.fon", SharedCellModule(4));
+  WriteFile(source / "past.fon", SharedCellModule(5));
+  EXPECT_LT(ReadFile(source / "past.fon").size(), 200u << 10);
+  WindowsFonts fonts;
+  ASSERT_EQ(ReadWindowsFonts(source / "fits.fon", WindowsFontKind::kFon, fonts), Successful);
+  const uint64_t cells = CellBytes(fonts);
+  // Four faces within the budget, a fifth past it.
+  EXPECT_LE(cells, kMaxWindowsCellBytes);
+  EXPECT_GT(cells / 4 * 5, kMaxWindowsCellBytes);
+  EXPECT_EQ(ReadWindowsFonts(source / "past.fon", WindowsFontKind::kFon, fonts), WindowsFontTooLarge);
+  EXPECT_TRUE(fonts.faces.empty());
+  const auto r = Cli({"convert", destination.path(), source / "past.fon"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Contains(r.output, source / "past.fon: a Windows raster font of more faces or glyph "
+                                           "cells than any real font"))
+      << r.output;
+  EXPECT_EQ(DirectoryNames(destination.path()), std::vector<std::string>{"fonts.dir"});
+}
+
 // ---------------------------------------------------------------- fonts-wine
 
 std::vector<std::string> WineFonFiles() {
@@ -603,6 +670,16 @@ TEST_F(WineFontsTest, EveryFaceRendersAsItsSource) {
   EXPECT_EQ(failures, "");
   EXPECT_EQ(faces, 77u) << "fonts-wine holds 77 faces in its .fon files";
   EXPECT_TRUE(Contains(convert_->output, "Converted : " + std::to_string(faces))) << convert_->output;
+}
+
+// The budget of a Windows raster font file is far above every real one.
+TEST_F(WineFontsTest, EveryFileIsFarBelowTheBudget) {
+  for (const std::string& name : *files_) {
+    WindowsFonts fonts;
+    ASSERT_EQ(ReadWindowsFonts(kWineFonts + name, WindowsFontKind::kFon, fonts), Successful) << name;
+    EXPECT_LT(CellBytes(fonts), kMaxWindowsCellBytes / 64) << name;
+    EXPECT_LT(fonts.faces.size(), kMaxWindowsFaces / 16) << name;
+  }
 }
 
 TEST_F(WineFontsTest, TheDestinationIsOneTheServerTakes) {

@@ -371,6 +371,26 @@ TEST_F(FontsDirAddTest, AddThatCannotWritePutsTheIndexBack) {
   }
 }
 
+// A disk that fails every write to the index from some point on: the
+// append fails, and so does putting the file back in place. The old text
+// then replaces the file, so that the count never stays out of step with
+// the lines.
+TEST_F(FontsDirAddTest, AddWhoseRollbackFailsTooReplacesTheIndexWithItsOldText) {
+  const std::string before = "1     \r\na.fon\tA\r\n";
+  // The in-place writes that succeed first: none (the line fails), or one
+  // (the line is written, its count is not).
+  for (int succeeding : {0, 1}) {
+    SetIndex(before);
+    platform::FailInPlaceWritesAfter(succeeding);
+    const int status = AddFontsDirEntry("test.fon", dir_.path());
+    platform::FailInPlaceWritesAfter(-1);
+    EXPECT_EQ(status, FonWriteError) << succeeding;
+    EXPECT_EQ(Index(), before) << succeeding;
+    EXPECT_EQ(DirectoryNames(dir_.path()), (std::vector<std::string>{"fonts.dir", "test.fon"}))
+        << succeeding;
+  }
+}
+
 TEST_F(FontsDirAddTest, RewriteThatCannotReplaceLeavesTheOldIndexWhole) {
   if (!PermissionsApply()) GTEST_SKIP() << "permission bits do not stop this user";
   const std::string before = "1\na.fon\tA\n";

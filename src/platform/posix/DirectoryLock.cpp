@@ -28,6 +28,7 @@ thread_local std::vector<std::pair<std::pair<unsigned long long, unsigned long l
 
 std::mutex g_noticeMutex;
 LockWaitNotice g_notice;
+LockWaitOver g_waitOver;
 
 // Opens the lock file of the directory open as dirfd for writing, making
 // it when it is missing: -1 when it can be neither.
@@ -84,9 +85,10 @@ std::string LockHolder(int fd) {
 
 }  // namespace
 
-void SetLockWaitNotice(LockWaitNotice notice) {
+void SetLockWaitNotice(LockWaitNotice notice, LockWaitOver waitOver) {
   const std::lock_guard<std::mutex> lock(g_noticeMutex);
   g_notice = std::move(notice);
+  g_waitOver = std::move(waitOver);
 }
 
 DirectoryLock::DirectoryLock(const std::string& directory) {
@@ -114,6 +116,14 @@ void DirectoryLock::Take(const Directory& directory, int waitSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(waitSeconds);
   auto pause = std::chrono::milliseconds(5);
   bool told = false;
+  // Told as the wait ends, however it ends: the one set as it began.
+  LockWaitOver waitOver;
+  struct TellOver {
+    LockWaitOver& over;
+    ~TellOver() {
+      if (over) over();
+    }
+  } tellOver{waitOver};
   for (;;) {
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
     if (errno == EINTR) continue;
@@ -130,6 +140,7 @@ void DirectoryLock::Take(const Directory& directory, int waitSeconds) {
       {
         const std::lock_guard<std::mutex> lock(g_noticeMutex);
         notice = g_notice;
+        if (notice) waitOver = g_waitOver;
       }
       if (notice) notice(directory.path().empty() ? "./" : directory.path(), holder_);
     }

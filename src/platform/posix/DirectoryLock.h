@@ -22,7 +22,8 @@ namespace platform {
 // A lock this thread holds already on the same directory is held again at
 // no cost, so that an operation that takes it can call others that take it.
 // Another process's lock is waited for, at most kLockWaitSeconds; whoever
-// set a notice (SetLockWaitNotice) is told who holds it as the wait begins.
+// set a notice (SetLockWaitNotice) is told who holds it as the wait begins,
+// and when the wait is over.
 // A wait that ends without the lock leaves busy() true: the caller writes
 // nothing then.
 //
@@ -58,10 +59,13 @@ class DirectoryLock {
   std::string holder_;
 };
 
-// What a front end shows while a lock is waited for: the directory's path
-// and the holder (DirectoryLock::holder). Called on the waiting thread once
-// per wait; none by default.
+// What a front end shows while a lock is waited for: notice gets the
+// directory's path and the holder (DirectoryLock::holder) as a wait
+// begins, waitOver (when given) nothing as that wait ends, with the lock
+// or without it. Both are called on the waiting thread, once per wait;
+// none by default.
 using LockWaitNotice = std::function<void(const std::string& directory, const std::string& holder)>;
-void SetLockWaitNotice(LockWaitNotice notice);
+using LockWaitOver = std::function<void()>;
+void SetLockWaitNotice(LockWaitNotice notice, LockWaitOver waitOver = nullptr);
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <cstring>
@@ -452,7 +453,27 @@ void RemoveIfRegularFile(const std::string& path) {
   if (EntryAt(path) == EntryKind::kFile) unlink(path.c_str());
 }
 
+namespace {
+
+// The in-place writes still to succeed before they fail; negative: all.
+std::atomic<int> g_inPlaceWritesLeft{-1};
+
+// Whether the in-place write about to be made is to fail, counting it.
+bool InPlaceWriteFails() {
+  int left = g_inPlaceWritesLeft.load();
+  while (left > 0 && !g_inPlaceWritesLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  if (left != 0) return false;
+  errno = EIO;
+  return true;
+}
+
+}  // namespace
+
+void FailInPlaceWritesAfter(int after) { g_inPlaceWritesLeft = after; }
+
 bool WriteAt(FILE* file, const std::string& data, long long offset) {
+  if (InPlaceWriteFails()) return false;
   const int fd = fileno(file);
   size_t done = 0;
   while (done < data.size()) {
@@ -466,6 +487,7 @@ bool WriteAt(FILE* file, const std::string& data, long long offset) {
 }
 
 bool TruncateFile(FILE* file, long long size) {
+  if (InPlaceWriteFails()) return false;
   return ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 

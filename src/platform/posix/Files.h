@@ -54,6 +54,12 @@ bool WriteAt(FILE* file, const std::string& data, long long offset);
 // Cuts the open file to size bytes.
 bool TruncateFile(FILE* file, long long size);
 
+// For tests of a disk that fails part way through an in-place change: of
+// the calls of WriteAt and TruncateFile from now on, the first after
+// succeed as they would, and every later one fails with EIO. A negative
+// after (the state a program starts in) makes none fail.
+void FailInPlaceWritesAfter(int after);
+
 // Reads the whole open file from its start into image, in one read of its
 // size (a second one only when it has grown meanwhile). False when a read
 // failed; throws std::bad_alloc when the file does not fit in memory.

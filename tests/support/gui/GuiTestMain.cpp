@@ -74,8 +74,10 @@ void PumpEvents() {
 
 // The machine the tests see is the same everywhere: a home of their own, so
 // that neither the user's settings nor the desktop's theme, fonts or scale
-// reach the toolkit, and none of the user's files is touched; and an X
-// server of their own, of one screen size, without a window manager.
+// reach the toolkit, and none of the user's files is touched; one locale,
+// so that the toolkit's own texts and the number formats are the same
+// whatever the user's language; and an X server of their own, of one
+// screen size, without a window manager.
 class TestMachine {
  public:
   TestMachine() {
@@ -101,6 +103,14 @@ class TestMachine {
     setenv("GDK_SCALE", "1", 1);
     setenv("GDK_DPI_SCALE", "1", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    // The toolkit takes the locale from these as it starts; C.UTF-8 is
+    // on every machine, and gives file names their UTF-8.
+    for (const char* name : {"LANGUAGE", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                             "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE",
+                             "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+      unsetenv(name);
+    setenv("LANG", "C.UTF-8", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("XAUTHORITY");
     unsetenv("SESSION_MANAGER");
