@@ -129,4 +129,5 @@ constexpr int kSameOutputChoice = 1324;       // %s output file
 constexpr int kDeleteProgressCaption = 1325;
 constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
 constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
+constexpr int kConvertCancelled = 1328;       // %d fonts converted, %d sources left
 }  // namespace ids

@@ -122,6 +122,41 @@ std::string NameOnDisk(const std::string& destination, const std::string& source
   return platform::BaseName(platform::ResolveCase(destination + asked));
 }
 
+// The confirmation dialog as the replace question asks it: with No to All
+// beside No when several files are concerned.
+class ReplaceQuestion : public CConfirmDlg {
+ public:
+  ReplaceQuestion(const std::string& path, bool several, wxWindow* parent)
+      : CConfirmDlg(StringText(ids::kReplacePrompt), path, several, parent), several_(several) {}
+
+  bool OnInitDialog() override {
+    CConfirmDlg::OnInitDialog();
+    if (wxWindow* noToAll = GetDlgItem(kNoToAllAnswer)) noToAll->Show(several_);
+    return true;
+  }
+
+ private:
+  void OnNoToAll(wxCommandEvent&) { EndDialog(kNoToAllAnswer); }
+
+  bool several_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(ReplaceQuestion, CConfirmDlg)
+  EVT_BUTTON(kNoToAllAnswer, ReplaceQuestion::OnNoToAll)
+wxEND_EVENT_TABLE()
+
+// IDYES, IDNO, IDOK (Yes to All), kNoToAllAnswer or IDCANCEL.
+int AskReplace(const std::string& path, bool several, wxWindow* parent) {
+  ReplaceQuestion dialog(path, several, parent);
+  const int answer = dialog.DoModal();
+  // A dialog that could not be made asks nothing: nothing is replaced
+  // without a yes.
+  if (answer != IDYES && answer != IDNO && answer != IDOK && answer != kNoToAllAnswer)
+    return IDCANCEL;
+  return answer;
+}
+
 // Asks whether to skip the unusable source path and go on; false stops.
 bool SkipUnusable(wxWindow* owner, const std::string& path, int reason) {
   return AppMessageBox(owner, FormatString(ids::kNotUsableFont, path.c_str(), StringText(reason)),
@@ -189,12 +224,17 @@ void ConvertCommand::OnConvert() {
   if (outcome.stop == kConvertFailed) {
     ShowMessage(owner, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   } else {
-    std::string text = FormatString(ids::kConvertedCount, int(outcome.indexNames.size()));
+    const int converted = int(outcome.indexNames.size());
+    std::string text = outcome.stop == kConvertCancelled
+                           ? FormatString(ids::kConvertCancelled, converted, int(outcome.left))
+                           : FormatString(ids::kConvertedCount, converted);
     if (!outcome.unusable.empty())
       text += "\n\n" + FormatString(ids::kSkippedSources, Joined(outcome.unusable, "\n").c_str());
     ShowMessage(owner, text, MB_ICONINFORMATION);
   }
-  OfferSourceAliases(owner, source, destination, outcome.indexNames);
+  // A cancelled batch is not done: its aliases wait for the rerun.
+  if (outcome.stop == kConvertDone)
+    OfferSourceAliases(owner, source, destination, outcome.indexNames);
   parts_.destination.OnSelChange();
 }
 
@@ -245,9 +285,19 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
     return committed.ok();
   };
   job.workingPath = destination;
+  // Marks the batch cancelled with the sources from i on left. For one
+  // source Cancel is its answer alone, and the count says what happened.
+  const auto cancel = [&](size_t i) {
+    if (!several) return;
+    outcome.stop = kConvertCancelled;
+    outcome.left = names.size() - i;
+  };
   for (size_t i = 0; i < names.size(); ++i) {
     // Cancel, pressed while a question or the file before was in hand.
-    if (progress.WasCancelled()) break;
+    if (progress.WasCancelled()) {
+      cancel(i);
+      break;
+    }
     job.sourcePath = source + names[i];
     job.fontFileType = FontFileType(names[i]);
     result_names_.clear();
@@ -259,9 +309,17 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
     if (result == kConvertUnusable) {
       outcome.unusable.push_back(names[i]);
       batch.CommitPending();  // as for a question to replace
-      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) break;
+      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) {
+        if (i + 1 < names.size()) cancel(i + 1);
+        break;
+      }
     }
-    if (result == kConvertCancelled || result == kConvertFailed) {
+    // Cancel at this source's question keeps it, and the rest, as they are.
+    if (result == kConvertCancelled || answer_ == IDCANCEL) {
+      cancel(i);
+      break;
+    }
+    if (result == kConvertFailed) {
       outcome.stop = result;
       break;
     }
@@ -271,9 +329,15 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
         break;
       }
       parts_.destination.UpdateStatus();
+      // The progress dialog's own update lets only paints through: a click
+      // on its Cancel waits for a full yield.
+      RepaintDuringBatch(parts_.owner);
       const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
                                             names[i + 1].c_str());
-      if (!progress.Update(int(i + 1), DisplayText(text))) break;
+      if (progress.WasCancelled() || !progress.Update(int(i + 1), DisplayText(text))) {
+        cancel(i + 1);
+        break;
+      }
     }
   }
   // What was converted before a stop is put in place all the same.
@@ -291,9 +355,11 @@ int ConvertCommand::ConvertOne(bool first, bool several) {
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
     if (answer_ == IDOK) return true;
+    // No to All keeps every existing file from there on.
+    if (answer_ == kNoToAllAnswer) return false;
     // The fonts before this one are in their places while the user decides.
     if (batch_) batch_->CommitPending();
-    answer_ = AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
+    answer_ = AskReplace(output, several, job.mainWindow);
     RepaintDuringBatch(parts_.owner);
     return answer_ == IDYES || answer_ == IDOK;
   };
