@@ -28,6 +28,30 @@ class GlyphLookup {
   CharInfoPtr DefaultGlyph() const {
     return Glyph(font_->info.defaultCh >> 8, font_->info.defaultCh & 0xFF);
   }
+  // The glyph a code outside the font's rows and columns yields, which is
+  // what a code without a glyph of its own shows: the font's default glyph,
+  // or null where such codes show nothing (a BDF font without DEFAULT_CHAR
+  // has a default character but shows nothing there). A font of every
+  // two-byte code has no code outside it: the default character's glyph.
+  CharInfoPtr GlyphOutside() const {
+    const FontInfoRec& fi = font_->info;
+    unsigned char code[2] = {uint8_t(fi.firstRow), uint8_t(fi.firstCol)};
+    if (fi.lastRow < 255)
+      code[0] = uint8_t(fi.lastRow + 1);
+    else if (fi.firstRow > 0)
+      code[0] = uint8_t(fi.firstRow - 1);
+    else if (fi.lastCol < 255)
+      code[1] = uint8_t(fi.lastCol + 1);
+    else if (fi.firstCol > 0)
+      code[1] = uint8_t(fi.firstCol - 1);
+    else
+      return DefaultGlyph();
+    // Two bytes name a row also of a one-byte font, whose only row is 0.
+    CharInfoPtr glyph = nullptr;
+    unsigned long found = 0;
+    font_->get_glyphs(font_, 1, code, TwoD16Bit, &found, &glyph);
+    return found == 1 ? glyph : nullptr;
+  }
   // The glyphs of the codes first..last of a row, in code order, null for a
   // code that yields none.
   void GlyphRow(int row, int first, int last, CharInfoPtr* out) const {

@@ -229,14 +229,18 @@ bool OpenDocument(const std::string& path) {
   return StartProgram({viewer.empty() ? "xdg-open" : viewer, path});
 }
 
-bool CanOpenDocuments() {
-  if (!Env("GLYPHDESK_HELP_VIEWER").empty()) return true;
-  for (const std::string& file : ExecCandidates("xdg-open")) {
+bool CanStartProgram(const std::string& program) {
+  if (program.empty()) return false;
+  for (const std::string& file : ExecCandidates(program)) {
     struct stat st;
     if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(file.c_str(), X_OK) == 0)
       return true;
   }
   return false;
+}
+
+bool CanOpenDocuments() {
+  return !Env("GLYPHDESK_HELP_VIEWER").empty() || CanStartProgram("xdg-open");
 }
 
 RunningFlag::~RunningFlag() { Release(); }

@@ -43,6 +43,10 @@ bool PostRegisteredMessage(WindowId window, const std::string& name, long wParam
 // program was started (not when it succeeded); false for an empty vector or
 // a program that cannot be executed.
 bool StartProgram(const std::vector<std::string>& argv);
+// Whether program (a path, or a name looked up in $PATH) is an executable
+// regular file, so that StartProgram can be expected to start it. A caller
+// that must undo something to start a program asks this first.
+bool CanStartProgram(const std::string& program);
 
 // Opens the document at path in the desktop's viewer for its kind
 // (xdg-open; the program named by $GLYPHDESK_HELP_VIEWER instead when set).

@@ -35,7 +35,7 @@ constexpr StringEntry kStrings[] = {
           "memory."},
     {127, "An error occurred when saving alias information, as a result any changes made will not "
           "be saved."},
-    {128, "Do you want  to save your changes ?"},
+    {128, "Do you want to save your changes ?"},
     {130, "There are no fonts installed at this path."},
     {131, "The alias name you just enter already exsits in the alias database.  Please give another "
           "name."},
@@ -116,6 +116,25 @@ constexpr StringEntry kExtensionStrings[] = {
     {1404, "width %d, left bearing %d, right bearing %d, ascent %d, descent %d"},
     {1405, "%s is no code of this font."},
     {1406, "%s cannot be shown: %s."},
+    {1407, "The font has no glyph for this code."},
+    {1408, "The server draws the default character:"},
+    {1409, "The server draws nothing: the font has no default character."},
+    {1410, "%s - %s (%s)"},
+    {1411, "Rows that hold glyphs"},
+    {1600, "The X server was not asked to restart: the program %s cannot be run, and the server "
+           "would be gone with nothing to start in its place. The server keeps running with its "
+           "old font path; restart it yourself to take the changes."},
+    {1601, "%s could not be written: %s."},
+    {1602, "the disk is full"},
+    {1603, "the file system is read-only"},
+    {1604, "there is no permission to write it"},
+    {1605, "the disk reported an input/output error"},
+    {1606, "the reason is unknown"},
+    {1607, "No font was written before it."},
+    {1608, "1 font is in place."},
+    {1609, "%d fonts are in place."},
+    {1610, "%d aliases of the source directory name fonts converted now. Add them to fonts.ali?"},
+    {1611, "Left out, as fonts.ali cannot take them:"},
     // The main window's batches, lists and dialogs.
     {1300, "%s is not a usable BDF or PCF font: %s.\n\nSkip it and go on with the other fonts, or "
            "stop the batch here?"},

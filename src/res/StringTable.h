@@ -100,6 +100,26 @@ constexpr int kSampleLabel = 1403;
 constexpr int kGlyphMetrics = 1404;    // %d width, %d left, %d right bearing, %d ascent, %d descent
 constexpr int kCodeNotInFont = 1405;   // %s the code as typed
 constexpr int kShowSourceFailed = 1406; // %s file, %s why
+constexpr int kLacksGlyph = 1407;       // the detail of a code without a glyph of its own
+constexpr int kDrawsDefault = 1408;    // what the server draws for it instead
+constexpr int kDrawsNothing = 1409;    // ... for a font without a default character
+constexpr int kShowFontTitle = 1410;   // %s caption, %s file name, %s its directory
+constexpr int kRowsWithGlyphs = 1411;  // the rows list's tip
+// The X server restart.
+constexpr int kServerNotRestarted = 1600;  // %s the server program
+// A write that failed (failure_text::WriteFailure).
+constexpr int kWriteFailed = 1601;     // %s file, %s reason (1602-1606)
+constexpr int kReasonDiskFull = 1602;
+constexpr int kReasonReadOnly = 1603;
+constexpr int kReasonNoPermission = 1604;
+constexpr int kReasonIoError = 1605;
+constexpr int kReasonUnknown = 1606;
+constexpr int kNoFontInPlace = 1607;
+constexpr int kOneFontInPlace = 1608;
+constexpr int kFontsInPlace = 1609;    // %d fonts
+// The offer of the source directory's aliases after a Convert.
+constexpr int kAliasOfferQuestion = 1610;  // %d aliases
+constexpr int kAliasOfferLeftOut = 1611;
 // The main window's batches, lists and dialogs.
 constexpr int kNotUsableFont = 1300;          // %s source path, %s reason (1301-1307)
 constexpr int kSourceVanished = 1301;

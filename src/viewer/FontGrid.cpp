@@ -118,8 +118,10 @@ int ClickCode(const Grid& g, int x, int y) {
 std::string CodeText(const Grid& g, int code) {
   if (code < 0 || !InColumnRange(g, code)) return StringText(ids::kNoCharacter);
   char text[32];
-  snprintf(text, sizeof text, "0x%.2X%.2X (%.3d)", unsigned(g.currentRow) & 0xFFu, unsigned(code),
-           code);
+  // The place in the row in decimal, without leading zeros: "(041)" would
+  // read as octal.
+  snprintf(text, sizeof text, "0x%.2X%.2X (%u)", unsigned(g.currentRow) & 0xFFu, unsigned(code),
+           unsigned(code));
   return text;
 }
 

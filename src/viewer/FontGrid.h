@@ -98,7 +98,8 @@ int PositionShowing(int position, int shown, int index, int limit);
 int ClickCode(const Grid& g, int x, int y);
 
 // The text of the Character field for code of the current row:
-// "0x%.2X%.2X (%.3d)" with the row, the code and the code, or string 148
+// "0x%.2X%.2X (%u)" with the row, the column and the column again in
+// decimal, or string 148
 // for a code without character (also -1).
 std::string CodeText(const Grid& g, int code);
 // The same for the cell under (x, y).

@@ -32,9 +32,36 @@ Metrics FromX(const xCharInfo& m) {
   return {m.leftSideBearing, m.rightSideBearing, m.characterWidth, m.ascent, m.descent};
 }
 
+// The X protocol's rule: a character whose metrics are all zero does not
+// exist.
+bool Nonexistent(const Metrics& m) {
+  return !m.leftBearing && !m.rightBearing && !m.width && !m.ascent && !m.descent;
+}
+
+// In a font whose codes without a glyph show nothing, a glyph of all-zero
+// metrics draws just as they do, and the X server reports both alike as
+// characters that do not exist: the view shows both as no code. (Where
+// such codes show a default glyph, the glyph of all-zero metrics draws
+// with advance 0 instead of the default glyph, and stays.)
+void ForgetNonexistentGlyphs(ViewFont& font) {
+  for (int32_t& slot : font.index)
+    if (slot >= 0 && Nonexistent(font.glyphs[size_t(slot)].metrics)) slot = -1;
+}
+
 void StartRows(ViewFont& font) {
   font.glyphs.clear();
   font.index.assign(size_t(font.lastRow - font.firstRow + 1) * kCodesPerRow, -1);
+  font.own.assign(font.index.size(), 0);
+}
+
+size_t Place(const ViewFont& font, int code) {
+  return size_t((code >> 8) - font.firstRow) * kCodesPerRow + size_t(code & 0xFF);
+}
+
+// The code's slot, marked as holding a glyph of the code's own.
+int32_t& OwnSlot(ViewFont& font, int code) {
+  font.own[Place(font, code)] = 1;
+  return font.index[Place(font, code)];
 }
 
 int32_t& Slot(ViewFont& font, int code) {
@@ -53,7 +80,9 @@ std::string PropertyText(const FontPropRec* props, const char* isString, int cou
 }
 
 // The glyphs of a font the library loaded, looked up as the writer looks
-// them up: a code without a glyph of its own yields the default glyph.
+// them up: a code without a glyph of its own yields the default glyph, or
+// nothing in a font without one, where a glyph of all-zero metrics shows
+// nothing too.
 LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
   const FontInfoRec& fi = record->info;
   font.firstColumn = fi.firstCol;
@@ -66,6 +95,9 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
   font.registry = PropertyText(fi.props, fi.isStringProp, fi.nprops, "CHARSET_REGISTRY");
   StartRows(font);
   const fon_writer::GlyphLookup lookup(record);
+  // The library answers a code without a glyph with the default glyph.
+  const CharInfoPtr defaultGlyph = lookup.DefaultGlyph();
+  const int defaultCode = int(fi.defaultCh);
   std::map<CharInfoPtr, int32_t> stored;
   CharInfoPtr row[kCodesPerRow];
   for (int r = font.firstRow; r <= font.lastRow; ++r) {
@@ -86,9 +118,15 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
         found = stored.emplace(g, int32_t(font.glyphs.size())).first;
         font.glyphs.push_back(std::move(glyph));
       }
-      Slot(font, r * kCodesPerRow + c) = found->second;
+      const int code = r * kCodesPerRow + c;
+      if (g != defaultGlyph || code == defaultCode)
+        OwnSlot(font, code) = found->second;
+      else
+        Slot(font, code) = found->second;
     }
   }
+  const CharInfoPtr shown = lookup.GlyphOutside();
+  if (!shown || Nonexistent(FromX(shown->metrics))) ForgetNonexistentGlyphs(font);
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
 }
 
@@ -136,7 +174,7 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
       for (int x = 0; x < width; ++x)
         if (face.Ink(int(code), x, y))
           glyph.bits[size_t(y) * size_t(stride) + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
-    Slot(font, int(code)) = int32_t(font.glyphs.size());
+    OwnSlot(font, int(code)) = int32_t(font.glyphs.size());
     font.glyphs.push_back(std::move(glyph));
   }
   return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
@@ -180,6 +218,12 @@ const Glyph* ViewFont::At(int code) const {
   return i >= 0 ? &glyphs[size_t(i)] : nullptr;
 }
 
+bool ViewFont::Lacks(int code) const {
+  if (!InFont(code)) return false;
+  const size_t at = Place(*this, code);
+  return at < own.size() ? !own[at] : index[at] < 0;
+}
+
 bool ViewFont::unicode() const {
   std::string lowered;
   for (char c : registry) lowered += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -218,8 +262,9 @@ std::string LoadResultText(LoadResult result) {
 
 // The exporter gives every code that has a glyph of its own; the others
 // show the default glyph where the font declares one, as they did on the
-// server. A glyph of all-zero metrics is drawn with advance 0; a
-// placeholder that only holds the range showed nothing.
+// server. A glyph of all-zero metrics is drawn with advance 0 where they
+// show the default glyph, and shows nothing like them where they show
+// nothing; a placeholder that only holds the range showed nothing.
 LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
   font = ViewFont();
   try {
@@ -247,20 +292,26 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
       glyph.metrics = FromX(e.metrics);
       if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
       glyph.bits = e.bits;
-      Slot(font, int(e.code)) = int32_t(font.glyphs.size());
+      OwnSlot(font, int(e.code)) = int32_t(font.glyphs.size());
       if (e.code == exported.defaultCh) defaultGlyph = int32_t(font.glyphs.size());
       font.glyphs.push_back(std::move(glyph));
     }
-    if (exported.declaresDefault && defaultGlyph >= 0)
+    const bool defaultShown = exported.declaresDefault && defaultGlyph >= 0;
+    if (defaultShown)
       for (int32_t& slot : font.index)
         if (slot < 0) slot = defaultGlyph;
+    if (!defaultShown || Nonexistent(font.glyphs[size_t(defaultGlyph)].metrics))
+      ForgetNonexistentGlyphs(font);
     // Codes outside a row's columns are no codes of the font.
     for (size_t i = 0; i < font.index.size(); ++i)
       if (int(i % kCodesPerRow) < font.firstColumn || int(i % kCodesPerRow) > font.lastColumn)
         font.index[i] = -1;
     // Codes the exporter kept as placeholders show nothing, default or not.
     for (const ExportedGlyph& e : exported.glyphs)
-      if (font.InFont(int(e.code)) && e.placeholder) Slot(font, int(e.code)) = -1;
+      if (font.InFont(int(e.code)) && e.placeholder) {
+        Slot(font, int(e.code)) = -1;
+        font.own[Place(font, int(e.code))] = 0;
+      }
     return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
   } catch (const std::bad_alloc&) {
     font = ViewFont();

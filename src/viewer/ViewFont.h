@@ -64,6 +64,10 @@ class ViewFont {
     return code >= 0 && row >= firstRow && row <= lastRow && column >= firstColumn &&
            column <= lastColumn;
   }
+  // Whether code is a code of the font without a glyph of its own: At
+  // gives the default glyph the server draws for it, or null when the font
+  // has none. A glyph of all-zero metrics is a glyph of its own.
+  bool Lacks(int code) const;
   bool twoByte() const { return lastRow != 0; }
   // Whether codes are Unicode code points (an ISO10646 font).
   bool unicode() const;
@@ -72,6 +76,8 @@ class ViewFont {
   // code of the rectangle rows x 256 the index of its glyph or -1.
   std::vector<Glyph> glyphs;
   std::vector<int32_t> index;
+  // Parallel to index: 1 where the code has a glyph of its own.
+  std::vector<uint8_t> own;
 
   // Checks every glyph against kMaxGlyphReach and computes cell. False
   // for a font with a glyph out of bounds or with no code at all.

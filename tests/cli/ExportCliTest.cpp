@@ -164,9 +164,12 @@ TEST(ExportPackageFontsTest, GlyphsOfAdvanceZeroAndCodesWithoutAGlyphStayApart) 
   } cases[] = {
       {"xfonts-mplus", "/usr/share/fonts/X11/misc/mplus_h10r.pcf.gz", "CHARS 192",
        {"0x7f", "0xa0", "0x80", "0x41", "0x20"}},
-      // Without a default glyph the file keeps only that a row held a glyph
-      // of advance 0, not where: the first code of such metrics takes it.
-      {"xfonts-mplus", "/usr/share/fonts/X11/misc/mplus_s10b.pcf.gz", nullptr, {"0x7f", "0x80", "0x41"}},
+      // Without a default glyph a glyph of all-zero metrics shows nothing,
+      // as a code without a glyph does: both are no code of the font, as
+      // the X server reports them (the file keeps only that a row held
+      // such a glyph, for the export, which gives it the first such code).
+      {"xfonts-mplus", "/usr/share/fonts/X11/misc/mplus_s10b.pcf.gz", nullptr,
+       {"0x7f", "0xa0", "0x80", "0x41"}},
       {"xfonts-baekmuk", "/usr/share/fonts/X11/75dpi/batang14.pcf.gz", "CHARS 8226",
        {"0x2268", "0x2121", "0x2228", "0x7e7e"}},
       {"xfonts-kaname", "/usr/share/fonts/X11/misc/knm12pi.pcf.gz", nullptr, {"0x2121", "0x2228"}},

@@ -219,7 +219,7 @@ TEST_F(ShowCliTest, GlyphsArePlacedByTheirMetrics) {
   ASSERT_EQ(b.status, 0) << b.output;
   const std::vector<std::string> glyph = Lines(b.output);
   ASSERT_GE(glyph.size(), 4u);
-  EXPECT_EQ(glyph[1], "0x0042 (066)");
+  EXPECT_EQ(glyph[1], "0x0042 (66)");
   const testing_support::ParsedBdfGlyph& B = bdf.glyphs.at(66);
   EXPECT_EQ(glyph[2], "width " + std::to_string(B.width) + ", left bearing " +
                           std::to_string(B.offsetX) + ", right bearing " +

@@ -133,14 +133,14 @@ TEST(FontGrid, ClickTexts) {
     int x, y;
     const char* text;
   } cases[] = {
-      {"code 65 of row 0", oneByte, 1 * 14 + 1, 4 * 21 + 1, "0x0041 (065)"},
-      {"code 65 of row 0x21", twoByte, 1 * 14 + 13, 4 * 21 + 20, "0x2141 (065)"},
-      {"the margins count", twoByte, 1 * 14, 4 * 21, "0x2141 (065)"},
+      {"code 65 of row 0", oneByte, 1 * 14 + 1, 4 * 21 + 1, "0x0041 (65)"},
+      {"code 65 of row 0x21", twoByte, 1 * 14 + 13, 4 * 21 + 20, "0x2141 (65)"},
+      {"the margins count", twoByte, 1 * 14, 4 * 21, "0x2141 (65)"},
       {"below the column range", oneByte, 5, 5, "No Character"},
       {"past the column range", oneByte, 15 * 14 + 2, 7 * 21 + 2, "No Character"},
       {"last code", oneByte, 14 * 14 + 2, 7 * 21 + 2, "0x007E (126)"},
-      {"scrolled by 8 columns", scrolled, 1 * 14 + 2, 4 * 21 + 2, "0x2149 (073)"},
-      {"scrolled to the last columns", narrow, 4 * 14 + 2, 3 * 21 + 2, "0x003F (063)"},
+      {"scrolled by 8 columns", scrolled, 1 * 14 + 2, 4 * 21 + 2, "0x2149 (73)"},
+      {"scrolled to the last columns", narrow, 4 * 14 + 2, 3 * 21 + 2, "0x003F (63)"},
       {"past the cells in view", narrow, 5 * 14 + 2, 3 * 21 + 2, "No Character"},
       {"outside the window", oneByte, -3, 40, "No Character"},
   };

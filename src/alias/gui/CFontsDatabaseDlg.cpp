@@ -2,6 +2,11 @@
 #include "alias/gui/CFontsDatabaseDlg.h"
 
 #include <wx/clntdata.h>
+#include <wx/display.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
 
 #include "alias/gui/CAliasDlg.h"
 #include "alias/gui/ReconfigureServer.h"
@@ -24,6 +29,7 @@ wxBEGIN_EVENT_TABLE(CFontsDatabaseDlg, CDialog)
   EVT_LISTBOX_DCLICK(kNames, CFontsDatabaseDlg::OnShowFont)
   EVT_LISTBOX(kFontFiles, CFontsDatabaseDlg::OnFontFilesSelect)
   EVT_LISTBOX(kNames, CFontsDatabaseDlg::OnNamesSelect)
+  EVT_SIZE(CFontsDatabaseDlg::OnSizeChange)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -41,6 +47,13 @@ class NameData : public wxClientData {
 };
 
 std::string Title() { return StringText(ids::kTitle); }
+
+// Pixels between controls and from the dialog's edges.
+constexpr int kGap = 7;
+// The room the window manager's frame takes around the client area.
+constexpr int kFrameAllowance = 64;
+// The lists' height at least, in lines of text.
+constexpr int kListLines = 4;
 
 // The directory as the X server's font path names it: without the
 // trailing '/', except for the root itself.
@@ -99,7 +112,87 @@ bool CFontsDatabaseDlg::OnInitDialog() {
   for (const std::string& file : files) AddName(kFontFiles, file);
   List(kFontFiles)->SetSelection(0);
   FontSelection();
+  SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER | wxMAXIMIZE_BOX);
+  SizeToNames();
   return true;
+}
+
+void CFontsDatabaseDlg::OnSizeChange(wxSizeEvent& event) {
+  event.Skip();
+  LayOut();
+}
+
+void CFontsDatabaseDlg::LayOut() {
+  wxListBox* files = List(kFontFiles);
+  wxListBox* names = List(kNames);
+  if (!files || !names) return;
+  const wxSize client = GetClientSize();
+  const int width = std::max(1, client.GetWidth() - 2 * kGap);
+  // The buttons, bottom up: as many lines as the width asks for.
+  std::vector<std::vector<wxWindow*>> lines(1);
+  int used = 0;
+  for (int id : {kShowFont, kAddAlias, kEditAlias, kDeleteAlias, IDOK}) {
+    wxWindow* button = GetDlgItem(id);
+    if (!button) continue;
+    const int w = button->GetBestSize().GetWidth();
+    if (!lines.back().empty() && used + w > width) {
+      lines.emplace_back();
+      used = 0;
+    }
+    lines.back().push_back(button);
+    used += w + kGap;
+  }
+  int bottom = client.GetHeight() - kGap;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    int lineWidth = -kGap, height = 0;
+    for (wxWindow* b : *line) {
+      lineWidth += b->GetBestSize().GetWidth() + kGap;
+      height = std::max(height, b->GetBestSize().GetHeight());
+    }
+    int x = kGap + std::max(0, (width - lineWidth) / 2);
+    for (wxWindow* b : *line) {
+      b->SetSize(x, bottom - height, b->GetBestSize().GetWidth(), height);
+      x += b->GetBestSize().GetWidth() + kGap;
+    }
+    bottom -= height + kGap;
+  }
+  // The labels on top; the lists between.
+  int top = kGap;
+  wxWindow* directory = GetDlgItem(kDirectory);
+  if (directory) {
+    directory->SetSize(kGap, top, width, directory->GetBestSize().GetHeight());
+    top += directory->GetBestSize().GetHeight() + kGap;
+  }
+  const int filesWidth =
+      std::min(width / 2, std::max(width / 4, files_.extent + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 16));
+  const int namesLeft = kGap + filesWidth + kGap;
+  const int labelHeight = GetCharHeight() + 2;
+  for (wxWindow* child : GetChildren()) {
+    auto* label = dynamic_cast<wxStaticText*>(child);
+    if (label && label->GetId() != kDirectory && label->GetId() != kNameKind)
+      label->SetSize(kGap, top, filesWidth, labelHeight);
+  }
+  if (wxWindow* kind = GetDlgItem(kNameKind))
+    kind->SetSize(namesLeft, top, width - filesWidth - kGap, labelHeight);
+  top += labelHeight + 2;
+  const int listHeight = std::max(GetCharHeight() * kListLines, bottom - top);
+  files->SetSize(kGap, top, filesWidth, listHeight);
+  names->SetSize(namesLeft, top, width - filesWidth - kGap, listHeight);
+}
+
+void CFontsDatabaseDlg::SizeToNames() {
+  const int display = wxDisplay::GetFromWindow(this);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  const int bar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+  const int filesWidth = files_.extent + bar + 16;
+  const int wanted = 3 * kGap + filesWidth + names_.extent + bar + 16;
+  const wxSize now = GetClientSize();
+  const int width = std::min(std::max(now.GetWidth(), wanted), screen.GetWidth() - kFrameAllowance);
+  const int height =
+      std::min(std::max(now.GetHeight(), GetCharHeight() * 24), screen.GetHeight() - kFrameAllowance);
+  SetMinClientSize(wxSize(std::min(width, 320), std::min(height, 240)));
+  SetClientSize(width, height);
+  LayOut();
 }
 
 std::string CFontsDatabaseDlg::SelectedName(int list) const {
@@ -303,10 +396,14 @@ void CFontsDatabaseDlg::OnOK() {
   closing_ = true;
   if (platform::IsReadOnlyFile(AliasFilePath(directory_)) != platform::kReadOnly) {
     if (db_.modified) {
-      if (AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNO | MB_ICONQUESTION) ==
-              IDYES &&
-          Save())
-        ReconfigureXServer(WithoutSlash(directory_));
+      const int answer =
+          AppMessageBox(this, StringText(ids::kSaveChanges), Title(), MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDCANCEL) {
+        // Back to the edits, nothing saved and nothing thrown away.
+        closing_ = false;
+        return;
+      }
+      if (answer == IDYES && Save()) ReconfigureXServer(WithoutSlash(directory_));
     } else if (!db_.keywordPresent) {
       // The file is made to begin with the keyword line, without asking,
       // so that the server gives every font its file-name alias.

@@ -3,7 +3,9 @@
 // for the selected font, every name the X server knows it by (its XLFD, the
 // alias of its file name and the aliases of the alias file), with the
 // commands that add, edit and delete aliases. Close saves the alias file
-// and offers to restart the X server; Escape and the close box save nothing.
+// and offers to restart the X server; Escape and the close box close at
+// once when nothing changed and ask as Close does otherwise. The dialog
+// can be resized; its lists take the room there is.
 #pragma once
 
 #include <wx/listbox.h>
@@ -69,6 +71,13 @@ class CFontsDatabaseDlg : public CDialog {
   // after saying why not (message 127, or the edit another writer's change
   // refuses).
   bool Save();
+
+  // Places the controls in the client area: the lists take the room the
+  // labels and the buttons (in as many lines as they need) leave.
+  void LayOut();
+  // As wide as the names need, within the screen the dialog opens on.
+  void SizeToNames();
+  void OnSizeChange(wxSizeEvent& event);
 
   void FontSelection();
   void NameSelectionUpdate();

@@ -52,11 +52,18 @@ bool ReconfigureXServer(const std::string& directory) {
   if (fontPath.find(directory) == std::string::npos) return false;
 
   const std::string title = StringText(ids::kTitle);
+  const std::string command = platform::GetInstalledLibraryPath() + StringText(ids::kServerProgram);
+  // Once told, the server goes down for good: without a program to start
+  // in its place the display would be left without a server.
+  if (!platform::CanStartProgram(command)) {
+    AppMessageBox(nullptr, FormatString(ids::kServerNotRestarted, command.c_str()), title,
+                  MB_OK | MB_ICONWARNING);
+    return false;
+  }
   if (AppMessageBox(nullptr, StringText(ids::kRestartQuestion), title,
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
 
-  const std::string command = platform::GetInstalledLibraryPath() + StringText(ids::kServerProgram);
   // A server that cannot be told still gets its new copy started, as the
   // old one may just have gone away on its own.
   platform::PostRegisteredMessage(server, StringText(ids::kServerMessage), kUpdateConfiguration, 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/CConfirmDlg.h"
 
+#include "platform/posix/Files.h"
+
 using namespace confirm_ids;
 
 // Yes to All (IDOK) and Cancel end the dialog through the base's OK and
@@ -19,7 +21,9 @@ bool CConfirmDlg::OnInitDialog() {
   EnableDlgItem(kYesToAll, several_);
   EnableDlgItem(kNo, several_);
   SetDlgItemText(kPrompt, prompt_);
-  SetDlgItemText(kPath, path_);
+  // The file as it is on disk: a name asked for in other letter case
+  // (FONTS.DIR holds lowered names) names the file it would replace.
+  SetDlgItemText(kPath, platform::ResolveCase(path_));
   return true;
 }
 

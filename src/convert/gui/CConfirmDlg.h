@@ -20,7 +20,8 @@ constexpr int kPath = 1039;
 
 class CConfirmDlg : public CDialog {
  public:
-  // prompt and path are shown as given. Yes to All and No are offered only
+  // prompt is shown as given, path with the letter case of the file on
+  // disk where only that differs. Yes to All and No are offered only
   // when several files are concerned; for one file the choice is Yes or
   // Cancel.
   CConfirmDlg(const std::string& prompt, const std::string& path, bool several,

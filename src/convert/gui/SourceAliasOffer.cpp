@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/SourceAliasOffer.h"
 
+#include <wx/button.h>
+#include <wx/display.h>
+#include <wx/listbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
 #include "alias/FontsDatabase.h"
 #include "alias/gui/ReconfigureServer.h"
 #include "fontdb/FontsDirLock.h"
@@ -15,23 +23,21 @@ namespace {
 // X fonts have it.
 constexpr char kSourceAliasFile[] = "fonts.alias";
 
-std::string Joined(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
-  return out;
+// The room the window manager's frame takes around the client area.
+constexpr int kFrameAllowance = 64;
+
+wxListBox* LinesList(wxWindow* parent, const std::vector<std::string>& lines) {
+  auto* list = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                             wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
+  for (const std::string& line : lines) list->Append(DisplayText(line));
+  return list;
 }
 
-// The question, then the aliases by name (their targets are long XLFDs),
-// then the ones the alias file cannot take.
-std::string OfferText(const AliasImportPlan& plan) {
-  std::vector<std::string> added, left;
-  for (const ImportedAlias& alias : plan.additions) added.push_back(alias.name);
-  for (const SkippedAlias& skipped : plan.skipped) left.push_back(skipped.alias.name);
-  std::string text = std::to_string(plan.additions.size()) +
-                     " aliases of the source directory name fonts converted now. Add them to fonts.ali?\n\n" +
-                     Joined(added);
-  if (!left.empty()) text += "\n\nLeft out, as fonts.ali cannot take them: " + Joined(left);
-  return text;
+// Each alias with the font it names, tab apart as in fonts.ali.
+std::vector<std::string> AliasLines(const AliasImportPlan& plan) {
+  std::vector<std::string> lines;
+  for (const ImportedAlias& alias : plan.additions) lines.push_back(alias.name + "    " + alias.target);
+  return lines;
 }
 
 // The directory as the X server's font path names it: without the
@@ -71,7 +77,12 @@ bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::s
   if (plan.additions.empty()) return false;
 
   const std::string title = StringText(ids::kTitle);
-  if (AppMessageBox(owner, OfferText(plan), title, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  std::vector<std::string> left;
+  for (const SkippedAlias& skipped : plan.skipped) left.push_back(skipped.alias.name);
+  AliasOfferDialog offer(owner,
+                         FormatString(ids::kAliasOfferQuestion, int(plan.additions.size())),
+                         AliasLines(plan), StringText(ids::kAliasOfferLeftOut), left);
+  if (offer.ShowModal() != wxID_YES) return false;
   const std::string aliasPath = AliasFilePath(destination);
   if (platform::IsReadOnlyFile(aliasPath) == 1) {
     AppMessageBox(owner, FormatString(ids::kAliasReadOnly, aliasPath.c_str()), title, MB_OK | MB_ICONWARNING);
@@ -84,3 +95,45 @@ bool OfferSourceAliases(wxWindow* owner, const std::string& source, const std::s
   ReconfigureXServer(WithoutSlash(destination));
   return true;
 }
+
+AliasOfferDialog::AliasOfferDialog(wxWindow* parent, const std::string& question,
+                                   const std::vector<std::string>& offered,
+                                   const std::string& leftOutLabel,
+                                   const std::vector<std::string>& leftOut)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(StringText(ids::kTitle)), wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+      question_(question) {
+  auto* column = new wxBoxSizer(wxVERTICAL);
+  column->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(question)), 0, wxALL, 10);
+  offered_ = LinesList(this, offered);
+  column->Add(offered_, 3, wxEXPAND | wxLEFT | wxRIGHT, 10);
+  if (!leftOut.empty()) {
+    column->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(leftOutLabel)), 0,
+                wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(LinesList(this, leftOut), 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+  }
+  column->Add(CreateStdDialogButtonSizer(wxYES_NO), 0, wxEXPAND | wxALL, 10);
+  SetEscapeId(wxID_NO);
+  SetAffirmativeId(wxID_YES);
+  if (wxWindow* yes = FindWindow(wxID_YES)) yes->SetFocus();
+  SetSizer(column);
+  // As large as the lines need, within the screen; the lists scroll past that.
+  const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+  const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  const wxSize room(screen.GetWidth() - kFrameAllowance, screen.GetHeight() - kFrameAllowance);
+  wxSize best = column->ComputeFittingWindowSize(this);
+  int lineHeight = GetCharHeight() + 4;
+  best.SetHeight(best.GetHeight() + lineHeight * int(std::min<size_t>(offered.size(), 20)));
+  SetMinSize(wxSize(std::min(room.GetWidth(), 320), std::min(room.GetHeight(), 240)));
+  SetSize(std::min(best.GetWidth(), room.GetWidth()), std::min(best.GetHeight(), room.GetHeight()));
+  CentreOnParent();
+}
+
+std::vector<std::string> AliasOfferDialog::OfferedLines() const {
+  std::vector<std::string> lines;
+  for (unsigned i = 0; i < offered_->GetCount(); ++i)
+    lines.push_back(offered_->GetString(i).ToStdString(wxConvUTF8));
+  return lines;
+}
+
+std::string AliasOfferDialog::Question() const { return question_; }

@@ -132,6 +132,9 @@ void HelpWindow::ShowMissingGuide() {
 
 void HelpWindow::OnBack(wxCommandEvent&) {
   page_->HistoryBack();
+  // A button disabled under the focus would take the keys with it, Escape
+  // too: the page takes the focus back first.
+  if (!page_->HistoryCanBack() && wxWindow::FindFocus() == back_) page_->SetFocus();
   back_->Enable(page_->HistoryCanBack());
 }
 

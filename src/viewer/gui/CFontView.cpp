@@ -23,6 +23,9 @@ namespace {
 
 // The selected cell's background.
 constexpr unsigned char kHighlight[3] = {0xC8, 0xDC, 0xFF};
+// The cell of a code without a glyph of its own; the stand-in the server
+// draws for it is drawn in it as it is drawn anywhere.
+constexpr unsigned char kLacking[3] = {0xE0, 0xE0, 0xE0};
 
 void FillRect(wxImage& image, int x, int y, int w, int h, unsigned char r, unsigned char g,
               unsigned char b) {
@@ -97,6 +100,16 @@ wxImage CFontView::Render(const wxSize& client) const {
   FillRect(image, 0, 0, image.GetWidth(), image.GetHeight(), 255, 255, 255);
   const int columns = font_grid::ColumnsDrawn(g);
   const int rows = font_grid::RowsDrawn(g);
+  // A code without a glyph of its own has a grey cell.
+  if (font_)
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const int code = font_grid::CellCode(g, r, c);
+        if (!font_grid::InColumnRange(g, code) || !font_->Lacks(currentRow * 256 + code)) continue;
+        const font_grid::Point at = font_grid::CellOrigin(g, code);
+        FillRect(image, at.x - g.marginX + 1, at.y - g.marginY + 1, g.cellWidth - 1,
+                 g.cellHeight - 1, kLacking[0], kLacking[1], kLacking[2]);
+      }
   if (selected_ >= 0) {
     const font_grid::Point at = font_grid::CellOrigin(g, selected_);
     FillRect(image, at.x - g.marginX + 1, at.y - g.marginY + 1, g.cellWidth - 1, g.cellHeight - 1,

@@ -34,6 +34,24 @@ int BarSize(wxSystemMetric which) {
   return size > 0 ? size : 16;
 }
 
+// line broken at blanks into parts no wider than room (a word longer than
+// room stands alone).
+std::vector<wxString> WrappedLine(wxDC& dc, const wxString& line, int room) {
+  std::vector<wxString> parts;
+  wxString current;
+  for (const wxString& word : wxSplit(line, ' ', '\0')) {
+    const wxString tried = current.empty() ? word : current + " " + word;
+    if (!current.empty() && dc.GetTextExtent(tried).GetWidth() > room) {
+      parts.push_back(current);
+      current = word;
+    } else {
+      current = tried;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
 std::string Hex4(int code) {
   char text[16];
   snprintf(text, sizeof text, "%04X", unsigned(code));
@@ -57,6 +75,7 @@ wxBEGIN_EVENT_TABLE(CShowFontDlg, CDialog)
   EVT_BUTTON(kGoTo, CShowFontDlg::OnGoTo)
   EVT_TEXT_ENTER(kGoToText, CShowFontDlg::OnGoTo)
   EVT_CHOICE(kZoom, CShowFontDlg::OnZoom)
+  EVT_CHOICE(kRows, CShowFontDlg::OnRowChosen)
   EVT_TEXT(kSampleText, CShowFontDlg::OnSampleText)
   EVT_SIZE(CShowFontDlg::OnSizeChange)
 wxEND_EVENT_TABLE()
@@ -97,6 +116,11 @@ void CShowFontDlg::ReportFailure(view_font::LoadResult result) {
 }
 
 bool CShowFontDlg::Open() {
+  const size_t slash = path_.rfind('/');
+  const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+  const std::string folder = slash == std::string::npos ? "." : path_.substr(0, std::max<size_t>(slash, 1));
+  SetTitle(wxString::FromUTF8(FormatString(ids::kShowFontTitle, GetTitle().utf8_str().data(),
+                                           name.c_str(), folder.c_str())));
   name_text_ = xfont::Lowered(font_.xlfd);
   SetDlgItemText(kName, name_text_);
   grid_.firstColumn = font_.firstColumn;
@@ -131,6 +155,17 @@ void CShowFontDlg::BuildExtraControls() {
   for (int z = font_grid::kMinZoom; z <= font_grid::kMaxZoom; ++z)
     zoom_->Append(wxString::Format("%dx", z));
   zoom_->SetSelection(0);
+  if (font_.twoByte()) {
+    for (int row = font_.firstRow; row <= font_.lastRow; ++row)
+      for (int column = font_.firstColumn; column <= font_.lastColumn; ++column)
+        if (!font_.Lacks(row * 256 + column)) {
+          rows_with_glyphs_.push_back(row);
+          break;
+        }
+    rows_ = new wxChoice(this, kRows);
+    rows_->SetToolTip(wxString::FromUTF8(StringText(ids::kRowsWithGlyphs)));
+    for (int row : rows_with_glyphs_) rows_->Append(wxString::Format("Row 0x%02X", row));
+  }
   new wxStaticText(this, wxID_ANY, wxString::FromUTF8(StringText(ids::kSampleLabel)));
   sample_text_ = new wxTextCtrl(this, kSampleText);
   detail_ = new GlyphDetailView(this, kDetail);
@@ -143,32 +178,54 @@ void CShowFontDlg::LayOut() {
   if (!opened_) return;
   const wxSize client = GetClientSize();
   int x = kGap, rowTop = kGap, rowHeight = 0;
+  // A control that would reach past the right edge starts a new line, so
+  // a large desktop font or a narrow screen never pushes one out of view.
   auto place = [&](wxWindow* w, int width = -1) {
     if (!w) return;
     wxSize best = w->GetBestSize();
     if (width > 0) best.SetWidth(width);
+    if (x > kGap && x + best.GetWidth() > client.GetWidth() - kGap) {
+      rowTop += rowHeight + kGap;
+      x = kGap;
+      rowHeight = 0;
+    }
     w->SetSize(x, rowTop, best.GetWidth(), best.GetHeight());
     x += best.GetWidth() + kGap;
     rowHeight = std::max(rowHeight, best.GetHeight());
   };
-  for (int id : {kClose, kPreviousPage, kNextPage}) place(GetDlgItem(id));
-  for (wxWindow* child : GetChildren()) {
-    auto* label = dynamic_cast<wxStaticText*>(child);
-    if (!label || label->GetId() == kName) continue;
-    const std::string text = label->GetLabel().ToStdString();
-    if (text.rfind("Page", 0) == 0) place(label);
-    if (label->GetId() == kPage) {
-      label->SetLabel("Row 0xFF (256 of 256)");
-      place(label);
-      label->SetLabel(wxString::FromUTF8(
-          font_grid::RowText(grid_.currentRow, font_.firstRow, font_.lastRow)));
+  // A label starts a new line together with its field.
+  auto keepRoom = [&](int width) {
+    if (x > kGap && x + width > client.GetWidth() - kGap) {
+      rowTop += rowHeight + kGap;
+      x = kGap;
+      rowHeight = 0;
     }
+  };
+  auto labelStarting = [&](const char* start) -> wxWindow* {
+    for (wxWindow* child : GetChildren()) {
+      auto* label = dynamic_cast<wxStaticText*>(child);
+      if (label && label->GetId() != kName && label->GetId() != kPage &&
+          label->GetLabel().ToStdString().rfind(start, 0) == 0)
+        return label;
+    }
+    return nullptr;
+  };
+  for (int id : {kClose, kPreviousPage, kNextPage}) place(GetDlgItem(id));
+  wxWindow* pageLabel = labelStarting("Page");
+  if (wxWindow* page = GetDlgItem(kPage)) {
+    page->SetLabel("Row 0xFF (256 of 256)");
+    const int pageWidth = page->GetBestSize().GetWidth();
+    keepRoom((pageLabel ? pageLabel->GetBestSize().GetWidth() + kGap : 0) + pageWidth);
+    place(pageLabel);
+    place(page, pageWidth);
+    page->SetLabel(wxString::FromUTF8(
+        font_grid::RowText(grid_.currentRow, font_.firstRow, font_.lastRow)));
   }
-  for (wxWindow* child : GetChildren()) {
-    auto* label = dynamic_cast<wxStaticText*>(child);
-    if (label && label->GetLabel().ToStdString().rfind("Character", 0) == 0) place(label);
-  }
-  place(GetDlgItem(kCharacter), GetTextExtent("0xFFFF (255)  ").GetWidth());
+  wxWindow* characterLabel = labelStarting("Character");
+  const int characterWidth = GetTextExtent("0xFFFF (65535)  ").GetWidth();
+  keepRoom((characterLabel ? characterLabel->GetBestSize().GetWidth() + kGap : 0) + characterWidth);
+  place(characterLabel);
+  place(GetDlgItem(kCharacter), characterWidth);
 
   rowTop += rowHeight + kGap;
   x = kGap;
@@ -185,11 +242,15 @@ void CShowFontDlg::LayOut() {
     if (label && label->GetLabel().ToStdString() == StringText(ids::kZoomLabel)) place(label);
   }
   place(zoom_);
+  place(rows_);
   for (wxWindow* child : GetChildren()) {
     auto* label = dynamic_cast<wxStaticText*>(child);
     if (label && label->GetLabel().ToStdString() == StringText(ids::kSampleLabel)) place(label);
   }
-  place(sample_text_, std::max(60, client.GetWidth() - x - kGap));
+  const int sampleLeft = x;
+  place(sample_text_, std::max(160, client.GetWidth() - sampleLeft - kGap));
+  if (sample_text_ && sample_text_->GetPosition().x != sampleLeft)
+    sample_text_->SetSize(client.GetWidth() - 2 * kGap - sample_text_->GetPosition().x + kGap, -1);
   top_of_grid_ = rowTop + rowHeight + kGap;
 
   const int sampleHeight = grid_.zoom() * font_.cell.height() + 2 * SampleTextView::kInset + 2;
@@ -206,9 +267,13 @@ void CShowFontDlg::LayOut() {
   const int width = std::min(gridWidth, grid_.GetSize().GetWidth());
   const int height = std::min(gridHeight, grid_.GetSize().GetHeight());
   if (grid_.GetSize() != wxSize(width, height)) grid_.SetSize(width, height);
+  // The detail takes the grid's whole band, however short the zoomed grid's
+  // whole cells leave the grid, so its metrics and names stay in view.
   detail_->SetSize(kGap + width + kGap, top_of_grid_, client.GetWidth() - width - 3 * kGap,
-                   height);
-  sample_->SetSize(kGap, top_of_grid_ + height + kGap, client.GetWidth() - 2 * kGap, sampleHeight);
+                   std::max(height, gridHeight));
+
+  const int band = std::max(height, gridHeight);
+  sample_->SetSize(kGap, top_of_grid_ + band + kGap, client.GetWidth() - 2 * kGap, sampleHeight);
 }
 
 // As large as the font needs, within the screen the dialog opens on.
@@ -245,6 +310,7 @@ void CShowFontDlg::UpdatePageControls() {
                                                                  ? grid_.firstRow
                                                                  : 0,
                                            grid_.lastRow));
+  UpdateRowChoice();
   // A button disabled under the focus would take the keys with it,
   // Escape too.
   wxWindow* focus = FindFocus();
@@ -283,7 +349,9 @@ void CShowFontDlg::SetZoom(int zoom) {
   grid_.SetZoom(zoom);
   if (zoom_) zoom_->SetSelection(grid_.zoom() - font_grid::kMinZoom);
   SetSampleText(sample_text_ ? sample_text_->GetValue().ToStdString(wxConvUTF8) : std::string());
-  LayOut();
+  // The dialog grows (within the screen) for the larger cells; past the
+  // screen the grid scrolls. It never shrinks: the user's size stays.
+  if (opened_) SizeToFont();
   grid_.Select(grid_.selected());
 }
 
@@ -295,6 +363,20 @@ void CShowFontDlg::SetSampleText(const std::string& text) {
 
 void CShowFontDlg::OnGoTo(wxCommandEvent&) {
   if (go_to_) GoTo(go_to_->GetValue().ToStdString());
+}
+
+void CShowFontDlg::OnRowChosen(wxCommandEvent&) {
+  const int chosen = rows_ ? rows_->GetSelection() : wxNOT_FOUND;
+  if (chosen == wxNOT_FOUND || size_t(chosen) >= rows_with_glyphs_.size()) return;
+  ShowRow(rows_with_glyphs_[size_t(chosen)]);
+}
+
+void CShowFontDlg::UpdateRowChoice() {
+  if (!rows_) return;
+  const auto at =
+      std::find(rows_with_glyphs_.begin(), rows_with_glyphs_.end(), grid_.currentRow);
+  rows_->SetSelection(at == rows_with_glyphs_.end() ? wxNOT_FOUND
+                                                    : int(at - rows_with_glyphs_.begin()));
 }
 
 void CShowFontDlg::OnZoom(wxCommandEvent&) {
@@ -368,15 +450,25 @@ void GlyphDetailView::Show(const view_font::ViewFont* font, int code) {
   font_ = font;
   code_ = code;
   lines_.clear();
-  const view_font::Glyph* glyph = font && code >= 0 ? font->At(code) : nullptr;
+  if (!font || code < 0 || !font->InFont(code)) {
+    Refresh(false);
+    return;
+  }
+  const view_font::Glyph* glyph = font->At(code);
+  lines_.push_back((font->unicode() ? "U+" : "0x") + Hex4(code) + " (" + std::to_string(code) +
+                   ")");
+  if (font->unicode()) {
+    const std::string name = UnicodeCharName(code);
+    if (!name.empty()) lines_.push_back(name);
+  }
+  // The default glyph is the server's stand-in, not this code's glyph: its
+  // metrics are said to be the default character's.
+  if (font->Lacks(code)) {
+    lines_.push_back(StringText(ids::kLacksGlyph));
+    lines_.push_back(StringText(glyph ? ids::kDrawsDefault : ids::kDrawsNothing));
+  }
   if (glyph) {
     const view_font::Metrics& m = glyph->metrics;
-    lines_.push_back((font->unicode() ? "U+" : "0x") + Hex4(code) + " (" + std::to_string(code) +
-                     ")");
-    if (font->unicode()) {
-      const std::string name = UnicodeCharName(code);
-      if (!name.empty()) lines_.push_back(name);
-    }
     lines_.push_back("width " + std::to_string(m.width));
     lines_.push_back("left bearing " + std::to_string(m.leftBearing));
     lines_.push_back("right bearing " + std::to_string(m.rightBearing));
@@ -416,10 +508,12 @@ void GlyphDetailView::OnPaint(wxPaintEvent&) {
   dc.SetTextForeground(*wxBLACK);
   dc.SetFont(GetParent()->GetFont());
   int y = 8 + font_->cell.height() * scale() + 10;
-  for (const std::string& line : lines_) {
-    dc.DrawText(wxString::FromUTF8(line), 8, y);
-    y += dc.GetCharHeight() + 2;
-  }
+  const int room = std::max(40, size.GetWidth() - 16);
+  for (const std::string& line : lines_)
+    for (const wxString& part : WrappedLine(dc, wxString::FromUTF8(line), room)) {
+      dc.DrawText(part, 8, y);
+      y += dc.GetCharHeight() + 2;
+    }
 }
 
 wxBEGIN_EVENT_TABLE(SampleTextView, wxWindow)

@@ -34,6 +34,7 @@ constexpr int kZoom = 1402;
 constexpr int kSampleText = 1403;
 constexpr int kDetail = 1404;
 constexpr int kSample = 1405;
+constexpr int kRows = 1406;  // the rows that hold glyphs, of a two-byte font
 }  // namespace show_font_ids
 
 class GlyphDetailView;
@@ -69,6 +70,8 @@ class CShowFontDlg : public CDialog {
   void SetZoom(int zoom);
   // Sets the sample text.
   void SetSampleText(const std::string& text);
+  // The rows of the font that hold a glyph of their own, as Rows lists them.
+  const std::vector<int>& rowsWithGlyphs() const { return rows_with_glyphs_; }
   // A navigation key as the dialog handles it; false for other keys.
   bool HandleKey(int keyCode, bool control);
 
@@ -99,6 +102,8 @@ class CShowFontDlg : public CDialog {
   void OnZoom(wxCommandEvent&);
   void OnSampleText(wxCommandEvent&);
   void OnSizeChange(wxSizeEvent& event);
+  void OnRowChosen(wxCommandEvent&);
+  void UpdateRowChoice();
 
   std::string path_;
   int source_type_ = -1;  // -1 for a converted file
@@ -111,6 +116,8 @@ class CShowFontDlg : public CDialog {
   wxTextCtrl* go_to_ = nullptr;
   wxWindow* go_to_button_ = nullptr;
   wxChoice* zoom_ = nullptr;
+  wxChoice* rows_ = nullptr;  // null for a one-byte font
+  std::vector<int> rows_with_glyphs_;
   wxTextCtrl* sample_text_ = nullptr;
   GlyphDetailView* detail_ = nullptr;
   SampleTextView* sample_ = nullptr;

@@ -9,6 +9,7 @@
 #include "alias/FontsDatabase.h"
 #include "alias/gui/FontsDatabaseFixture.h"
 #include "res/StringTable.h"
+#include "support/gui/ControlsInView.h"
 
 namespace alias_gui_test {
 namespace {
@@ -66,6 +67,25 @@ TEST_F(FontsDatabaseTest, EscapeOrTheCloseBoxAfterEditsAsksAsCloseDoes) {
     EXPECT_TRUE(dialog->ended());
     EXPECT_EQ(Aliases(), kBetaFile);
   }
+}
+
+// Cancel in the save question goes back to the edits: the dialog stays,
+// the change is kept unsaved, and a later Close asks again.
+TEST_F(FontsDatabaseTest, CancelInTheSaveQuestionGoesBackToEditing) {
+  WriteFile(dest / "fonts.ali", kBetaFile);
+  Open();
+  Select(kNames, "beta");
+  DeleteSelectedAlias();
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_CANCEL, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_FALSE(dialog->ended());
+  EXPECT_TRUE(dialog->database().modified);
+  EXPECT_EQ(Aliases(), kBetaFile);
+  EXPECT_EQ(std::string(StringText(ids::kSaveChanges)).find("  "), std::string::npos);
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                NoOtherDialog());
+  EXPECT_TRUE(dialog->ended());
+  EXPECT_EQ(Aliases(), kKeywordLine);
 }
 
 TEST_F(FontsDatabaseTest, CancelledAddAfterADeleteStillAsksToSave) {
@@ -347,6 +367,52 @@ TEST_F(FontsDatabaseTest, AnEditTheChangedFileRefusesSavesNothing) {
                 ExpectMessage(wxID_OK, message), NoOtherDialog());
   EXPECT_TRUE(dialog->ended());
   EXPECT_EQ(Aliases(), changed);
+}
+
+}  // namespace
+}  // namespace alias_gui_test
+
+namespace alias_gui_test {
+namespace {
+
+// The dialog opens as wide as its names need, so the XLFD is not cut, and
+// lays itself out for the room it has: on 800x600 at the default font and
+// on 1024x768 at a 16 pt font every control is in view and reachable.
+TEST_F(FontsDatabaseTest, ResizesAndKeepsEveryControlInView) {
+  Open();
+  EXPECT_TRUE(dialog->GetWindowStyleFlag() & wxRESIZE_BORDER);
+  EXPECT_GE(List(kNames)->GetClientSize().GetWidth(), dialog->HorizontalExtent(kNames));
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16},
+                        Case{wxSize(360, 260), 0}}) {
+    SCOPED_TRACE(std::to_string(c.room.GetWidth()) + "x" + std::to_string(c.room.GetHeight()) +
+                 " at " + std::to_string(c.points));
+    if (c.points) testing_support::UseFontSize(*dialog, c.points);
+    dialog->SetClientSize(c.room);
+    PumpEvents();
+    testing_support::ExpectControlsInView(*dialog);
+    EXPECT_GE(List(kNames)->GetSize().GetHeight(), 3 * List(kNames)->GetCharHeight());
+  }
+}
+
+}  // namespace
+}  // namespace alias_gui_test
+
+namespace alias_gui_test {
+namespace {
+
+// The alias dialog fits an 800x600 screen with every control in view.
+TEST_F(FontsDatabaseTest, AliasDialogHasEveryControlInView) {
+  Open();
+  wxTEST_DIALOG(Click(kAddAlias), ExpectDialog<CAliasDlg>(wxID_CANCEL, [](CAliasDlg* a) {
+                  EXPECT_LE(a->GetSize().GetWidth(), testing_support::RoomOn(800, 600).GetWidth());
+                  testing_support::ExpectControlsInView(*a);
+                }),
+                NoOtherDialog());
 }
 
 }  // namespace

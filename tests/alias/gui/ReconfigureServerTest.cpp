@@ -144,5 +144,20 @@ TEST_F(ReconfigureTest, WithoutAServerWindowTheUserIsNeverAsked) {
   EXPECT_FALSE(testing_support::Exists(logs / "started"));
 }
 
+// Without a program to start in its place the server is left running and
+// told nothing; the warning names the program.
+TEST_F(ReconfigureTest, AServerProgramThatCannotRunLeavesTheServerUntold) {
+  ASSERT_EQ(unlink((install / "x.exe").c_str()), 0);
+  Peer peer(logs / "messages");
+  ASSERT_TRUE(peer.ready());
+  DeleteBeta();
+  const std::string warning =
+      FormatString(ids::kServerNotRestarted, (install / "x.exe").c_str());
+  wxTEST_DIALOG(Click(IDOK), ExpectMessage(wxID_YES, StringText(ids::kSaveChanges)),
+                ExpectMessage(wxID_OK, warning), NoOtherDialog());
+  EXPECT_EQ(Aliases(), kKeywordLine);
+  EXPECT_EQ(ReadFile(logs / "messages"), "");
+}
+
 }  // namespace
 }  // namespace alias_gui_test

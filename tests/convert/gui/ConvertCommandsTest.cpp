@@ -10,6 +10,7 @@
 
 #include "convert/gui/CConfirmDlg.h"
 #include "convert/gui/ConvertCommands.h"
+#include "convert/gui/SourceAliasOffer.h"
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
@@ -602,12 +603,16 @@ using namespace testing_support;
 const std::string kOffer = " aliases of the source directory name fonts converted now. Add them to fonts.ali?";
 
 // The offer of the source directory's aliases: its question, the aliases
-// it lists, answered with answer.
-ExpectDialog<wxMessageDialog> ExpectOffer(int answer, int count, const std::string& listed) {
-  return ExpectDialog<wxMessageDialog>(answer, [=](wxMessageDialog* box) {
-    EXPECT_EQ(box->GetMessage().ToStdString(wxConvUTF8), std::to_string(count) + kOffer + "\n\n" + listed);
-    EXPECT_EQ(box->GetCaption().ToStdString(wxConvUTF8), "Tarnwick Font Manager");
-    EXPECT_TRUE(box->GetMessageDialogStyle() & wxYES_NO);
+// it lists (each line begins with the alias's name), answered with answer.
+ExpectDialog<AliasOfferDialog> ExpectOffer(int answer, int count, const std::string& listed) {
+  return ExpectDialog<AliasOfferDialog>(answer, [=](AliasOfferDialog* offer) {
+    EXPECT_EQ(offer->Question(), std::to_string(count) + kOffer);
+    EXPECT_EQ(offer->GetTitle().ToStdString(wxConvUTF8), "Tarnwick Font Manager");
+    std::string names;
+    for (const std::string& line : offer->OfferedLines())
+      names += (names.empty() ? "" : ", ") + line.substr(0, line.find(' '));
+    EXPECT_EQ(names, listed);
+    EXPECT_TRUE(offer->FindWindow(wxID_YES) && offer->FindWindow(wxID_NO));
   });
 }
 

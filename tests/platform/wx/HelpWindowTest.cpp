@@ -11,6 +11,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -145,6 +146,37 @@ TEST_F(HelpWindowTest, OpenInBrowserStartsTheViewerOnTheGuide) {
     if (text.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(text, kGuide + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Back to the first page leaves the focus on the page, not on the Back
+// button it disables, so that Escape still closes the window.
+TEST_F(HelpWindowTest, EscapeClosesAfterBack) {
+  HelpWindow window(nullptr, kGuide);
+  window.Show();
+  PumpEvents();
+  wxHtmlLinkEvent clicked(help_ids::kPage, wxHtmlLinkInfo("#show"));
+  clicked.SetEventObject(window.page());
+  window.page()->GetEventHandler()->ProcessEvent(clicked);
+  ASSERT_TRUE(window.page()->LoadPage(wxString::FromUTF8(kGuide + "#show")));
+  PumpEvents();
+  auto* back = dynamic_cast<wxButton*>(window.FindWindow(help_ids::kBack));
+  ASSERT_TRUE(back && back->IsEnabled());
+  back->SetFocus();
+  PumpEvents();
+  ASSERT_EQ(wxWindow::FindFocus(), back) << "this display gives no focus";
+  wxCommandEvent press(wxEVT_BUTTON, help_ids::kBack);
+  press.SetEventObject(back);
+  back->GetEventHandler()->ProcessEvent(press);
+  PumpEvents();
+  EXPECT_FALSE(back->IsEnabled());
+  wxWindow* focus = wxWindow::FindFocus();
+  ASSERT_TRUE(focus);
+  EXPECT_TRUE(focus->IsEnabled());
+  EXPECT_EQ(focus, window.page());
 }
 
 }  // namespace

@@ -11,20 +11,26 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "operations/ConvertFont.h"
 #include "platform/posix/Files.h"
 #include "convert/FontFileType.h"
+#include "res/StringTable.h"
 #include "support/BdfGlyphs.h"
 #include "support/TestFiles.h"
+#include "support/gui/ControlsInView.h"
 #include "support/gui/GuiTest.h"
 
 namespace {
@@ -246,7 +252,9 @@ TEST_F(ShowFontTest, OneByteFontHasOneRow) {
   auto dialog = Open(fonts_->ascii);
   ASSERT_TRUE(dialog);
   CFontView& view = dialog->grid();
-  EXPECT_EQ(dialog->GetTitle(), "Tarnwick Show Font");
+  const size_t slash = fonts_->ascii.rfind('/');
+  EXPECT_EQ(dialog->GetTitle(), "Tarnwick Show Font - " + fonts_->ascii.substr(slash + 1) + " (" +
+                                    fonts_->ascii.substr(0, slash) + ")");
   EXPECT_EQ(dialog->GetDlgItemText(kPage), "Row 0x00 (1 of 1)");
   EXPECT_FALSE(dialog->IsDlgItemEnabled(kNextPage));
   EXPECT_FALSE(dialog->IsDlgItemEnabled(kPreviousPage));
@@ -254,7 +262,7 @@ TEST_F(ShowFontTest, OneByteFontHasOneRow) {
   EXPECT_EQ(view.GetId(), kGrid);
   EXPECT_EQ(view.gridRows(), 8);
   Click(view, 1 * view.cellWidth + 2, 4 * view.cellHeight + 2);
-  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x0041 (065)");
+  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x0041 (65)");
   EXPECT_EQ(view.selected(), 65);
   Click(view, 2, 2);
   EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "No Character");
@@ -272,12 +280,12 @@ TEST_F(ShowFontTest, KeysAndGoToMoveThroughTheFont) {
   EXPECT_EQ(dialog->GetDlgItemText(kPage), "Row 0x22 (2 of 84)");
   EXPECT_EQ(view.currentRow, 0x22);
   Key(*dialog, WXK_RIGHT);
-  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2221 (033)") << "the first code selected";
+  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2221 (33)") << "the first code selected";
   Key(*dialog, WXK_DOWN);
   Key(*dialog, WXK_RIGHT);
-  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2232 (050)");
+  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2232 (50)");
   Key(*dialog, WXK_PAGEUP);
-  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2132 (050)") << "updated with the page";
+  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x2132 (50)") << "updated with the page";
   Key(*dialog, WXK_END);
   EXPECT_EQ(dialog->GetDlgItemText(kPage), "Row 0x74 (84 of 84)");
   EXPECT_FALSE(dialog->IsDlgItemEnabled(kNextPage));
@@ -286,7 +294,7 @@ TEST_F(ShowFontTest, KeysAndGoToMoveThroughTheFont) {
 
   EXPECT_TRUE(dialog->GoTo("0x3042"));
   EXPECT_EQ(dialog->GetDlgItemText(kPage), "Row 0x30 (16 of 84)");
-  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x3042 (066)");
+  EXPECT_EQ(dialog->GetDlgItemText(kCharacter), "0x3042 (66)");
   EXPECT_GE(0x42 / 16, view.verticalPosition());
   EXPECT_LT(0x42 / 16, view.verticalPosition() + view.rowsShown()) << "the code is in view";
   EXPECT_TRUE(dialog->GoTo("12414")) << "decimal 0x307E";
@@ -397,3 +405,110 @@ TEST_F(ShowFontTest, FontsThatCannotBeShownAreReported) {
 }
 
 }  // namespace
+
+// A code of the font without a glyph of its own: its cell is grey and the
+// detail says the font lacks it, whatever stand-in the server draws; a
+// glyph of its own has a white cell and no such line.
+TEST_F(ShowFontTest, CodesTheFontLacksAreMarked) {
+  struct Case {
+    std::string label, path;
+    bool preview;
+    int lacking, own;
+  };
+  const std::vector<Case> cases = {
+      {"converted helvB14", fonts_->latin, false, 0x01, 'A'},
+      {"helvB14 source", k75dpi + "helvB14-ISO8859-1.pcf.gz", true, 0x01, 'A'},
+      {"converted jiskan24", fonts_->kanji, false, 0x7429, 0x7421},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto dialog = c.preview ? Preview(c.path) : Open(c.path);
+    ASSERT_TRUE(dialog);
+    for (int code : {c.lacking, c.own}) {
+      const bool lacks = code == c.lacking;
+      ASSERT_TRUE(dialog->GoTo(std::to_string(code)));
+      const std::vector<std::string>& lines = dialog->detail()->lines();
+      const bool said =
+          std::find(lines.begin(), lines.end(), StringText(ids::kLacksGlyph)) != lines.end();
+      EXPECT_EQ(said, lacks) << "code " << code;
+      const bool drawn = dialog->font().At(code) != nullptr;
+      if (lacks)
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            StringText(drawn ? ids::kDrawsDefault : ids::kDrawsNothing)),
+                  lines.end());
+      dialog->SelectColumn(-1);
+      const font_grid::Grid g = dialog->grid().Geometry();
+      const font_grid::Point at = font_grid::CellOrigin(g, code & 0xFF);
+      const wxImage image = Render(dialog->grid());
+      EXPECT_EQ(image.GetRed(at.x - g.marginX + 1, at.y - g.marginY + 1), lacks ? 0xE0 : 0xFF)
+          << "code " << code;
+    }
+  }
+}
+
+// 18x18ja has 256 rows, most of them empty: Rows lists exactly those that
+// hold glyphs (as the font's own BDF text has them), and choosing one shows it.
+TEST_F(ShowFontTest, RowsListTheRowsThatHoldGlyphs) {
+  auto dialog = Preview(kMisc + "18x18ja.pcf.gz");
+  ASSERT_TRUE(dialog);
+  const testing_support::ParsedBdf bdf =
+      testing_support::ReadBdfGlyphs(testing_support::PcfToBdf(kMisc + "18x18ja.pcf.gz"));
+  std::vector<int> rows;
+  for (const auto& [code, glyph] : bdf.glyphs)
+    if (rows.empty() || rows.back() != code >> 8) rows.push_back(code >> 8);
+  ASSERT_GT(rows.size(), 10u);
+  EXPECT_EQ(dialog->rowsWithGlyphs(), rows);
+  EXPECT_LT(rows.size(), size_t(dialog->font().lastRow - dialog->font().firstRow + 1));
+
+  auto* choice = dynamic_cast<wxChoice*>(dialog->FindWindow(kRows));
+  ASSERT_TRUE(choice);
+  choice->SetSelection(int(rows.size()) - 1);
+  wxCommandEvent chosen(wxEVT_CHOICE, kRows);
+  chosen.SetEventObject(choice);
+  choice->GetEventHandler()->ProcessEvent(chosen);
+  EXPECT_EQ(dialog->grid().currentRow, rows.back());
+  dialog->PreviousPage();
+  EXPECT_EQ(choice->GetSelection() == wxNOT_FOUND,
+            std::find(rows.begin(), rows.end(), rows.back() - 1) == rows.end());
+}
+
+// A larger zoom makes the dialog larger within the screen, not the grid
+// smaller; the detail keeps the room for its lines.
+TEST_F(ShowFontTest, ZoomGrowsTheDialogAndKeepsTheDetail) {
+  auto dialog = Open(fonts_->latin);
+  ASSERT_TRUE(dialog);
+  const wxSize before = dialog->GetClientSize();
+  dialog->SetZoom(8);
+  for (int i = 0; i < 5; ++i) PumpEvents();
+  CFontView& view = dialog->grid();
+  EXPECT_GT(dialog->GetClientSize().GetWidth(), before.GetWidth());
+  EXPECT_GE(view.columnsShown(), 6);
+  const wxRect screen = wxDisplay(0u).GetClientArea();
+  EXPECT_LE(dialog->GetSize().GetWidth(), screen.GetWidth());
+  ASSERT_TRUE(dialog->GoTo("0x41"));
+  wxClientDC dc(dialog.get());
+  const int needed = 8 + view.font()->cell.height() * dialog->detail()->scale() + 10 +
+                     int(dialog->detail()->lines().size()) * (dc.GetCharHeight() + 2);
+  EXPECT_GE(dialog->detail()->GetClientSize().GetHeight(), needed);
+}
+
+// Laid out for the room it has: on 800x600 at the default font and on
+// 1024x768 at a 16 pt font every control (Page and Character with their
+// labels too) is in view and none over another.
+TEST_F(ShowFontTest, EveryControlInViewOnSmallScreensAndLargeFonts) {
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16}}) {
+    SCOPED_TRACE(std::to_string(c.room.GetWidth()) + " at " + std::to_string(c.points));
+    auto dialog = Open(fonts_->kanji);
+    ASSERT_TRUE(dialog);
+    if (c.points) testing_support::UseFontSize(*dialog, c.points);
+    dialog->SetClientSize(c.room);
+    for (int i = 0; i < 5; ++i) PumpEvents();
+    testing_support::ExpectControlsInView(*dialog);
+    EXPECT_GE(dialog->grid().columnsShown(), 4);
+  }
+}
