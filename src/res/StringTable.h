@@ -150,4 +150,5 @@ constexpr int kDeleteProgressCaption = 1325;
 constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
 constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
 constexpr int kConvertCancelled = 1328;       // %d fonts converted, %d sources left
+constexpr int kDeletePromptOfTotal = 1329;    // %d the file's place, %d files to delete
 }  // namespace ids

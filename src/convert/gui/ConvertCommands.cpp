@@ -427,7 +427,10 @@ void DeleteCommand::OnDelete() {
       const std::string& name = names[size_t(i)];
       parts_.context.resultName = name;
       if (answer != IDOK) {
-        answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, owner);
+        // The question of several files says how many there are in all.
+        const std::string prompt = several ? FormatString(ids::kDeletePromptOfTotal, i + 1, total)
+                                           : StringText(ids::kDeletePrompt);
+        answer = AskConfirmation(prompt, destination + name, several, owner);
         RepaintDuringBatch(parts_.owner);
         if (answer == IDCANCEL) break;
       }

@@ -433,8 +433,8 @@ TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
   // without a question.
   STRICT_TEST_DIALOG(
       Press(kDelete),
-      ExpectConfirm(IDYES, "Delete File :", destination / "e.fon", true, &asked),
-      ExpectConfirm(IDOK, "Delete File :", destination / "c.fon", true, &asked),
+      ExpectConfirm(IDYES, "Delete File 1 of 3 :", destination / "e.fon", true, &asked),
+      ExpectConfirm(IDOK, "Delete File 2 of 3 :", destination / "c.fon", true, &asked),
       ExpectMessage(kDeleted + "3", wxICON_INFORMATION));
   EXPECT_EQ(asked, (std::vector<std::string>{destination / "e.fon", destination / "c.fon"}));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"b.fon", "d.fon"}));
