@@ -40,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 // by font, so that a machine that slows down part way slows both alike.
 struct Split {
   double load = 0, write = 0;
+  long treePeakKiB = 0;  // the command's processes together (ConvertAll)
 };
 Split g_split;
 
@@ -93,23 +94,59 @@ void LoadAndWrite(const std::vector<std::string>& files) {
 // outside the timing.
 std::string g_destination;
 
-// The whole command a user runs: glyphdesk-cli convert DEST FILE...
+// The proportional set size in KiB of a process and of the processes it
+// forked, read from /proc: pages they share count once in all; 0 once it
+// has gone.
+long TreeResidentKiB(pid_t pid) {
+  long kib = 0;
+  if (FILE* status = fopen(("/proc/" + std::to_string(pid) + "/smaps_rollup").c_str(), "r")) {
+    char line[256];
+    while (fgets(line, sizeof line, status))
+      if (sscanf(line, "Pss: %ld", &kib) == 1) break;
+    fclose(status);
+  }
+  const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  if (FILE* list = fopen(children.c_str(), "r")) {
+    long child = 0;
+    while (fscanf(list, "%ld", &child) == 1) kib += TreeResidentKiB(pid_t(child));
+    fclose(list);
+  }
+  return kib;
+}
+
+// The jobs the command is given ("" for its default) and, when set, a
+// command to run it under (strace).
+std::string g_jobs;
+std::vector<std::string> g_wrapper;
+
+// The whole command a user runs: glyphdesk-cli convert DEST FILE...; the
+// peak of its processes' resident memory together, sampled, goes into the
+// split's tree figure.
 void ConvertAll(const std::vector<std::string>& files) {
   FILE* index = fopen((g_destination + "fonts.dir").c_str(), "wb");
   fputs("0     \r\n", index);
   fclose(index);
-  std::vector<const char*> argv = {GLYPHDESK_CLI_PATH, "convert", g_destination.c_str()};
+  std::vector<const char*> argv;
+  for (const std::string& word : g_wrapper) argv.push_back(word.c_str());
+  // CONVERT_BENCH_CLI: another build of the tool to measure, an older one say.
+  const char* cli = getenv("CONVERT_BENCH_CLI");
+  argv.insert(argv.end(), {cli ? cli : GLYPHDESK_CLI_PATH, "convert"});
+  if (!g_jobs.empty()) argv.insert(argv.end(), {"--jobs", g_jobs.c_str()});
+  argv.push_back(g_destination.c_str());
   for (const std::string& path : files) argv.push_back(path.c_str());
   argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet < 0 || dup2(quiet, 1) < 0) _exit(127);
-    execv(argv[0], const_cast<char* const*>(argv.data()));
+    execvp(argv[0], const_cast<char* const*>(argv.data()));
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    g_split.treePeakKiB = std::max(g_split.treePeakKiB, TreeResidentKiB(pid));
+    usleep(2000);
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fprintf(stderr, "convert failed\n");
 }
 
@@ -194,9 +231,38 @@ Run Measure(void (*work)(const std::vector<std::string>&), const std::vector<std
 
 // The figures of one corpus.
 struct Figures {
-  Run load{1e9, 1e9, 0, {}}, write = load, sameBytes = load, convert = load;
+  Run load{1e9, 1e9, 0, {}}, write = load, sameBytes = load, convert = load, oneJob = load;
   std::pair<unsigned long long, size_t> written;
+  // The largest and smallest of the rounds' convert/load ratios.
+  double convertLoadLow = 1e9, convertLoadHigh = 0;
+  long treePeakKiB = 0;
+  long calls = 0;  // system calls of one conversion, all its processes (strace -c -f)
 };
+
+// The system calls of one conversion of files, counted by strace over all
+// its processes; 0 when strace cannot run.
+long CountSystemCalls(const std::vector<std::string>& files) {
+  platform::PrivateTempDir destination;
+  g_destination = destination.path();
+  const std::string log = g_destination + "calls.txt";
+  g_wrapper = {"strace", "-f", "-c", "-o", log};
+  ConvertAll(files);
+  g_wrapper.clear();
+  long total = 0;
+  if (FILE* in = fopen(log.c_str(), "r")) {
+    char line[512];
+    // The last line: "100.00  SECONDS  USECS/CALL  CALLS  ERRORS total".
+    while (fgets(line, sizeof line, in)) {
+      double percent, seconds;
+      long usecs, calls;
+      if (strstr(line, "total") && sscanf(line, " %lf %lf %ld %ld", &percent, &seconds, &usecs, &calls) == 4)
+        total = calls;
+    }
+    fclose(in);
+  }
+  unlink(log.c_str());
+  return total;
+}
 
 Figures MeasureCorpus(const std::vector<std::string>& files) {
   // Warm the page cache so that the first phase is not charged for it,
@@ -227,9 +293,21 @@ Figures MeasureCorpus(const std::vector<std::string>& files) {
     }
     platform::PrivateTempDir destination;
     g_destination = destination.path();
-    f.convert = fastest(f.convert, Measure(ConvertAll, files));
+    const Run convert = Measure(ConvertAll, files);
+    f.convert = fastest(f.convert, convert);
+    f.treePeakKiB = std::max(f.treePeakKiB, convert.split.treePeakKiB);
+    f.convertLoadLow = std::min(f.convertLoadLow, convert.seconds / f.load.seconds);
+    f.convertLoadHigh = std::max(f.convertLoadHigh, convert.seconds / f.load.seconds);
     f.written = DirectoryContents(g_destination);
+    {
+      platform::PrivateTempDir one;
+      g_destination = one.path();
+      g_jobs = "1";
+      f.oneJob = fastest(f.oneJob, Measure(ConvertAll, files));
+      g_jobs.clear();
+    }
   }
+  f.calls = CountSystemCalls(files);
   return f;
 }
 
@@ -241,8 +319,14 @@ void Print(const char* corpus, size_t count, const Figures& f) {
                                    {"convert:       ", f.convert}})
     printf("  %s   %.3f s (cpu %.3f s), peak %ld KiB\n", label, run.seconds, run.cpuSeconds,
            run.peakKiB);
-  printf("  converted:        %.1f MB in %zu files (fonts of the same name replace one another)\n",
-         double(f.written.first) / 1e6, f.written.second);
+  printf("  convert --jobs 1: %.3f s (cpu %.3f s)\n", f.oneJob.seconds, f.oneJob.cpuSeconds);
+  printf("  convert, all its processes together: peak %ld KiB (sampled, proportional set size)\n",
+         f.treePeakKiB);
+  printf("  converted:        %.1f MB in %zu files\n", double(f.written.first) / 1e6,
+         f.written.second);
+  if (f.calls > 0)
+    printf("  system calls:     %ld in all, %.1f per font (strace -c -f)\n", f.calls,
+           double(f.calls) / double(count));
   printf("  ratio write/load:   %.2f (cpu %.2f)\n", f.write.seconds / f.load.seconds,
          f.write.cpuSeconds / f.load.cpuSeconds);
   // The same within one run, loading and writing timed font by font: a
@@ -250,8 +334,11 @@ void Print(const char* corpus, size_t count, const Figures& f) {
   const Split& split = f.write.split;
   printf("    font by font:     %.2f (load %.3f s, write %.3f s in that run)\n",
          (split.load + split.write) / split.load, split.load, split.write);
-  printf("  ratio convert/load: %.2f (cpu %.2f)\n", f.convert.seconds / f.load.seconds,
-         f.convert.cpuSeconds / f.load.cpuSeconds);
+  printf("  ratio convert/load: %.2f (cpu %.2f; the rounds %.2f-%.2f)\n",
+         f.convert.seconds / f.load.seconds, f.convert.cpuSeconds / f.load.cpuSeconds,
+         f.convertLoadLow, f.convertLoadHigh);
+  printf("  ratio convert/same bytes: %.2f\n", f.convert.seconds / f.sameBytes.seconds);
+  printf("  ratio convert --jobs 1/load: %.2f\n", f.oneJob.seconds / f.load.seconds);
   printf("  ratio convert/(load + same bytes): %.2f\n",
          f.convert.seconds / (f.load.seconds + f.sameBytes.seconds));
   fflush(stdout);  // before the next phase's processes are forked
@@ -286,7 +373,11 @@ std::vector<std::string> MakeBdfCorpus(const std::vector<std::string>& pcf, cons
 
 int main(int argc, char** argv) {
   const std::vector<std::string> directories = bench::FontDirectories(argc, argv);
-  const std::vector<std::string> pcf = bench::FontFiles(directories);
+  // Fonts of one name in two directories (75dpi and 100dpi share most)
+  // are copied under names of their own, so that every one is written.
+  platform::PrivateTempDir renamed;
+  const std::vector<std::string> pcf =
+      bench::DistinctFontFiles(bench::FontFiles(directories), renamed.path());
   if (pcf.empty()) {
     fprintf(stderr, "no .pcf.gz fonts found\n");
     return 1;
@@ -295,6 +386,8 @@ int main(int argc, char** argv) {
   platform::PrivateTempDir bdfDirectory;
   const std::vector<std::string> bdf = MakeBdfCorpus(pcf, bdfDirectory.path());
   Print("BDF", bdf.size(), MeasureCorpus(bdf));
-  printf("targets: BDF convert/load at most 1.3; PCF convert/(load + same bytes) at most 1.5\n");
+  printf("processors online: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
+  printf("targets: BDF convert/load at most 0.7 (on 4 or more processors); PCF convert/load at "
+         "most 1.0 and convert/same bytes at most 1.2; all processes' peak under 200 MB\n");
   return 0;
 }

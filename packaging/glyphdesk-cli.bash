@@ -46,7 +46,7 @@ _glyphdesk_cli()
             elif [[ $prev == --resolution ]]; then
                 COMPREPLY=($(compgen -W "75 100" -- "$cur"))
             elif [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--replace --aliases --sizes --resolution" -- "$cur"))
+                COMPREPLY=($(compgen -W "--replace --aliases --sizes --resolution --jobs" -- "$cur"))
             elif ((arg == 0)); then
                 _filedir -d
             else

@@ -121,6 +121,18 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
   return false;
 }
 
+// The most worker processes --jobs asks for.
+constexpr size_t kMaxJobs = 64;
+
+// A --jobs count: a decimal number from 1 to kMaxJobs.
+bool ParseJobs(const std::string& text, size_t& jobs) {
+  if (text.empty() || text.size() > 2 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  jobs = size_t(std::stoi(text));
+  return jobs >= 1 && jobs <= kMaxJobs;
+}
+
 // Names the fonts of the batch that could not be put in place or listed,
 // and takes them from converted; false when there were any.
 bool ReportCommit(const std::string& destination, const BatchCommit& committed, int& converted) {
@@ -216,7 +228,7 @@ namespace {
 
 constexpr char kConvertUsage[] =
     "Usage: glyphdesk-cli convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] "
-    "DEST SRC...";
+    "[--jobs N] DEST SRC...";
 
 // The values of --sizes and --resolution; false after saying what is wrong.
 bool ReadFaceOptions(const ParsedArguments& args, FaceFontOptions& faces) {
@@ -248,6 +260,12 @@ int RunConvert(const ParsedArguments& args) {
   const bool replace = args.Has("--replace"), aliases = args.Has("--aliases");
   FaceFontOptions faceOptions;
   if (!ReadFaceOptions(args, faceOptions)) return kExitUsage;
+  size_t jobs = 0;
+  if (args.Has("--jobs") && !ParseJobs(args.values.at("--jobs"), jobs)) {
+    Complain("glyphdesk-cli convert: --jobs takes a number of processes from 1 to " +
+             std::to_string(kMaxJobs) + ", not '" + Printable(args.values.at("--jobs")) + "'");
+    return kExitUsage;
+  }
   if (rest.size() < 2) {
     Complain(kConvertUsage);
     return kExitUsage;
@@ -269,8 +287,12 @@ int RunConvert(const ParsedArguments& args) {
       break;
   }
   BeginConvertBatch(destination);
-  BatchConversion batch(destination);
+  BatchConversion batch(destination, jobs);
   batch.SetFaceFontOptions(faceOptions);
+  std::vector<std::pair<std::string, int>> sources;
+  for (size_t i = 1; i < rest.size(); ++i)
+    sources.emplace_back(rest[i], FontFileType(platform::BaseName(rest[i])));
+  batch.Announce(sources);
   int converted = 0;
   bool failed = false, stoppedByDisk = false;
   for (size_t i = 1; i < rest.size() && !failed; ++i)

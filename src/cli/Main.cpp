@@ -22,7 +22,8 @@ const char kUsage[] =
     "decimal (\"010\" is ten) or hexadecimal after 0x.\n"
     "\n"
     "Commands:\n"
-    "  convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100] DEST SRC...\n"
+    "  convert [--replace] [--aliases] [--sizes N,N...] [--resolution 75|100]\n"
+    "          [--jobs N] DEST SRC...\n"
     "                                   convert BDF/PCF fonts (also .Z or .gz compressed),\n"
     "                                   Windows raster fonts (.fon, .fnt; a .FON\n"
     "                                   file per face), console fonts (.psf, .psf.gz),\n"
@@ -35,7 +36,9 @@ const char kUsage[] =
     "                                   75 (default) or 100 dpi;\n"
     "                                   an existing .FON file is kept unless --replace;\n"
     "                                   --aliases then imports each source directory's\n"
-    "                                   fonts.alias into DEST/fonts.ali\n"
+    "                                   fonts.alias into DEST/fonts.ali; the fonts are\n"
+    "                                   read and built by N worker processes (default:\n"
+    "                                   one per processor, at most 8)\n"
     "  delete DEST NAME...              delete .FON files of DEST with their\n"
     "                                   fonts.dir lines, from the last name to the first\n"
     "  build DEST                       rebuild DEST/fonts.dir from DEST's .FON files\n"
@@ -84,7 +87,7 @@ int RunCommand(const std::string& command, const Arguments& args);
 const std::vector<OptionSpec>* CommandOptions(const std::string& command) {
   static const std::vector<OptionSpec> kNone;
   static const std::vector<OptionSpec> kConvert = {
-      {"--replace"}, {"--aliases"}, {"--sizes", true}, {"--resolution", true}};
+      {"--replace"}, {"--aliases"}, {"--sizes", true}, {"--resolution", true}, {"--jobs", true}};
   static const std::vector<OptionSpec> kShow = {{"--code", true}, {"--size", true}};
   static const char* const kPlain[] = {"delete", "build", "info", "export",
                                        "aliases", "check", "list"};

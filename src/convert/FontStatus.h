@@ -25,3 +25,8 @@ constexpr int UnusableFontName = 92;
 // real font holds: codes may share one cell, so a small file could ask for
 // gigabytes of glyphs. Refused before any face is converted.
 constexpr int WindowsFontTooLarge = 93;
+
+// The worker process converting the font ended, or took longer than any
+// font takes, before it was done: killed, say, or out of memory. Nothing
+// of it was written.
+constexpr int WorkerLost = 94;

@@ -20,14 +20,16 @@ SourceRead FromReadResult(platform::ReadResult result) {
 
 }  // namespace
 
-SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType) {
+SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
+                          platform::SourceDirectories* directories) {
   bytes.clear();
   // A console font is installed gzipped; its bytes are the stream's.
   const bool gzipConsoleFont = type == kTypePsfGz;
   readType = gzipConsoleFont ? kTypePsf : UncompressedType(type);
   std::string file;
   const SourceRead read =
-      FromReadResult(platform::ReadRegularFile(path, kMaxFontFileBytes, file));
+      FromReadResult(directories ? directories->Read(path, kMaxFontFileBytes, file)
+                                 : platform::ReadRegularFile(path, kMaxFontFileBytes, file));
   if (read != SourceRead::kRead || !(IsCompressedType(type) || gzipConsoleFont)) {
     bytes.swap(file);
     return read;

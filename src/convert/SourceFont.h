@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/posix/Files.h"
+
 enum class SourceRead {
   kRead,
   kMissing,     // no such file
@@ -18,5 +20,8 @@ enum class SourceRead {
 // bytes, decompressed when the type is a compressed one; bytes is empty
 // unless kRead. readType gets the type the bytes are read as: 1 PCF or
 // 2 BDF for a compressed type, the plain console font type for a gzipped
-// console font, type itself otherwise.
-SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType);
+// console font, type itself otherwise. directories, when given, keeps the
+// source's directory open for the next source of the same directory
+// (platform::SourceDirectories).
+SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
+                          platform::SourceDirectories* directories = nullptr);

@@ -13,8 +13,10 @@
 // whose bytes (as ReadSourceFont read them) are bytes, into destination,
 // whose index must exist, in the file's order, under the names
 // FaceFontFile gives (with ".fon", made output names as ConvertedFileName
-// makes them). Where a face's output exists, mayReplace decides; a face it
-// keeps is skipped and its output listed in keptOutputs. When stopped is
+// makes them).
+// Where a face's output exists, mayReplace decides; a face it keeps is
+// skipped, its output listed in keptOutputs and given its index line where
+// a stopped run left it without one (ConvertFaces). When stopped is
 // given and answers true before a face, that face and the rest are left
 // alone. The first face that fails ends the conversion: the faces
 // converted before it stay, in resultNames. The faces' glyphs together may

@@ -54,6 +54,9 @@ int ConvertFontBytes(const platform::Directory& destination, const std::string& 
 // built in memory, then written under a temporary name.
 struct PreparedFont {
   FonImage image;  // until written
+  // The file's bytes instead, when the image was built and written out in
+  // another process (SourceInWorker).
+  std::string fileBytes;
   size_t imageSize = 0;  // about the bytes of the file
   std::unique_ptr<platform::PendingFile> file;  // written: complete, its bytes on the way to disk
   // The destination, held open by the caller for as long as the font is

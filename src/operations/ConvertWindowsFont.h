@@ -17,7 +17,8 @@ bool ConvertsAsWindowsFont(const std::string& source, int type);
 // in the file's order, under the names WindowsFaceStems gives (with the
 // extension ".fon", made output names as ConvertedFileName makes them).
 // Where a face's output exists, mayReplace decides; a face it keeps is
-// skipped and its output listed in keptOutputs. When stopped is given and
+// skipped, its output listed in keptOutputs and given its index line where
+// a stopped run left it without one (ConvertFaces). When stopped is given and
 // answers true before a face, that face and the rest are left alone. The
 // first face that fails ends the conversion: the faces converted before it
 // stay, in resultNames.

@@ -75,12 +75,9 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 
 namespace {
 
-// Reads source whole into bytes (readType: how its bytes are read); false
-// after setting out's result when it cannot be.
-bool ReadSourceInto(const std::string& source, int type, std::string& bytes, int& readType,
-                    ConvertedSource& out) {
-  readType = type;
-  switch (ReadSourceFont(source, type, bytes, readType)) {
+// Whether the source was read; when not, sets out's result to say why.
+bool ReadResultInto(SourceRead read, ConvertedSource& out) {
+  switch (read) {
     case SourceRead::kRead: return true;
     case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return false;
     case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return false;
@@ -89,6 +86,27 @@ bool ReadSourceInto(const std::string& source, int type, std::string& bytes, int
     case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return false;
   }
   return false;
+}
+
+// Reads source whole into bytes (readType: how its bytes are read); false
+// after setting out's result when it cannot be.
+bool ReadSourceInto(const std::string& source, int type, std::string& bytes, int& readType,
+                    ConvertedSource& out) {
+  readType = type;
+  return ReadResultInto(ReadSourceFont(source, type, bytes, readType), out);
+}
+
+// PrepareFontBytes' result for a font a worker prepared.
+int TakeWorkerFont(const platform::Directory& destination, const std::string& source,
+                   WorkerAnswer answer, PreparedFont& prepared) {
+  prepared.destination = &destination;
+  prepared.directory = destination.path();
+  prepared.outputPath = prepared.directory + ConvertedFileName(source);
+  prepared.indexName = std::move(answer.indexName);
+  prepared.xlfd = std::move(answer.xlfd);
+  prepared.fileBytes = std::move(answer.fileBytes);
+  prepared.imageSize = prepared.fileBytes.size();
+  return answer.status;
 }
 
 void SetStatus(ConvertedSource& out, int status) {
@@ -100,8 +118,65 @@ void SetStatus(ConvertedSource& out, int status) {
 
 }  // namespace
 
-BatchConversion::BatchConversion(const std::string& destination)
-    : destination_(platform::WithSlash(destination)), directory_(destination_) {}
+BatchConversion::BatchConversion(const std::string& destination, size_t jobs)
+    : destination_(platform::WithSlash(destination)),
+      jobs_(jobs != 0 ? jobs : std::min(platform::OnlineProcessors(), kDefaultMaxJobs)),
+      directory_(destination_) {}
+
+void BatchConversion::Announce(const std::vector<std::pair<std::string, int>>& sources) {
+  // Console, OpenType and outline fonts are converted here, in this
+  // process, from the bytes it reads.
+  for (const auto& [source, type] : sources)
+    if (!IsFaceFontType(type)) announced_.push_back({source, type, false, 0});
+  if (!workers_) {
+    // The workers fork before the writer thread starts: each begins as a
+    // copy of this process with one thread.
+    const platform::Directory& directory = directory_;
+    workers_ = std::make_unique<platform::WorkerProcesses>(
+        jobs_,
+        [&directory](const std::string& request) { return AnswerSourceRequest(directory, request); },
+        kWorkerPatience);
+  }
+  SubmitAhead();
+}
+
+void BatchConversion::SubmitAhead() {
+  // Two sources a worker: one in hand, one answered and waiting for its
+  // turn, so that no worker waits while the batch commits or asks.
+  const size_t ahead = 2 * workers_->size();
+  for (size_t i = 0; i < announced_.size() && i < ahead; ++i) {
+    Announced& next = announced_[i];
+    if (next.submitted) continue;
+    next.ticket = workers_->Submit(SourceRequest(next.source, next.type));
+    next.submitted = true;
+  }
+}
+
+bool BatchConversion::TakeAnswer(const std::string& source, int type, bool& lost,
+                                 WorkerAnswer& answer) {
+  const auto match = std::find_if(announced_.begin(), announced_.end(), [&](const Announced& a) {
+    return a.source == source && a.type == type;
+  });
+  if (match == announced_.end()) return false;
+  for (auto it = announced_.begin(); it != match; ++it)
+    if (it->submitted) workers_->Forget(it->ticket);
+  announced_.erase(announced_.begin(), match);
+  Announced next = std::move(announced_.front());
+  announced_.pop_front();
+  if (!next.submitted) next.ticket = workers_->Submit(SourceRequest(source, type));
+  SubmitAhead();
+  std::string reply;
+  lost = !workers_->Await(next.ticket, reply) || !ReadWorkerAnswer(std::move(reply), answer);
+  SubmitAhead();
+  return true;
+}
+
+int BatchConversion::WorkerProcessOf(const std::string& source) const {
+  if (!workers_) return 0;
+  for (const Announced& a : announced_)
+    if (a.source == source && a.submitted) return workers_->ProcessOf(a.ticket);
+  return 0;
+}
 
 BatchConversion::~BatchConversion() {
   CommitPending();
@@ -128,12 +203,24 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   }
   std::string bytes;
   int readType = type;
-  if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
-  out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
+  bool lost = false;
+  WorkerAnswer answer;
+  const bool inWorker = workers_ && TakeAnswer(source, type, lost, answer);
+  if (lost) {
+    SetStatus(out, WorkerLost);
+    return out;
+  }
+  if (inWorker) {
+    if (!ReadResultInto(answer.read, out)) return out;
+    out.xServerRefusesSource = answer.xServerRefuses;
+  } else {
+    if (!ReadSourceInto(source, type, bytes, readType, out)) return out;
+    out.xServerRefusesSource = readType != kTypeBdfFile && XServerRefusesPcf(bytes);
+  }
   // Read first, so that what is no regular file is refused before the
   // Windows font reader opens it. Its faces are put in place at once, after
   // the fonts before them.
-  if (ConvertsAsWindowsFont(source, type)) {
+  if (inWorker ? answer.windowsFont : ConvertsAsWindowsFont(source, type)) {
     CommitPending();
     return ConvertWindowsFontSource(directory_, source, type, mayReplace, stopped);
   }
@@ -160,7 +247,8 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     return out;
   }
   PreparedFont prepared;
-  int status = PrepareFontBytes(directory_, source, bytes, readType, prepared);
+  int status = inWorker ? TakeWorkerFont(directory_, source, std::move(answer), prepared)
+                        : PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
   if (status == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index

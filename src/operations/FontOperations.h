@@ -4,6 +4,7 @@
 // these return, with the string table's texts.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,6 +18,8 @@
 
 #include "convert/FaceFontFile.h"
 #include "operations/ConvertFont.h"
+#include "operations/SourceInWorker.h"
+#include "platform/posix/WorkerProcesses.h"
 
 // Whether fonts may be converted into a destination directory.
 enum class ConvertDestination {
@@ -135,7 +138,15 @@ class BatchConversion {
   static constexpr size_t kBatchGroupFonts = 64;
   static constexpr unsigned long long kBatchGroupBytes = 64ull << 20;
 
-  explicit BatchConversion(const std::string& destination);
+  // The most worker processes a batch starts by default.
+  static constexpr size_t kDefaultMaxJobs = 8;
+  // The longest a worker may take over one source before it is taken
+  // for hung.
+  static constexpr std::chrono::seconds kWorkerPatience{120};
+
+  // jobs: the worker processes for announced sources (Announce); 0 for one
+  // per processor online, at most kDefaultMaxJobs.
+  explicit BatchConversion(const std::string& destination, size_t jobs = 0);
   // The outline sizes and resolution of the faces of console, OpenType
   // and outline fonts converted from now on.
   void SetFaceFontOptions(const FaceFontOptions& options) { faceOptions_ = options; }
@@ -152,6 +163,16 @@ class BatchConversion {
   // place, and source fails with FonWriteError, as the destination does.
   ConvertedSource Convert(const std::string& source, int type, const ReplacePolicy& mayReplace,
                           const StopRequest& stopped = nullptr);
+  // The sources (path and font file type) the caller converts next, in
+  // this order: worker processes read, load and build them ahead while the
+  // fonts before them are answered for, asked about and put in place, and
+  // Convert takes each one's result in turn. Only the reading and building
+  // moves: what Convert decides, asks, returns and writes is the same. A
+  // worker that ends or hangs fails its source (WorkerLost); a source
+  // converted out of this order is converted here, in this process.
+  void Announce(const std::vector<std::pair<std::string, int>>& sources);
+  // The process working on an announced source now, 0 when none is.
+  int WorkerProcessOf(const std::string& source) const;
   // Puts every pending font in place and lists it, and returns what went
   // wrong with any font converted since the last call.
   BatchCommit Commit();
@@ -192,7 +213,23 @@ class BatchConversion {
   // Whether a group handed over and not yet listed holds the output name.
   bool Committing(const std::string& foldedName);
 
+  // An announced source and the request its worker has in hand.
+  struct Announced {
+    std::string source;
+    int type = 0;
+    bool submitted = false;
+    platform::WorkerProcesses::Ticket ticket = 0;
+  };
+  // Keeps the workers busy on the sources ahead, within a bound of memory.
+  void SubmitAhead();
+  // The worker's answer for source when it is the next one announced:
+  // false when it is not (dropping announcements the caller passed over).
+  bool TakeAnswer(const std::string& source, int type, bool& lost, WorkerAnswer& answer);
+
   std::string destination_;
+  size_t jobs_;
+  std::unique_ptr<platform::WorkerProcesses> workers_;
+  std::deque<Announced> announced_;
   FaceFontOptions faceOptions_;
   // The destination, held open for the whole batch: every file is made,
   // renamed and listed there, whatever becomes of its path.

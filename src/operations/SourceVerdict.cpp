@@ -22,6 +22,7 @@ int UnusableSourceReason(const ConvertedSource& done) {
     case AllocError: return ids::kSourceRejected;
     case FonTooLarge: return ids::kSourceTooLargeForFon;
     case UnusableFontName: return ids::kSourceNameUnusable;
+    case WorkerLost: return ids::kSourceConversionLost;
     default: return 0;
   }
 }

@@ -129,6 +129,7 @@ constexpr int kSourceBadCompressed = 1304;
 constexpr int kSourceUnreadable = 1305;
 constexpr int kSourceRejected = 1306;
 constexpr int kSourceTooLargeForFon = 1307;
+constexpr int kSourceConversionLost = 1328;  // completes 1300
 constexpr int kSkippedSources = 1308;         // %s the skipped sources, one a line
 constexpr int kSameOutputSources = 1309;      // %s lines of 1310
 constexpr int kSameOutputLine = 1310;         // %s output, %s the source kept, %s those left out
@@ -149,6 +150,6 @@ constexpr int kSameOutputChoice = 1324;       // %s output file
 constexpr int kDeleteProgressCaption = 1325;
 constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
 constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
-constexpr int kConvertCancelled = 1328;       // %d fonts converted, %d sources left
-constexpr int kDeletePromptOfTotal = 1329;    // %d the file's place, %d files to delete
+constexpr int kConvertCancelled = 1330;       // %d fonts converted, %d sources left
+constexpr int kDeletePromptOfTotal = 1331;    // %d the file's place, %d files to delete
 }  // namespace ids

@@ -168,6 +168,26 @@ TEST_F(CliTest, BuildReportsUnusableFilesAndInfoDescribesAFont) {
   EXPECT_TRUE(Contains(r.output, "not a font converted by this program")) << r.output;
 }
 
+// The fonts are read and built by worker processes: one, or the default
+// number, leave the same bytes.
+TEST_F(CliTest, OneWorkerProcessWritesWhatTheDefaultWrites) {
+  std::vector<std::string> fonts = {source / "Glyph One.bdf", source / "two.bdf"};
+  for (const char* name : {"6x13.pcf.gz", "7x13B.pcf.gz", "9x15-ISO8859-1.pcf.gz", "cursor.pcf.gz"})
+    if (testing_support::Exists(std::string("/usr/share/fonts/X11/misc/") + name))
+      fonts.push_back(std::string("/usr/share/fonts/X11/misc/") + name);
+  ScratchDir one, many;
+  std::vector<std::string> args = {"convert", "--jobs", "1", one.path()};
+  args.insert(args.end(), fonts.begin(), fonts.end());
+  ASSERT_EQ(Cli(args).status, 0);
+  args = {"convert", many.path()};
+  args.insert(args.end(), fonts.begin(), fonts.end());
+  ASSERT_EQ(Cli(args).status, 0);
+  const std::vector<std::string> names = testing_support::DirectoryNames(one.path());
+  EXPECT_EQ(names.size(), fonts.size() + 1);
+  EXPECT_EQ(testing_support::DirectoryNames(many.path()), names);
+  for (const std::string& name : names) EXPECT_EQ(ReadFile(many / name), ReadFile(one / name)) << name;
+}
+
 // Options as other tools take them: anywhere among the arguments, written
 // out before "--" only; an option the command does not know is wrong usage.
 TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
@@ -194,13 +214,28 @@ TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
   }
 }
 
+// New files take 0666 less the umask, the index the tool builds as much as
+// the fonts.
+TEST_F(CliTest, NewFilesTakeTheUmask) {
+  const mode_t before = umask(027);
+  const Result r = Cli({"convert", dest.path(), source / "two.bdf"});
+  umask(before);
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* name : {"two.fon", "fonts.dir"}) {
+    struct stat st;
+    ASSERT_EQ(stat((dest / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << name;
+  }
+}
+
 TEST(Cli, Usage) {
   struct Case {
     std::vector<std::string> args;
     int status;
   } cases[] = {
       {{"--help"}, 0}, {{}, 2}, {{"frobnicate"}, 2}, {{"convert", "/"}, 2}, {{"info"}, 2},
-      {{"build", "/no/such/dir"}, 2},
+      {{"build", "/no/such/dir"}, 2}, {{"convert", "--jobs", "0", "/", "a.bdf"}, 2},
+      {{"convert", "--jobs", "x", "/", "a.bdf"}, 2}, {{"convert", "--jobs"}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);

@@ -84,6 +84,20 @@ TEST(FaceFontCli, SizesMakeOneFilePerSizeThatTheDirectoryLists) {
   EXPECT_TRUE(Contains(console.output, "lat2-terminus16.fon")) << console.output;
 }
 
+// A run stopped between a face and its index line leaves the face
+// unlisted: a rerun, keeping the file, lists it, for every kind of source.
+TEST(FaceFontCli, ARerunListsAFaceInPlaceWithoutItsLine) {
+  if (!Exists(kOutline) || !Exists(kStrikes) || !Exists(kConsoleFont)) GTEST_SKIP() << "the fonts are not installed";
+  for (const char* source : {kConsoleFont, kStrikes, kOutline}) {
+    ScratchDir dest;
+    ASSERT_EQ(Cli({"convert", "--sizes", "12", dest.path(), source}).status, 0) << source;
+    const std::string listed = ReadFile(dest / "fonts.dir");
+    WriteFile(dest / "fonts.dir", "0     \r\n");
+    const auto rerun = Cli({"convert", "--sizes", "12", dest.path(), source});
+    EXPECT_EQ(ReadFile(dest / "fonts.dir"), listed) << source << ": " << rerun.output;
+  }
+}
+
 TEST(FaceFontCli, WrongSizesAreUsageErrors) {
   ScratchDir dest;
   for (std::vector<std::string> args :

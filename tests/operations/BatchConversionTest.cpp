@@ -2,6 +2,7 @@
 // A batch puts its fonts in place a group at a time: what it leaves must be
 // what converting the same sources one at a time leaves.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,8 +100,8 @@ TEST(BatchConversionTest, LeavesWhatOneAtATimeLeaves) {
     WriteFile(source / many[i], SimpleBdf(Xlfd("m" + std::to_string(i)), 0x41, 0x41));
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.label);
-    ScratchDir single, batched;
-    for (ScratchDir* dir : {&single, &batched}) {
+    ScratchDir single, batched, inOneWorker, inThreeWorkers;
+    for (ScratchDir* dir : {&single, &batched, &inOneWorker, &inThreeWorkers}) {
       WriteFile(*dir / "fonts.dir", "0     \r\n");
       for (const auto& [name, contents] : c.before) {
         if (contents.rfind("<font>:", 0) != 0) {
@@ -128,6 +129,23 @@ TEST(BatchConversionTest, LeavesWhatOneAtATimeLeaves) {
     }
     EXPECT_EQ(group, one);
     EXPECT_EQ(Snapshot(batched.path()), Snapshot(single.path()));
+
+    // The same with the sources announced, read and built by one worker
+    // process and by three: the same answers, files and lines.
+    for (const size_t jobs : {size_t(1), size_t(3)}) {
+      SCOPED_TRACE(std::to_string(jobs) + " worker processes");
+      ScratchDir& workers = jobs == 1 ? inOneWorker : inThreeWorkers;
+      std::vector<std::string> announced;
+      BatchConversion batch(workers.path(), jobs);
+      std::vector<std::pair<std::string, int>> sources;
+      for (const std::string& path : c.sources) sources.emplace_back(source / path, FontFileType(path));
+      batch.Announce(sources);
+      for (const std::string& path : c.sources)
+        announced.push_back(Described(batch.Convert(source / path, FontFileType(path), policy)));
+      EXPECT_TRUE(batch.Commit().ok());
+      EXPECT_EQ(announced, one);
+      EXPECT_EQ(Snapshot(workers.path()), Snapshot(single.path()));
+    }
   }
 }
 
@@ -171,6 +189,41 @@ TEST(BatchConversionTest, AFontThatCannotBePutInPlaceIsNamed) {
   EXPECT_NE(committed.status, Successful);
   EXPECT_TRUE(Exists(again / "a.fon"));
   EXPECT_TRUE(Exists(again / "b.fon"));
+}
+
+// A worker process killed while it builds a font fails that font alone:
+// the font is named, nothing of it is placed, and the fonts before and
+// after it are in place and listed.
+TEST(BatchConversionTest, AKilledWorkerFailsItsFontAlone) {
+  const std::string misc = "/usr/share/fonts/X11/misc/";
+  // Fonts of every code of the Unicode ranges they cover: each .FON file
+  // is more than a worker's reply pipe holds, so that no worker is done
+  // before the batch reads its reply.
+  const std::vector<std::string> names = {"6x13.pcf.gz", "7x13.pcf.gz", "8x13.pcf.gz", "9x15.pcf.gz"};
+  for (const std::string& name : names)
+    if (!Exists(misc + name)) GTEST_SKIP() << misc + name << " is not installed";
+  ScratchDir destination;
+  WriteFile(destination / "fonts.dir", "0     \r\n");
+  const auto replace = [](const std::string&) { return true; };
+  BatchConversion batch(destination.path(), 2);
+  std::vector<std::pair<std::string, int>> sources;
+  for (const std::string& name : names) sources.emplace_back(misc + name, FontFileType(name));
+  batch.Announce(sources);
+  const int worker = batch.WorkerProcessOf(misc + "7x13.pcf.gz");
+  ASSERT_GT(worker, 0);
+  ASSERT_EQ(kill(worker, SIGKILL), 0);
+
+  std::vector<int> statuses;
+  for (const std::string& name : names)
+    statuses.push_back(batch.Convert(misc + name, FontFileType(name), replace).status);
+  EXPECT_EQ(statuses, (std::vector<int>{Successful, WorkerLost, Successful, Successful}));
+  EXPECT_TRUE(batch.Commit().ok());
+  EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
+            (std::vector<std::string>{"6x13.fon", "8x13.fon", "9x15.fon", "fonts.dir"}));
+  EXPECT_GT(ReadFile(destination / "8x13.fon").size(), size_t(1) << 20);
+  const std::string index = ReadFile(destination / "fonts.dir");
+  EXPECT_EQ(index.substr(0, 8), "3     \r\n");
+  EXPECT_EQ(index.find("7x13"), std::string::npos);
 }
 
 }  // namespace

@@ -261,6 +261,9 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
   FaceFontOptions faces;
   parts_.sources.OutlineSizes(faces.outlineSizes);
   batch.SetFaceFontOptions(faces);
+  std::vector<std::pair<std::string, int>> sources;
+  for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
+  batch.Announce(sources);
   batch_ = &batch;
   // The fonts converted since the batch last put its fonts in place: by
   // source name, their index names.

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -156,6 +157,9 @@ class CaseIndexes {
         at += ssize_t(sizeof(inotify_event) + event->len);
         Apply(*event);
       }
+      // A read fills the buffer with every event queued that fits: one
+      // that left room for the longest event has taken them all.
+      if (size_t(n) <= sizeof buffer - (sizeof(inotify_event) + NAME_MAX + 1)) return;
     }
   }
 

@@ -49,7 +49,10 @@ bool ReadLinkText(int fd, std::string& text) {
 // Follows path from the directory open as from, a component at a time, by
 // the link rule: an O_PATH descriptor of the directory it leads to, or -1
 // with errno set.
-int Walk(int from, const std::string& path) {
+// last, when given, gets the status of the last entry walked to, when the
+// path has any (st_nlink 0 otherwise).
+int Walk(int from, const std::string& path, struct stat* last = nullptr) {
+  if (last) last->st_nlink = 0;
   int fd = path.compare(0, 1, "/") == 0 ? open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)
                                          : openat(from, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -75,6 +78,7 @@ int Walk(int from, const std::string& path) {
     if (S_ISDIR(st.st_mode)) {
       close(fd);
       fd = next;
+      if (last) *last = st;
       continue;
     }
     int error = ENOTDIR;
@@ -100,6 +104,7 @@ int Walk(int from, const std::string& path) {
     // The link's text is followed from the link's own directory, as the
     // kernel would, but by this walk.
     PushComponents(text, rest);
+    if (last) last->st_nlink = 0;
   }
   return fd;
 }
@@ -161,9 +166,12 @@ Directory Directory::Duplicate() const {
 bool Directory::AtItsPath() const {
   if (!ok()) return false;
   const int error = errno;
-  const int place = Walk(AT_FDCWD, path_.empty() ? "." : path_);
   struct stat st;
-  const bool same = place >= 0 && fstat(place, &st) == 0 && st.st_dev == status_.st_dev &&
+  const int place = Walk(AT_FDCWD, path_.empty() ? "." : path_, &st);
+  // The walk's own status of where it ended serves, unless it followed a
+  // link last or took no step.
+  const bool known = place >= 0 && st.st_nlink != 0;
+  const bool same = place >= 0 && (known || fstat(place, &st) == 0) && st.st_dev == status_.st_dev &&
                     st.st_ino == status_.st_ino;
   if (place >= 0) close(place);
   errno = error;

@@ -27,9 +27,27 @@ const std::string kTemporaryPrefix = ".glyphdesk-";
 // by a process that stopped: no conversion writes that slowly.
 constexpr time_t kStaleTemporaryAge = 600;
 
-mode_t DefaultFileMode() {
-  mode_t mask = umask(0);
+// The process's umask, read from the kernel's status of it: setting it to
+// learn it and then putting it back would leave a file that another thread
+// makes meanwhile with no mask at all. The pair of calls serves only where
+// the status lacks it.
+mode_t CurrentUmask() {
+  if (FILE* status = fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && fgets(line, sizeof line, status)) found = sscanf(line, "Umask: %o", &mask) == 1;
+    fclose(status);
+    if (found) return mode_t(mask);
+  }
+  const mode_t mask = umask(0);
   umask(mask);
+  return mask;
+}
+
+mode_t DefaultFileMode() {
+  // Read once: the program never changes its umask.
+  static const mode_t mask = CurrentUmask();
   return 0666 & ~mask;
 }
 
@@ -100,9 +118,12 @@ void SplitPath(const std::string& path, std::string& directory, std::string& nam
 }
 
 // The case rule of ResolveCase for name in the directory open as dir.
-std::string ResolveCaseIn(const Directory& dir, const std::string& name) {
+// nameIsAbsent: the caller has just found no entry of name's own case.
+std::string ResolveCaseIn(const Directory& dir, const std::string& name, bool nameIsAbsent = false) {
   struct stat st;
-  if (name.empty() || fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
+  if (name.empty() ||
+      (!nameIsAbsent && fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
+    return name;
   const std::string lowered = CaseFolded(name);
   if (lowered != name && fstatat(dir.fd(), lowered.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     return lowered;
@@ -191,10 +212,9 @@ Located Locate(const Directory& dir, const std::string& name) {
   }
 }
 
-Located LocatePath(const std::string& path, bool resolveCase = true) {
-  std::string directory, name;
-  SplitPath(path, directory, name);
-  const Directory dir(directory);
+// LocatePath for name (the last component of a path) in dir, which was
+// opened for the path's directory part.
+Located LocateIn(const Directory& dir, const std::string& name, bool resolveCase) {
   if (!dir.ok()) {
     Located out;
     out.refused = errno == EPERM || errno == ELOOP;
@@ -203,6 +223,13 @@ Located LocatePath(const std::string& path, bool resolveCase = true) {
   // A path that ends in '/' names the directory itself.
   if (name.empty()) return Locate(dir, ".");
   return Locate(dir, resolveCase ? ResolveCaseIn(dir, name) : name);
+}
+
+Located LocatePath(const std::string& path, bool resolveCase = true) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  const Directory dir(directory);
+  return LocateIn(dir, name, resolveCase);
 }
 
 AdminFile KindOf(const Located& found) {
@@ -364,7 +391,25 @@ bool ReplaceIn(int dirfd, const std::string& name, const std::string& data) {
   return true;
 }
 
-ReadResult ReadFd(int fd, size_t limit, std::string& bytes) {
+ReadResult ReadFd(int fd, size_t limit, std::string& bytes, off_t sizeHint = 0) {
+  // A regular file of the size its status gave is read in one call: a
+  // shorter read than asked is its end.
+  if (sizeHint > 0 && size_t(sizeHint) < limit) {
+    const size_t want = size_t(sizeHint) + 1;
+    bytes.resize(want);
+    size_t have = 0;
+    for (;;) {
+      const ssize_t n = read(fd, &bytes[have], want - have);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return ReadResult::kFailed;
+      have += size_t(n);
+      if (n == 0 || have < want) break;
+      bytes.resize(have);
+      return ReadFd(fd, limit, bytes);  // grown since: read on
+    }
+    bytes.resize(have);
+    return ReadResult::kRead;
+  }
   char buffer[65536];
   ReadResult result = ReadResult::kRead;
   for (;;) {
@@ -405,8 +450,12 @@ bool PathExists(const std::string& path) {
 
 bool ExistsAt(const Directory& dir, const std::string& name) {
   struct stat st;
-  return dir.ok() &&
-         fstatat(dir.fd(), ResolveCaseIn(dir, name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!dir.ok()) return false;
+  if (fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  // Not in this letter case: another case found is looked at again, the
+  // name itself not.
+  const std::string found = ResolveCaseIn(dir, name, true);
+  return found != name && fstatat(dir.fd(), found.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool IsDirectory(const std::string& path) {
@@ -549,18 +598,42 @@ bool ReadWholeFile(const std::string& path, std::string& data) {
   }
 }
 
+namespace {
+ReadResult ReadLocated(const Located& found, size_t limit, std::string& bytes);
+}  // namespace
+
 ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& bytes) {
+  return ReadLocated(LocatePath(path), limit, bytes);
+}
+
+ReadResult SourceDirectories::Read(const std::string& path, size_t limit, std::string& bytes) {
+  std::string directory, name;
+  SplitPath(path, directory, name);
+  if (!directory_ || directory != path_) {
+    directory_ = std::make_unique<Directory>(directory);
+    path_ = directory;
+  }
+  const Located found = LocateIn(*directory_, name, true);
+  // A directory that could not be opened is tried again next time.
+  if (!directory_->ok()) directory_.reset();
+  return ReadLocated(found, limit, bytes);
+}
+
+namespace {
+
+ReadResult ReadLocated(const Located& found, size_t limit, std::string& bytes) {
   bytes.clear();
-  const Located found = LocatePath(path);
   if (!found.refused && !found.present) return ReadResult::kMissing;
   const int fd = OpenLocated(found, O_RDONLY);
   if (fd < 0 && errno == ENOENT) return ReadResult::kMissing;
   if (fd < 0) return errno == EINVAL ? ReadResult::kNotRegular : ReadResult::kFailed;
-  const ReadResult result = ReadFd(fd, limit, bytes);
+  const ReadResult result = ReadFd(fd, limit, bytes, S_ISREG(found.st.st_mode) ? found.st.st_size : 0);
   close(fd);
   if (result != ReadResult::kRead) bytes.clear();
   return result;
 }
+
+}  // namespace
 
 bool ReplaceFile(const std::string& path, const std::string& data) {
   std::string directory, name;

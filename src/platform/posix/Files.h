@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,18 @@ enum class ReadResult {
 // refused instead of waited on. Its size is not trusted: reading stops as
 // soon as more than limit bytes have come.
 ReadResult ReadRegularFile(const std::string& path, size_t limit, std::string& bytes);
+
+// ReadRegularFile for many paths of few directories: the directory of the
+// last path read is kept open, and a path in it is found there, in the
+// directory as it was first reached, without walking its path again.
+class SourceDirectories {
+ public:
+  ReadResult Read(const std::string& path, size_t limit, std::string& bytes);
+
+ private:
+  std::string path_;
+  std::unique_ptr<Directory> directory_;
+};
 
 // Replaces the file at path (case resolved) by data atomically: the bytes go
 // to a new file in the same directory, which is flushed to disk and renamed

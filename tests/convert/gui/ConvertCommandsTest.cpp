@@ -238,8 +238,9 @@ TEST_F(ConvertTest, NoToAllKeepsEveryExistingOutputWithoutAskingAgain) {
 // own update holds back; the batch must still see it before it ends.
 TEST_F(ConvertTest, CancelInTheProgressDialogStopsTheBatch) {
   std::vector<std::string> sources;
-  for (int i = 0; i < 300; ++i) {
-    sources.push_back("f" + std::to_string(1000 + i) + ".bdf");
+  // Enough fonts that the batch outlasts the interval between repaints.
+  for (int i = 0; i < 1500; ++i) {
+    sources.push_back("f" + std::to_string(10000 + i) + ".bdf");
     WriteFile(source / sources.back(), SimpleBdf(Xlfd("f" + std::to_string(i)), 32, 255));
   }
   WriteFile(destination / "fonts.dir", kEmptyIndex);

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+#include "operations/SourceInWorker.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "convert/FontFileType.h"
+#include "convert/FontStatus.h"
+#include "convert/PcfCheck.h"
+#include "operations/ConvertFont.h"
+#include "operations/ConvertWindowsFont.h"
+
+namespace {
+
+// Numbers and strings in a frame: a number as 8 bytes, a string as its
+// length and its bytes.
+void PutNumber(std::string& out, long long value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+void PutText(std::string& out, const std::string& text) {
+  PutNumber(out, static_cast<long long>(text.size()));
+  out += text;
+}
+
+struct Reader {
+  const std::string& in;
+  size_t at = 0;
+  bool ok = true;
+  long long Number() {
+    long long value = 0;
+    if (in.size() - at < sizeof value) {
+      ok = false;
+      return 0;
+    }
+    memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+  }
+  std::string Text() {
+    const long long size = Number();
+    if (!ok || size < 0 || static_cast<unsigned long long>(size) > in.size() - at) {
+      ok = false;
+      return std::string();
+    }
+    std::string text = in.substr(at, size_t(size));
+    at += size_t(size);
+    return text;
+  }
+};
+
+// The image's file bytes, written as the writer writes a file.
+int FileBytesOf(const FonImage& image, std::string& bytes) {
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&data, &size);
+  if (!stream) return AllocError;
+  const int status = WriteFonImage(image, stream);
+  const bool closed = fclose(stream) == 0;
+  if (status == Successful && closed) bytes.assign(data, size);
+  free(data);
+  return status != Successful ? status : closed ? Successful : AllocError;
+}
+
+std::string Encode(const WorkerAnswer& answer) {
+  std::string out;
+  PutNumber(out, static_cast<long long>(answer.read));
+  PutNumber(out, answer.readType);
+  PutNumber(out, answer.windowsFont);
+  PutNumber(out, answer.xServerRefuses);
+  PutNumber(out, answer.status);
+  PutText(out, answer.indexName);
+  PutText(out, answer.xlfd);
+  PutText(out, answer.fileBytes);
+  return out;
+}
+
+}  // namespace
+
+std::string SourceRequest(const std::string& source, int type) {
+  std::string out;
+  PutNumber(out, type);
+  PutText(out, source);
+  return out;
+}
+
+std::string AnswerSourceRequest(const platform::Directory& destination, const std::string& request) {
+  Reader in{request};
+  const int type = int(in.Number());
+  const std::string source = in.Text();
+  WorkerAnswer answer;
+  if (!in.ok) return Encode(answer);
+  // A worker's sources come mostly from one directory, walked once.
+  static platform::SourceDirectories directories;
+  std::string bytes;
+  answer.read = ReadSourceFont(source, type, bytes, answer.readType, &directories);
+  if (answer.read != SourceRead::kRead) return Encode(answer);
+  answer.xServerRefuses = answer.readType != kTypeBdfFile && XServerRefusesPcf(bytes);
+  if (ConvertsAsWindowsFont(source, type)) {
+    answer.windowsFont = true;
+    return Encode(answer);
+  }
+  PreparedFont prepared;
+  answer.status = PrepareFontBytes(destination, source, bytes, answer.readType, prepared);
+  answer.indexName = prepared.indexName;
+  answer.xlfd = prepared.xlfd;
+  if (answer.status == Successful) answer.status = FileBytesOf(prepared.image, answer.fileBytes);
+  return Encode(answer);
+}
+
+bool ReadWorkerAnswer(std::string&& reply, WorkerAnswer& answer) {
+  Reader in{reply};
+  answer.read = static_cast<SourceRead>(in.Number());
+  answer.readType = int(in.Number());
+  answer.windowsFont = in.Number() != 0;
+  answer.xServerRefuses = in.Number() != 0;
+  answer.status = int(in.Number());
+  answer.indexName = in.Text();
+  answer.xlfd = in.Text();
+  // The file's bytes end the reply: the reply itself becomes them.
+  const long long size = in.Number();
+  if (!in.ok || size < 0 || static_cast<unsigned long long>(size) != reply.size() - in.at) return false;
+  reply.erase(0, in.at);
+  answer.fileBytes = std::move(reply);
+  return true;
+}
