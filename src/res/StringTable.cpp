@@ -168,6 +168,9 @@ constexpr StringEntry kExtensionStrings[] = {
     {1326, "Pixel sizes at which outline fonts (.ttf, .otf, .pfb, .pfa) are converted, one .FON file each"},
     {1327, "The sizes '%s' are not pixel sizes from %d to %d separated by commas, such as 12,14,16."},
     {1328, "the process converting it ended before it was done (killed, or out of memory)"},
+    {1330, "The conversion was cancelled.\n\nFonts converted : %d\nFiles left unconverted : %d"},
+    {1331, "Delete File %d of %d :"},
+    {1332, "N&o to All"},
 };
 
 }  // namespace

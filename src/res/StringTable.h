@@ -150,4 +150,7 @@ constexpr int kSameOutputChoice = 1324;       // %s output file
 constexpr int kDeleteProgressCaption = 1325;
 constexpr int kOutlineSizesTip = 1326;        // the sizes box beside Convert
 constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d largest
+constexpr int kConvertCancelled = 1330;       // %d fonts converted, %d sources left
+constexpr int kDeletePromptOfTotal = 1331;    // %d the file's place, %d files to delete
+constexpr int kNoToAllLabel = 1332;
 }  // namespace ids

@@ -53,6 +53,12 @@ class MainWindowWorkTest : public CommandWindowTest {
   std::string Text(int id) { return dialog_->GetDlgItemText(id); }
 };
 
+// The end message of a cancelled batch.
+std::string Cancelled(int converted, int left) {
+  return "The conversion was cancelled.\n\nFonts converted : " + std::to_string(converted) +
+         "\nFiles left unconverted : " + std::to_string(left);
+}
+
 // Random bytes named .pcf and a PCF cut short are what users find in old
 // font folders: each is named with what is wrong with it, Skip goes on,
 // Stop ends the batch there, and the end message names what was left.
@@ -93,7 +99,7 @@ TEST_F(MainWindowWorkTest, UnusableSourcesAreNamedAndSkippedOrStopTheBatch) {
                                       EXPECT_EQ(box->GetMessage().ToStdString(wxConvUTF8),
                                                 NotUsable(source / "b-noise.pcf", rejected));
                                     }),
-      ExpectMessage(kConverted + "1\n\nNot converted, as they are no usable fonts:\nb-noise.pcf",
+      ExpectMessage(Cancelled(1, 2) + "\n\nNot converted, as they are no usable fonts:\nb-noise.pcf",
                     wxICON_INFORMATION));
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
 }
@@ -198,7 +204,7 @@ TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
                               wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
                               progress->GetEventHandler()->ProcessEvent(cancel);
                             }),
-      ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+      ExpectMessage(Cancelled(1, 2), wxICON_INFORMATION));
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
 }
 

@@ -2,6 +2,7 @@
 #include "convert/gui/ConvertCommands.h"
 
 #include <strings.h>
+#include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
 
@@ -123,6 +124,59 @@ std::string NameOnDisk(const std::string& destination, const std::string& source
   return platform::BaseName(platform::ResolveCase(destination + asked));
 }
 
+// The confirmation dialog as the replace question asks it: with No to All
+// beside No when several files are concerned.
+class ReplaceQuestion : public CConfirmDlg {
+ public:
+  ReplaceQuestion(const std::string& path, bool several, wxWindow* parent)
+      : CConfirmDlg(StringText(ids::kReplacePrompt), path, several, parent), several_(several) {}
+
+  bool OnInitDialog() override {
+    CConfirmDlg::OnInitDialog();
+    if (several_) AddNoToAll();
+    return true;
+  }
+
+ private:
+  // The confirmation template has four buttons, as Delete asks with it:
+  // No to All goes where Cancel was, and Cancel and the dialog move one
+  // button's step to the right.
+  void AddNoToAll() {
+    wxWindow* cancel = GetDlgItem(IDCANCEL);
+    wxWindow* no = GetDlgItem(IDNO);
+    if (!cancel || !no) return;
+    const int step = cancel->GetPosition().x - no->GetPosition().x;
+    auto* noToAll = new wxButton(this, kNoToAllAnswer, wxString::FromUTF8(StringText(ids::kNoToAllLabel)),
+                                 cancel->GetPosition(), cancel->GetSize());
+    AddDlgItem(kNoToAllAnswer, noToAll);
+    noToAll->MoveBeforeInTabOrder(cancel);
+    cancel->Move(cancel->GetPosition().x + step, cancel->GetPosition().y);
+    for (int id : {1011, 1039})
+      if (wxWindow* line = GetDlgItem(id)) line->SetSize(line->GetSize().x + step, line->GetSize().y);
+    SetClientSize(GetClientSize().x + step, GetClientSize().y);
+  }
+
+  void OnNoToAll(wxCommandEvent&) { EndDialog(kNoToAllAnswer); }
+
+  bool several_;
+  wxDECLARE_EVENT_TABLE();
+};
+
+wxBEGIN_EVENT_TABLE(ReplaceQuestion, CConfirmDlg)
+  EVT_BUTTON(kNoToAllAnswer, ReplaceQuestion::OnNoToAll)
+wxEND_EVENT_TABLE()
+
+// IDYES, IDNO, IDOK (Yes to All), kNoToAllAnswer or IDCANCEL.
+int AskReplace(const std::string& path, bool several, wxWindow* parent) {
+  ReplaceQuestion dialog(path, several, parent);
+  const int answer = dialog.DoModal();
+  // A dialog that could not be made asks nothing: nothing is replaced
+  // without a yes.
+  if (answer != IDYES && answer != IDNO && answer != IDOK && answer != kNoToAllAnswer)
+    return IDCANCEL;
+  return answer;
+}
+
 // Asks whether to skip the unusable source path and go on; false stops.
 bool SkipUnusable(wxWindow* owner, const std::string& path, int reason) {
   return AppMessageBox(owner, FormatString(ids::kNotUsableFont, path.c_str(), StringText(reason)),
@@ -190,12 +244,17 @@ void ConvertCommand::OnConvert() {
   if (outcome.stop == kConvertFailed) {
     ShowMessage(owner, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
   } else {
-    std::string text = FormatString(ids::kConvertedCount, int(outcome.indexNames.size()));
+    const int converted = int(outcome.indexNames.size());
+    std::string text = outcome.stop == kConvertCancelled
+                           ? FormatString(ids::kConvertCancelled, converted, int(outcome.left))
+                           : FormatString(ids::kConvertedCount, converted);
     if (!outcome.unusable.empty())
       text += "\n\n" + FormatString(ids::kSkippedSources, Joined(outcome.unusable, "\n").c_str());
     ShowMessage(owner, text, MB_ICONINFORMATION);
   }
-  OfferSourceAliases(owner, source, destination, outcome.indexNames);
+  // A cancelled batch is not done: its aliases wait for the rerun.
+  if (outcome.stop == kConvertDone)
+    OfferSourceAliases(owner, source, destination, outcome.indexNames);
   parts_.destination.OnSelChange();
 }
 
@@ -249,9 +308,19 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
     return committed.ok();
   };
   job.workingPath = destination;
+  // Marks the batch cancelled with the sources from i on left. For one
+  // source Cancel is its answer alone, and the count says what happened.
+  const auto cancel = [&](size_t i) {
+    if (!several) return;
+    outcome.stop = kConvertCancelled;
+    outcome.left = names.size() - i;
+  };
   for (size_t i = 0; i < names.size(); ++i) {
     // Cancel, pressed while a question or the file before was in hand.
-    if (progress.WasCancelled()) break;
+    if (progress.WasCancelled()) {
+      cancel(i);
+      break;
+    }
     job.sourcePath = source + names[i];
     job.fontFileType = FontFileType(names[i]);
     result_names_.clear();
@@ -263,9 +332,17 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
     if (result == kConvertUnusable) {
       outcome.unusable.push_back(names[i]);
       batch.CommitPending();  // as for a question to replace
-      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) break;
+      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) {
+        if (i + 1 < names.size()) cancel(i + 1);
+        break;
+      }
     }
-    if (result == kConvertCancelled || result == kConvertFailed) {
+    // Cancel at this source's question keeps it, and the rest, as they are.
+    if (result == kConvertCancelled || answer_ == IDCANCEL) {
+      cancel(i);
+      break;
+    }
+    if (result == kConvertFailed) {
       outcome.stop = result;
       break;
     }
@@ -275,9 +352,15 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
         break;
       }
       parts_.destination.UpdateStatus();
+      // The progress dialog's own update lets only paints through: a click
+      // on its Cancel waits for a full yield.
+      RepaintDuringBatch(parts_.owner);
       const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
                                             names[i + 1].c_str());
-      if (!progress.Update(int(i + 1), DisplayText(text))) break;
+      if (progress.WasCancelled() || !progress.Update(int(i + 1), DisplayText(text))) {
+        cancel(i + 1);
+        break;
+      }
     }
   }
   // What was converted before a stop is put in place all the same.
@@ -295,9 +378,11 @@ int ConvertCommand::ConvertOne(bool first, bool several) {
   // reported without a question first.
   const ReplacePolicy ask = [&](const std::string& output) {
     if (answer_ == IDOK) return true;
+    // No to All keeps every existing file from there on.
+    if (answer_ == kNoToAllAnswer) return false;
     // The fonts before this one are in their places while the user decides.
     if (batch_) batch_->CommitPending();
-    answer_ = AskConfirmation(StringText(ids::kReplacePrompt), output, several, job.mainWindow);
+    answer_ = AskReplace(output, several, job.mainWindow);
     RepaintDuringBatch(parts_.owner);
     return answer_ == IDYES || answer_ == IDOK;
   };
@@ -355,6 +440,7 @@ void DeleteCommand::OnDelete() {
                        DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
                        total, owner, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
     RepaintClock clock;
+    size_t place = 0;  // of the file asked about, in names
     DeleteCallbacks callbacks;
     callbacks.proceed = [&](size_t i, const std::string& name) {
       if (i > 0 && clock.Due()) {
@@ -364,10 +450,14 @@ void DeleteCommand::OnDelete() {
       }
       if (progress && progress->WasCancelled()) return false;
       parts_.context.resultName = name;
+      place = i;
       return true;
     };
     callbacks.ask = [&](const std::string& name) {
-      const int answer = AskConfirmation(StringText(ids::kDeletePrompt), destination + name, several, owner);
+      // The question of several files says how many there are in all.
+      const std::string prompt = several ? FormatString(ids::kDeletePromptOfTotal, int(place) + 1, total)
+                                         : StringText(ids::kDeletePrompt);
+      const int answer = AskConfirmation(prompt, destination + name, several, owner);
       RepaintDuringBatch(parts_.owner);
       switch (answer) {
         case IDOK: return DeleteAnswer::kDeleteAll;

@@ -11,6 +11,10 @@
 class BatchConversion;
 class BuildFontsDirCommand;
 
+// The replace question's No to All: every existing file of the batch is
+// kept without asking again.
+constexpr int kNoToAllAnswer = 1012;
+
 class ConvertCommand {
  public:
   // build: the Build FONTS.DIR command, which makes a missing index first.
@@ -49,6 +53,7 @@ class ConvertCommand {
     std::vector<std::string> namesOnDisk;  // the same files as the directory names them
     std::vector<std::string> unusable;     // sources that are no usable font
     int stop = kConvertDone;  // kConvertCancelled or kConvertFailed when that ended it
+    size_t left = 0;          // the sources not reached when the batch stopped
   };
   BatchOutcome ConvertBatch(const std::string& source, const std::string& destination,
                             const std::vector<std::string>& names);
@@ -57,7 +62,7 @@ class ConvertCommand {
   MainParts parts_;
   BuildFontsDirCommand& build_;
   // The last answer of the confirmation dialog, set back to Yes at the
-  // first file of every Convert command.
+  // first file of every Convert command; IDOK is Yes to All.
   int answer_ = IDYES;
   // While a batch runs: the batch the file goes into, whose fonts are put
   // in place a group at a time. Null: the file is converted alone.

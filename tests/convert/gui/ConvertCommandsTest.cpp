@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "convert/gui/CConfirmDlg.h"
+#include "convert/gui/ConvertCommands.h"
 #include "convert/gui/SourceAliasOffer.h"
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
@@ -74,6 +75,12 @@ class IndexRewrites {
   int fd_;
   int count_ = 0;
 };
+
+// The end message of a cancelled batch.
+std::string Cancelled(int converted, int left) {
+  return "The conversion was cancelled.\n\nFonts converted : " + std::to_string(converted) +
+         "\nFiles left unconverted : " + std::to_string(left);
+}
 
 // The progress dialog open now; null when there is none.
 wxProgressDialog* OpenProgress() {
@@ -192,7 +199,7 @@ TEST_F(ConvertTest, CancelAtTheSecondOfFiveConvertsOnlyTheFirst) {
   Select(kBdfList, sources);
   STRICT_TEST_DIALOG(Press(kConvert),
                      ExpectConfirm(IDCANCEL, "Replace File :", destination / "b.fon", true),
-                     ExpectMessage(kConverted + "1", wxICON_INFORMATION));
+                     ExpectMessage(Cancelled(1, 4), wxICON_INFORMATION));
   EXPECT_EQ(DirectoryNames(destination.path()),
             (std::vector<std::string>{"a.fon", "b.fon", "fonts.dir"}));
   EXPECT_EQ(ReadFile(destination / "b.fon"), "old");
@@ -202,6 +209,61 @@ TEST_F(ConvertTest, CancelAtTheSecondOfFiveConvertsOnlyTheFirst) {
   Select(kBdfList, {"c.bdf"});
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "1", wxICON_INFORMATION));
   EXPECT_EQ(FontName(destination.path(), "c.fon"), Xlfd("c"));
+}
+
+TEST_F(ConvertTest, NoToAllKeepsEveryExistingOutputWithoutAskingAgain) {
+  const std::vector<std::string> sources = {"a.bdf", "b.bdf", "c.bdf", "d.bdf", "e.bdf"};
+  for (const std::string& name : sources) AddSource(name, name.substr(0, 1));
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  WriteFile(destination / "b.fon", "old");
+  WriteFile(destination / "d.fon", "old");
+  Open();
+  Select(kBdfList, sources);
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectDialog<CConfirmDlg>(kNoToAllAnswer,
+                                               [](CConfirmDlg* dialog) {
+                                                 wxWindow* noToAll = dialog->GetDlgItem(kNoToAllAnswer);
+                                                 ASSERT_NE(noToAll, nullptr);
+                                                 EXPECT_TRUE(noToAll->IsShown());
+                                                 EXPECT_TRUE(noToAll->IsEnabled());
+                                               }),
+                     ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  EXPECT_EQ(ReadFile(destination / "b.fon"), "old");
+  EXPECT_EQ(ReadFile(destination / "d.fon"), "old");
+  for (const char* name : {"a", "c", "e"})
+    EXPECT_EQ(FontName(destination.path(), std::string(name) + ".fon"), Xlfd(name)) << name;
+}
+
+// A click on the progress dialog's Cancel is user input, which the dialog's
+// own update holds back; the batch must still see it before it ends.
+TEST_F(ConvertTest, CancelInTheProgressDialogStopsTheBatch) {
+  std::vector<std::string> sources;
+  // Enough fonts that the batch outlasts the interval between repaints.
+  for (int i = 0; i < 1500; ++i) {
+    sources.push_back("f" + std::to_string(10000 + i) + ".bdf");
+    WriteFile(source / sources.back(), SimpleBdf(Xlfd("f" + std::to_string(i)), 32, 255));
+  }
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  Select(kBdfList, sources);
+  // Queued as a click is: handled at the first chance the batch gives.
+  const wxEventTypeTag<wxCommandEvent> kClickCancel(wxNewEventType());
+  dialog_->Bind(kClickCancel, [](wxCommandEvent&) {
+    if (wxProgressDialog* progress = OpenProgress()) {
+      wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+      progress->GetEventHandler()->ProcessEvent(cancel);
+    }
+  });
+  dialog_->GetEventHandler()->QueueEvent(new wxCommandEvent(kClickCancel));
+  std::string said;
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<wxMessageDialog>(wxID_OK, [&](wxMessageDialog* box) {
+                       said = box->GetMessage().ToStdString(wxConvUTF8);
+                     }));
+  EXPECT_EQ(said.rfind("The conversion was cancelled.", 0), 0u) << said;
+  // What was converted is in place and listed; the rest is left.
+  const size_t made = DirectoryNames(destination.path()).size() - 1;
+  EXPECT_LT(made, sources.size());
+  EXPECT_EQ(said, Cancelled(int(made), int(sources.size() - made)));
 }
 
 TEST_F(ConvertTest, AMissingIndexIsBuiltBeforeTheConversion) {
@@ -372,8 +434,8 @@ TEST_F(ConvertTest, DeleteGoesFromTheLastSelectedToTheFirst) {
   // without a question.
   STRICT_TEST_DIALOG(
       Press(kDelete),
-      ExpectConfirm(IDYES, "Delete File :", destination / "e.fon", true, &asked),
-      ExpectConfirm(IDOK, "Delete File :", destination / "c.fon", true, &asked),
+      ExpectConfirm(IDYES, "Delete File 1 of 3 :", destination / "e.fon", true, &asked),
+      ExpectConfirm(IDOK, "Delete File 2 of 3 :", destination / "c.fon", true, &asked),
       ExpectMessage(kDeleted + "3", wxICON_INFORMATION));
   EXPECT_EQ(asked, (std::vector<std::string>{destination / "e.fon", destination / "c.fon"}));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"b.fon", "d.fon"}));
@@ -595,6 +657,15 @@ TEST_F(SourceAliasOfferTest, OnlyTheFontsConvertedNowCount) {
                      ExpectOffer(wxID_YES, 2, "FB, tens"));
   EXPECT_EQ(ReadFile(destination / "fonts.ali"), "FILE_NAMES_ALIASES\r\nfa\t" + Xlfd("a") + "\r\nFB\t" + Xlfd("b") +
                                                      "\r\ntens\t-test-*-medium-r-normal--10-*");
+}
+
+TEST_F(SourceAliasOfferTest, ACancelledBatchOffersNothing) {
+  WriteFile(destination / "b.fon", "old");
+  Open();
+  Select(kBdfList, {"a.bdf", "b.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<CConfirmDlg>(IDCANCEL),
+                     ExpectMessage(Cancelled(1, 1), wxICON_INFORMATION));
+  EXPECT_FALSE(Exists(destination / "fonts.ali"));
 }
 
 TEST_F(SourceAliasOfferTest, NothingToOfferAsksNothing) {
