@@ -34,21 +34,6 @@ std::string Or(const std::string& text, const char* fallback) {
   return text.empty() ? std::string(fallback) : text;
 }
 
-ExportedProperty Text(const char* name, const std::string& text) {
-  ExportedProperty p;
-  p.name = name;
-  p.isString = true;
-  p.text = text;
-  return p;
-}
-
-ExportedProperty Number(const char* name, long value) {
-  ExportedProperty p;
-  p.name = name;
-  p.value = int32_t(value);
-  return p;
-}
-
 bool HasInk(const ExportedGlyph& g) {
   return g.metrics.rightSideBearing > g.metrics.leftSideBearing &&
          g.metrics.ascent + g.metrics.descent > 0;
@@ -123,23 +108,23 @@ ExportedFont BitmapFaceToXFont(const BitmapFace& face, int dpi) {
                            std::to_string(dpi) + "-" + spacing + "-" + std::to_string(average10) +
                            "-" + registry + "-" + encoding;
   font.properties = {
-      Text("FOUNDRY", foundry),
-      Text("FAMILY_NAME", family),
-      Text("WEIGHT_NAME", weight),
-      Text("SLANT", slant),
-      Text("SETWIDTH_NAME", setwidth),
-      Text("ADD_STYLE_NAME", addStyle),
-      Number("PIXEL_SIZE", face.pixelSize),
-      Number("POINT_SIZE", pointSize),
-      Number("RESOLUTION_X", dpi),
-      Number("RESOLUTION_Y", dpi),
-      Text("SPACING", spacing),
-      Number("AVERAGE_WIDTH", average10),
-      Text("CHARSET_REGISTRY", registry),
-      Text("CHARSET_ENCODING", encoding),
+      TextProperty("FOUNDRY", foundry),
+      TextProperty("FAMILY_NAME", family),
+      TextProperty("WEIGHT_NAME", weight),
+      TextProperty("SLANT", slant),
+      TextProperty("SETWIDTH_NAME", setwidth),
+      TextProperty("ADD_STYLE_NAME", addStyle),
+      NumberProperty("PIXEL_SIZE", face.pixelSize),
+      NumberProperty("POINT_SIZE", pointSize),
+      NumberProperty("RESOLUTION_X", dpi),
+      NumberProperty("RESOLUTION_Y", dpi),
+      TextProperty("SPACING", spacing),
+      NumberProperty("AVERAGE_WIDTH", average10),
+      TextProperty("CHARSET_REGISTRY", registry),
+      TextProperty("CHARSET_ENCODING", encoding),
   };
-  if (!n.copyright.empty()) font.properties.push_back(Text("COPYRIGHT", PropertyText(n.copyright)));
-  font.properties.push_back(Text("FONT", xlfd));
+  if (!n.copyright.empty()) font.properties.push_back(TextProperty("COPYRIGHT", PropertyText(n.copyright)));
+  font.properties.push_back(TextProperty("FONT", xlfd));
   font.glyphs = face.glyphs;
   return font;
 }

@@ -22,6 +22,23 @@ struct ExportedProperty {
   int32_t value = 0;  // the value of an integer property
 };
 
+// A string property name with text, and an integer property name with
+// value: the records a font made from another kind of file is given.
+inline ExportedProperty TextProperty(const char* name, const std::string& text) {
+  ExportedProperty p;
+  p.name = name;
+  p.isString = true;
+  p.text = text;
+  return p;
+}
+
+inline ExportedProperty NumberProperty(const char* name, int32_t value) {
+  ExportedProperty p;
+  p.name = name;
+  p.value = value;
+  return p;
+}
+
 // One code that has a glyph of its own.
 struct ExportedGlyph {
   unsigned code = 0;  // row * 256 + column

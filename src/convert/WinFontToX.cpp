@@ -73,21 +73,6 @@ std::string XlfdField(std::string text) {
   return Trimmed(text);
 }
 
-ExportedProperty Text(const char* name, const std::string& text) {
-  ExportedProperty p;
-  p.name = name;
-  p.isString = true;
-  p.text = text;
-  return p;
-}
-
-ExportedProperty Number(const char* name, int32_t value) {
-  ExportedProperty p;
-  p.name = name;
-  p.value = value;
-  return p;
-}
-
 // The glyph of code: its cell, rows top to bottom, the bits past the width
 // cleared.
 ExportedGlyph CellGlyph(const fon::FntFont& face, unsigned code) {
@@ -189,21 +174,21 @@ ExportedFont WindowsFaceToXFont(const fon::FntFont& face) {
                            Decimal(resX) + "-" + Decimal(resY) + "-" + spacing + "-" +
                            Decimal(widths.average10) + "-" + charset;
   font.properties = {
-      Text("FOUNDRY", kFoundry),
-      Text("FAMILY_NAME", family),
-      Text("WEIGHT_NAME", weight),
-      Text("SLANT", slant),
-      Text("SETWIDTH_NAME", "normal"),
-      Number("PIXEL_SIZE", height),
-      Number("POINT_SIZE", int32_t(pointSize)),
-      Number("RESOLUTION_X", int32_t(resX)),
-      Number("RESOLUTION_Y", int32_t(resY)),
-      Text("SPACING", spacing),
-      Number("AVERAGE_WIDTH", int32_t(widths.average10)),
-      Text("CHARSET_REGISTRY", registry),
-      Text("CHARSET_ENCODING", encoding),
-      Text("COPYRIGHT", HeaderText(h, kCopyright)),
-      Text("FONT", xlfd),
+      TextProperty("FOUNDRY", kFoundry),
+      TextProperty("FAMILY_NAME", family),
+      TextProperty("WEIGHT_NAME", weight),
+      TextProperty("SLANT", slant),
+      TextProperty("SETWIDTH_NAME", "normal"),
+      NumberProperty("PIXEL_SIZE", height),
+      NumberProperty("POINT_SIZE", int32_t(pointSize)),
+      NumberProperty("RESOLUTION_X", int32_t(resX)),
+      NumberProperty("RESOLUTION_Y", int32_t(resY)),
+      TextProperty("SPACING", spacing),
+      NumberProperty("AVERAGE_WIDTH", int32_t(widths.average10)),
+      TextProperty("CHARSET_REGISTRY", registry),
+      TextProperty("CHARSET_ENCODING", encoding),
+      TextProperty("COPYRIGHT", HeaderText(h, kCopyright)),
+      TextProperty("FONT", xlfd),
   };
   for (unsigned code = face.firstChar(); code <= face.lastChar(); ++code)
     font.glyphs.push_back(CellGlyph(face, code));

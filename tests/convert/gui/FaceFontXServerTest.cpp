@@ -5,42 +5,24 @@
 // put on the test display's font path.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/TestFiles.h"
+#include "support/gui/ServerFontDir.h"
 
 namespace {
 
+using server_font_dir::CompileForServer;
+using server_font_dir::IndexEntries;
+using server_font_dir::LoweredLines;
 using testing_support::Contains;
 using testing_support::Exists;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::ScratchDir;
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(tolower(c)); });
-  return text;
-}
-
-std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& index) {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::istringstream lines(index);
-  std::string line;
-  std::getline(lines, line);  // the count
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t tab = line.find_first_of("\t ");
-    if (tab != std::string::npos) out.emplace_back(line.substr(0, tab), Lowered(line.substr(tab + 1)));
-  }
-  return out;
-}
 
 TEST(FaceFontXServerTest, EveryExportedFaceIsListedAndOpensUnderItsXlfd) {
   const std::vector<std::string> sources = {"/usr/share/consolefonts/Lat2-Terminus16.psf.gz",
@@ -60,16 +42,8 @@ TEST(FaceFontXServerTest, EveryExportedFaceIsListedAndOpensUnderItsXlfd) {
 
   const auto entries = IndexEntries(ReadFile(converted / "fonts.dir"));
   ASSERT_EQ(entries.size(), 1u + 9u + 2u);
-  for (const auto& entry : entries) {
-    const std::string stem = entry.first.substr(0, entry.first.size() - 4);
-    const std::string bdf = compiled / (stem + ".bdf");
-    ASSERT_EQ(RunProgram({GLYPHDESK_CLI_PATH, "export", converted / entry.first, bdf}, &output, true), 0)
-        << entry.first << ": " << output;
-    ASSERT_EQ(RunProgram({"bdftopcf", "-o", compiled / (stem + ".pcf"), bdf}, &output, true), 0)
-        << entry.first << ": " << output;
-    ASSERT_EQ(unlink(bdf.c_str()), 0);
-  }
-  ASSERT_EQ(RunProgram({"mkfontdir", compiled.path()}, &output, true), 0) << output;
+  CompileForServer(converted, entries, compiled);
+  if (HasFatalFailure()) return;
 
   const std::string dir = compiled.path().substr(0, compiled.path().size() - 1);
   ASSERT_EQ(RunProgram({"xset", "-display", display, "+fp", dir}, &output, true), 0) << output;
@@ -83,9 +57,7 @@ TEST(FaceFontXServerTest, EveryExportedFaceIsListedAndOpensUnderItsXlfd) {
   EXPECT_EQ(opening, 0) << opened;
   EXPECT_TRUE(Contains(opened, " *255 ") && Contains(opened, " 65533 ")) << opened;
 
-  std::set<std::string> names;
-  std::istringstream lines(listed);
-  for (std::string line; std::getline(lines, line);) names.insert(Lowered(line));
+  const std::set<std::string> names = LoweredLines(listed);
   for (const auto& entry : entries)
     EXPECT_EQ(names.count(entry.second), 1u) << entry.first << ": the server does not list " << entry.second;
 }

@@ -4,45 +4,26 @@
 // by mkfontdir, put on the test display's font path.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "convert/FontFileType.h"
 #include "support/TestFiles.h"
+#include "support/gui/ServerFontDir.h"
 
 namespace {
 
+using server_font_dir::CompileForServer;
+using server_font_dir::IndexEntries;
+using server_font_dir::LoweredLines;
 using testing_support::DirectoryNames;
 using testing_support::ReadFile;
 using testing_support::RunProgram;
 using testing_support::ScratchDir;
 
 constexpr char kWineFonts[] = "/usr/share/wine/fonts/";
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(tolower(c)); });
-  return text;
-}
-
-// The XLFDs of an index, lower-cased, by file name.
-std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& index) {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::istringstream lines(index);
-  std::string line;
-  std::getline(lines, line);  // the count
-  while (std::getline(lines, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t tab = line.find_first_of("\t ");
-    if (tab != std::string::npos) out.emplace_back(line.substr(0, tab), Lowered(line.substr(tab + 1)));
-  }
-  return out;
-}
 
 TEST(WinFontXServerTest, EveryExportedFaceIsListedUnderItsXlfd) {
   std::vector<std::string> sources;
@@ -62,16 +43,8 @@ TEST(WinFontXServerTest, EveryExportedFaceIsListedUnderItsXlfd) {
 
   const auto entries = IndexEntries(ReadFile(converted / "fonts.dir"));
   ASSERT_EQ(entries.size(), 77u);
-  for (const auto& entry : entries) {
-    const std::string stem = entry.first.substr(0, entry.first.size() - 4);
-    const std::string bdf = compiled / (stem + ".bdf");
-    ASSERT_EQ(RunProgram({GLYPHDESK_CLI_PATH, "export", converted / entry.first, bdf}, &output, true), 0)
-        << entry.first << ": " << output;
-    ASSERT_EQ(RunProgram({"bdftopcf", "-o", compiled / (stem + ".pcf"), bdf}, &output, true), 0)
-        << entry.first << ": " << output;
-    ASSERT_EQ(unlink(bdf.c_str()), 0);
-  }
-  ASSERT_EQ(RunProgram({"mkfontdir", compiled.path()}, &output, true), 0) << output;
+  CompileForServer(converted, entries, compiled);
+  if (HasFatalFailure()) return;
 
   const std::string dir = compiled.path().substr(0, compiled.path().size() - 1);
   ASSERT_EQ(RunProgram({"xset", "-display", display, "+fp", dir}, &output, true), 0) << output;
@@ -80,9 +53,7 @@ TEST(WinFontXServerTest, EveryExportedFaceIsListedUnderItsXlfd) {
   EXPECT_EQ(RunProgram({"xset", "-display", display, "-fp", dir}, &output, true), 0) << output;
   ASSERT_EQ(listing, 0) << listed;
 
-  std::set<std::string> names;
-  std::istringstream lines(listed);
-  for (std::string line; std::getline(lines, line);) names.insert(Lowered(line));
+  const std::set<std::string> names = LoweredLines(listed);
   for (const auto& entry : entries)
     EXPECT_EQ(names.count(entry.second), 1u) << entry.first << ": the server does not list " << entry.second;
 }
