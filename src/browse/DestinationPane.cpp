@@ -9,6 +9,7 @@
 #include "browse/MainIds.h"
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontNameCut.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
@@ -66,8 +67,8 @@ std::unordered_map<std::string, std::string> ReadIndexedNames(const std::string&
 
 DestinationPane::DestinationPane(CDialog& owner, DriveWatch& drives)
     : FilePane(owner, drives,
-               {kDestinationTree, kFonList, kFonFilter, kFonStatus, kSelectAllFon, ids::kSelectAllFon,
-                ids::kDeselectAllFon}) {}
+               {kDestinationTree, kFonList, kFonFilter, kFonStatus, kSelectAllFon, kFonPath,
+                ids::kSelectAllFon, ids::kDeselectAllFon}) {}
 
 std::vector<std::string> DestinationPane::ListedNames() const {
   std::vector<std::string> files, names;
@@ -114,6 +115,10 @@ ListHeader* DestinationPane::MakeHeader(wxWindow* parent, int id) {
       if (!xlfd) return FileListBox::Detail{StringText(ids::kNotInFontsDir), true};
       return FileListBox::Detail{*xlfd, false};
     });
+    fonts->SetDetailShortener(
+        [this](const std::string& text, const std::function<bool(const std::string&)>& fits) {
+          return CutWhereAgreed(text, agreed_fields_, fits);
+        });
     fonts->SetFirstColumnWidth(widths[0]);
   }
   header->ShowSort(kFileColumn, true);
@@ -133,6 +138,10 @@ void DestinationPane::ReadFontIndex() {
   const std::string index = fontdb::FontsDirPath(directory());
   index_stamp_ = IndexStamp(index);
   indexed_names_ = ReadIndexedNames(directory());
+  std::vector<std::string> names;
+  names.reserve(indexed_names_.size());
+  for (const auto& entry : indexed_names_) names.push_back(entry.second);
+  agreed_fields_ = AgreedFields(names);
 }
 
 void DestinationPane::KeepFontIndexCurrent() {

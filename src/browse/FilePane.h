@@ -31,7 +31,7 @@ class FilePane {
  public:
   // The ids of a side's controls, and the captions of its Select All button.
   struct Ids {
-    int tree, list, filter, status, selectAll;
+    int tree, list, filter, status, selectAll, path;
     int selectAllText, deselectAllText;  // string table ids
   };
   FilePane(CDialog& owner, DriveWatch& drives, const Ids& ids);
@@ -48,10 +48,9 @@ class FilePane {
   void SetDirectory(const std::string& directory) { directory_ = directory; }
   // The all-selected flag of the Select All button: 1 when it deselects.
   int allSelected() const { return all_selected_; }
-  // Whether the side's command (Convert, Delete) is offered: on a change of
-  // the selection when a name is selected, and after Select All as its
-  // flag says, so also over an empty list whose button turned to Deselect.
-  bool offersCommand() const { return offers_command_; }
+  // Whether the side's command (Convert, Delete) is offered: while a name
+  // the list shows is selected.
+  bool offersCommand() const;
   // Called whenever the selection of the list may have changed.
   void SetSelectionListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
@@ -67,7 +66,8 @@ class FilePane {
   void SelectEverything();
   // The Select All button and the owner told of a new selection.
   void OnSelChange();
-  // The line under the list: how many of its names are selected.
+  // The line under the list: how many of its names are selected, and how
+  // many the filter hides.
   void UpdateStatus();
   // Shows in the list only the names the filter text takes.
   void ApplyFilter();
@@ -76,6 +76,11 @@ class FilePane {
   void RefillKeepingSelection();
   // The list read again when its directory changed since it was filled.
   void RereadIfChanged();
+  // Enter in the folder box: the folder typed there (absolute, or relative
+  // to the one shown; on the source side also a font file, selected in its
+  // folder) is shown. A path that is no folder the tree can show is named
+  // in a message and the place stays as it was; false then.
+  bool GoToTypedPath();
 
   // Tree notifications, as the toolkit reports them.
   void OnTreeSelChanged(wxTreeEvent& event);
@@ -104,6 +109,9 @@ class FilePane {
   void Notify() const {
     if (listener_) listener_();
   }
+  // The folder box shows the directory, unless it shows it already (what
+  // the user is typing there stays while the list is merely read again).
+  void ShowPath();
 
   CDialog& owner_;
   DriveWatch& drives_;
@@ -111,7 +119,7 @@ class FilePane {
   DirectoryTree tree_;
   std::string directory_;
   int all_selected_ = 0;
-  bool offers_command_ = false;
+  std::string shown_path_;  // what the folder box was last given
   std::string list_stamp_;  // DirectoryStamp at the last FillList
   std::function<void()> listener_;
 };
@@ -181,6 +189,8 @@ class DestinationPane : public FilePane {
   // The XLFD of each file the destination's index lists, by the name its
   // line gives, and the index's stamp when it was read.
   std::unordered_map<std::string, std::string> indexed_names_;
+  // The fields all those names agree on: where a narrow column cuts them.
+  std::vector<bool> agreed_fields_;
   std::string index_stamp_;
   int sort_column_ = kFileColumn;
   bool sort_ascending_ = true;

@@ -171,6 +171,11 @@ constexpr StringEntry kExtensionStrings[] = {
     {1330, "The conversion was cancelled.\n\nFonts converted : %d\nFiles left unconverted : %d"},
     {1331, "Delete File %d of %d :"},
     {1332, "N&o to All"},
+    {1360, "Type or paste a folder and press Enter to go there"},
+    {1361, "Cannot go to %s: there is no such folder."},
+    {1362, "Cannot go to %s: it is not a folder."},
+    {1363, "Cannot go to %s: the folder cannot be opened."},
+    {1364, "%d of %d selected, %d hidden by the filter"},
 };
 
 }  // namespace

@@ -153,4 +153,9 @@ constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d la
 constexpr int kConvertCancelled = 1330;       // %d fonts converted, %d sources left
 constexpr int kDeletePromptOfTotal = 1331;    // %d the file's place, %d files to delete
 constexpr int kNoToAllLabel = 1332;
+constexpr int kPathTip = 1360;                // the folder box above each tree
+constexpr int kNoSuchFolder = 1361;           // %s the path typed
+constexpr int kNotAFolder = 1362;             // %s the path typed
+constexpr int kFolderNotShown = 1363;         // %s the path typed
+constexpr int kSelectedOfCountFiltered = 1364;  // %d selected, %d shown, %d hidden
 }  // namespace ids

@@ -95,6 +95,10 @@ constexpr int kCmdAbout = 32774;
 constexpr int kCmdShowFont = 32775;
 // Beyond the menu of the original: the preview of the selected source.
 constexpr int kCmdShowSourceFont = 32790;
+// The buttons' commands, and both sides read again.
+constexpr int kCmdConvert = 32801;
+constexpr int kCmdDelete = 32802;
+constexpr int kCmdRefresh = 32803;
 
 // Icon 128, the program's icon, as XPM lines.
 const char* const* ProgramIconXpm();

@@ -68,8 +68,21 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   // A stand-in is dim, but stays readable on the selection's colour.
   if (detail.dim && !IsSelected(n))
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+  std::string shown = detail.text;
+  if (shorten_) {
+    const int room = second.width - 2 * kTextMargin;
+    shown = shorten_(shown, [&dc, room](const std::string& t) {
+      return dc.GetTextExtent(DisplayText(t)).x <= room;
+    });
+  }
   wxDCClipper clip(dc, second.Deflate(kTextMargin, 0));
-  dc.DrawText(Fitted(dc, DisplayText(detail.text), second.width), second.x + kTextMargin, y);
+  // What is left of a shortened text is cut at its end: its start holds
+  // the fields that differ.
+  const wxString label = DisplayText(shown);
+  dc.DrawText(shown == detail.text
+                  ? Fitted(dc, label, second.width)
+                  : wxControl::Ellipsize(label, dc, wxELLIPSIZE_END, second.width - 2 * kTextMargin),
+              second.x + kTextMargin, y);
 }
 
 wxString FileListBox::Fitted(const wxDC& dc, const wxString& text, int columnWidth) {
@@ -310,7 +323,9 @@ void FileListBox::OnKeyDown(wxKeyEvent& event) {
 
 void FileListBox::OnChar(wxKeyEvent& event) {
   const int key = event.GetUnicodeKey();
-  if (key == WXK_NONE || key <= ' ' || event.HasAnyModifiers()) {
+  // Shift is part of a letter typed (a capital); the other modifiers make
+  // a shortcut.
+  if (key == WXK_NONE || key <= ' ' || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
     event.Skip();
     return;
   }

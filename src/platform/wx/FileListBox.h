@@ -42,6 +42,12 @@ class FileListBox : public wxVListBox {
   // Shows a second column from now on, whose text detail gives for each
   // name it draws (nullptr: one column). Asked only for the rows in view.
   void SetDetail(DetailOf detail);
+  // How a second column's text too long for the column is shortened
+  // before what is left is cut in its middle: given the text and whether
+  // a text fits, the text to show (nullptr: the middle cut alone).
+  using Shorten = std::function<std::string(const std::string& text,
+                                            const std::function<bool(const std::string&)>& fits)>;
+  void SetDetailShortener(Shorten shorten) { shorten_ = std::move(shorten); }
   // Where the second column starts, in pixels from the list's left edge;
   // the first is clipped there.
   void SetFirstColumnWidth(int width);
@@ -114,6 +120,7 @@ class FileListBox : public wxVListBox {
   Order less_;
   Filter keep_;
   DetailOf detail_;
+  Shorten shorten_;
   int first_width_ = 0;
   int tip_row_ = -1;  // the row the tooltip was last made for
   std::vector<std::string> all_;    // every name, in order
