@@ -194,7 +194,7 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     return true;
   }
   if (control && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
-    if (convert_.Enabled()) convert_.OnConvert();
+    if (convert_.Enabled()) RunKeepingFocus([this] { convert_.OnConvert(); });
     return true;
   }
   if (control && (key == 'Q' || key == 'q')) {
@@ -207,7 +207,7 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     return true;
   }
   if (key == WXK_DELETE && inFonts && !event.HasAnyModifiers()) {
-    delete_.OnDelete();
+    RunKeepingFocus([this] { delete_.OnDelete(); });
     return true;
   }
   if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) return false;
@@ -238,11 +238,22 @@ void CMainDlg::OnEnter(wxWindow* focus) {
 }
 
 void CMainDlg::OnConvertCommand(wxCommandEvent&) {
-  if (convert_.Enabled()) convert_.OnConvert();
+  if (convert_.Enabled()) RunKeepingFocus([this] { convert_.OnConvert(); });
 }
 
 void CMainDlg::OnDeleteCommand(wxCommandEvent&) {
-  if (delete_.Enabled()) delete_.OnDelete();
+  if (delete_.Enabled()) RunKeepingFocus([this] { delete_.OnDelete(); });
+}
+
+// The dialogs a command opens take the focus and give it back to the
+// control that had it; a disabled control would hold it where no key
+// reaches the window.
+void CMainDlg::RunKeepingFocus(const std::function<void()>& command) {
+  wxWindow* had = FindFocus();
+  command();
+  if (!had || had->IsEnabled()) return;
+  wxWindow* list = GetDlgItem(had == GetDlgItem(kConvert) ? kBdfList : kFonList);
+  if (list) list->SetFocus();
 }
 
 void CMainDlg::Reread() {

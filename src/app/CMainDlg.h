@@ -10,6 +10,7 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,6 +63,9 @@ class CMainDlg : public CDialog {
   void ShowHelp();
   // The controls in a window of the given client size.
   void LayoutControls();
+  // The least client size at which every control is in view, at the
+  // window's font.
+  wxSize SmallestClientSize() const;
   // The window's size, position and both folders into the settings file.
   void SaveSettings() const;
 
@@ -87,9 +91,6 @@ class CMainDlg : public CDialog {
   void AddListControls();
   // Tab through the controls in the order they are seen.
   void OrderForTab();
-  // The least client size at which every control is in view, at the
-  // window's font.
-  wxSize SmallestClientSize() const;
   // Size, position and folders of the last run, where they still exist.
   void RestoreSettings();
   void RestoreGeometry();
@@ -115,10 +116,13 @@ class CMainDlg : public CDialog {
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);
   void OnEditFontsDatabase(wxCommandEvent&) { edit_fonts_database_.Run(); }
-  void OnConvertButton(wxCommandEvent&) { convert_.OnConvert(); }
-  void OnDeleteButton(wxCommandEvent&) { delete_.OnDelete(); }
+  void OnConvertButton(wxCommandEvent&) { RunKeepingFocus([this] { convert_.OnConvert(); }); }
+  void OnDeleteButton(wxCommandEvent&) { RunKeepingFocus([this] { delete_.OnDelete(); }); }
   void OnConvertCommand(wxCommandEvent&);
   void OnDeleteCommand(wxCommandEvent&);
+  // Runs a command; where the focus was on a control the command disabled
+  // (its button, with nothing left selected), it goes to that side's list.
+  void RunKeepingFocus(const std::function<void()>& command);
   void OnRefresh(wxCommandEvent&) { Reread(); }
   void OnBuildFontsDirCommand(wxCommandEvent&);
   void OnTreeExpanding(wxTreeEvent& event) { PaneOf(event.GetId()).tree().OnExpanding(event); }

@@ -264,11 +264,12 @@ void CMainDlg::LayoutControls() {
   const int statusY = listY + listHeight + 2;
   const int buttonY = statusY + kStatusHeight + 4;
   const int nameY = buttonY + ButtonRowsHeight(rows) + 2;
+  // Both corners converted, so that a control ends where the next begins.
   auto place = [&](wxWindow* w, int x, int y, int width, int height) {
     if (!w) return;
-    wxRect r = DialogUnitsToPixels(x, y, width, height);
-    r.y += top;
-    w->SetSize(r);
+    const wxRect from = DialogUnitsToPixels(x, y, 0, 0);
+    const wxRect to = DialogUnitsToPixels(x + width, y + height, 0, 0);
+    w->SetSize(from.x, from.y + top, to.x - from.x, to.y - from.y);
   };
   const int trees[2] = {kSourceTree, kDestinationTree};
   const int paths[2] = {kBdfPath, kFonPath};

@@ -26,7 +26,9 @@ namespace {
 
 const char* const kSortColumn = "FonList/SortColumn";
 const char* const kSortDescending = "FonList/SortDescending";
-const char* const kFileWidth = "FonList/FileColumnWidth";
+// In dialog units, so that the column keeps its names whole under another
+// desktop font (a width in pixels cut them at a larger one).
+const char* const kFileWidth = "FonList/FileColumnUnits";
 
 // The file column's width before the user sets another, in dialog units;
 // the font name column takes the rest.
@@ -199,7 +201,8 @@ void DestinationPane::RestoreColumns(const UserSettings& settings) {
   ListHeader* header = Header();
   if (!header) return;
   std::vector<int> widths = header->Widths();
-  widths[kFileColumn] = int(settings.GetNumber(kFileWidth, widths[kFileColumn]));
+  const long units = settings.GetNumber(kFileWidth, 0);
+  if (units > 0) widths[kFileColumn] = owner().DialogUnitsToPixels(0, 0, int(units), 0).width;
   header->SetWidths(widths);
   if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
   const long column = settings.GetNumber(kSortColumn, kFileColumn);
@@ -212,7 +215,7 @@ void DestinationPane::SaveColumns(UserSettings& settings) const {
   ListHeader* header = Header();
   if (!header) return;
   const std::vector<int> widths = header->Widths();
-  settings.SetNumber(kFileWidth, widths[kFileColumn]);
+  settings.SetNumber(kFileWidth, owner().ConvertPixelsToDialog(wxSize(widths[kFileColumn], 0)).x);
   settings.SetNumber(kSortColumn, sort_column_);
   settings.SetNumber(kSortDescending, sort_ascending_ ? 0 : 1);
 }

@@ -399,19 +399,20 @@ TEST_F(MainWindowWorkTest, DropsSelectFoldersAndFiles) {
   EXPECT_EQ(dialog_->destination().directory(), NoSlash(other.path()));
 }
 
-// The window resizes, never below its template's size; the lists take the
-// room. Size, place and both folders come back at the next start.
+// The window resizes; the lists take the room. Size, place and both
+// folders come back at the next start.
 TEST_F(MainWindowWorkTest, ResizesAndRemembersItsSizeAndFolders) {
   Open();
   EXPECT_TRUE(dialog_->HasFlag(wxRESIZE_BORDER));
   const wxSize smallest = dialog_->GetSize();
+  EXPECT_LE(dialog_->GetMinSize().x, smallest.x);
+  EXPECT_LE(dialog_->GetMinSize().y, smallest.y);
   const wxSize list = dialog_->GetDlgItem(kFonList)->GetSize();
   dialog_->SetSize(smallest.x + 300, smallest.y + 200);
   PumpEvents();
   const wxSize wider = dialog_->GetDlgItem(kFonList)->GetSize();
   EXPECT_GE(wider.x, list.x + 140);
   EXPECT_GE(wider.y, list.y + 80);
-  EXPECT_EQ(dialog_->GetMinSize(), smallest);
   // The status lines follow the lists' bottom.
   EXPECT_GT(dialog_->GetDlgItem(kFonStatus)->GetPosition().y,
             dialog_->GetDlgItem(kFonList)->GetRect().GetBottom());

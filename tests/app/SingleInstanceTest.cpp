@@ -64,7 +64,7 @@ pid_t WindowPid(Display* display, Window window) {
   return pid;
 }
 
-// The window titled kTitle of process pid (this test process may hold
+// The window whose title begins with kTitle of process pid (this test process may hold
 // windows of that title too, from tests of the main window).
 Window FindWindowOf(Display* display, pid_t pid) {
   Window root, parent, *children = nullptr, found = 0;
@@ -73,7 +73,9 @@ Window FindWindowOf(Display* display, pid_t pid) {
   for (unsigned i = 0; i < count && !found; ++i) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name) == kTitle && WindowPid(display, children[i]) == pid) found = children[i];
+      // The title goes on with the destination folder.
+      if (std::string(name).rfind(kTitle, 0) == 0 && WindowPid(display, children[i]) == pid)
+        found = children[i];
       XFree(name);
     }
   }
