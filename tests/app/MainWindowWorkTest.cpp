@@ -374,6 +374,17 @@ TEST_F(MainWindowWorkTest, TypeAheadFindsTheFirstNameWithThePrefix) {
   type("BAND");
   EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"bandit.bdf"}));
   EXPECT_EQ(Text(kBdfStatus), "1 of 4 selected");
+  // A capital is typed with Shift; a list filled anew starts a new prefix.
+  AddSource("cherryB.bdf", "cherryB");
+  dialog_->sources().FillList();
+  wxKeyEvent shifted(wxEVT_CHAR);
+  type("cherry");
+  shifted.m_keyCode = 'B';
+  shifted.m_uniChar = wxChar('B');
+  shifted.m_shiftDown = true;
+  shifted.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(shifted);
+  EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"cherryB.bdf"}));
 }
 
 // Dropped font files select their folder and themselves on the source

@@ -172,6 +172,7 @@ void FileListBox::SetNames(std::vector<std::string> names) {
   SetItemCount(names_.size());
   anchor_ = -1;
   current_ = -1;
+  typed_.clear();
   Refresh();
 }
 
