@@ -45,7 +45,7 @@ constexpr int kMinPathWidth = 40;
 // rest of its row and never shrinks below its minimum.
 constexpr int kButtonWidth = 50;
 constexpr int kConvertWidth = 40;
-constexpr int kSizesMinWidth = 30;
+constexpr int kSizesMinWidth = 36;
 // The height of everything but the trees and lists, less the button rows.
 constexpr int kFixedHeight = kMargin + kFieldHeight + kRowGap + 3 + kFieldHeight + 2 + 2 +
                              kStatusHeight + 4 + 2 + kStatusHeight + kMargin;

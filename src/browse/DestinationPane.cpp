@@ -191,9 +191,27 @@ void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) {
   Sort(column, column == sort_column_ ? !sort_ascending_ : true);
 }
 
+// As wide as the longest name and the list's margins, at least the
+// default width and at most half the list.
+void DestinationPane::AfterFill() {
+  FileListBox* fonts = list();
+  ListHeader* header = Header();
+  if (width_chosen_ || !fonts || !header) return;
+  int widest = 0;
+  for (const std::string& name : fonts->AllNames())
+    widest = std::max(widest, fonts->GetTextExtent(DisplayText(name)).x);
+  std::vector<int> widths = header->Widths();
+  const int least = owner().DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width;
+  widths[kFileColumn] =
+      std::max(least, std::min(widest + FileListBox::kTextMargin * 3, fonts->GetClientSize().x / 2));
+  header->SetWidths(widths);
+  fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
+}
+
 void DestinationPane::OnHeaderResizing(wxHeaderCtrlEvent& event) {
   event.Skip();
   if (event.GetColumn() != kFileColumn) return;
+  width_chosen_ = true;
   if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(event.GetWidth());
 }
 
@@ -202,7 +220,10 @@ void DestinationPane::RestoreColumns(const UserSettings& settings) {
   if (!header) return;
   std::vector<int> widths = header->Widths();
   const long units = settings.GetNumber(kFileWidth, 0);
-  if (units > 0) widths[kFileColumn] = owner().DialogUnitsToPixels(0, 0, int(units), 0).width;
+  if (units > 0) {
+    widths[kFileColumn] = owner().DialogUnitsToPixels(0, 0, int(units), 0).width;
+    width_chosen_ = true;
+  }
   header->SetWidths(widths);
   if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
   const long column = settings.GetNumber(kSortColumn, kFileColumn);
@@ -215,7 +236,8 @@ void DestinationPane::SaveColumns(UserSettings& settings) const {
   ListHeader* header = Header();
   if (!header) return;
   const std::vector<int> widths = header->Widths();
-  settings.SetNumber(kFileWidth, owner().ConvertPixelsToDialog(wxSize(widths[kFileColumn], 0)).x);
+  if (width_chosen_)
+    settings.SetNumber(kFileWidth, owner().ConvertPixelsToDialog(wxSize(widths[kFileColumn], 0)).x);
   settings.SetNumber(kSortColumn, sort_column_);
   settings.SetNumber(kSortDescending, sort_ascending_ ? 0 : 1);
 }

@@ -102,6 +102,7 @@ void FilePane::FillList() {
   box->SetNames(ListedNames());
   // A new folder's list starts at its top, wherever the last one was.
   if (moved && box->GetCount() > 0) box->ScrollToRow(0);
+  AfterFill();
   all_selected_ = 1;
   ToggleSelect();
   owner_.EnableDlgItem(ids_.selectAll, box->GetCount() > 0);

@@ -102,6 +102,7 @@ class FilePane {
   // Before the list is filled, and before and after the status line is
   // written: a pane with more to show than the names.
   virtual void BeforeFill() {}
+  virtual void AfterFill() {}
   virtual void BeforeStatus() {}
   virtual void AfterStatus() {}
 
@@ -167,6 +168,8 @@ class DestinationPane : public FilePane {
   std::vector<std::string> ListedNames() const override;
   bool MatchesPattern(const std::string& pattern, const std::string& name) const override;
   void BeforeFill() override { ReadFontIndex(); }
+  // Until the user sets the File column's width, it fits the names.
+  void AfterFill() override;
   void BeforeStatus() override { KeepFontIndexCurrent(); }
   void AfterStatus() override;
 
@@ -192,6 +195,7 @@ class DestinationPane : public FilePane {
   // The fields all those names agree on: where a narrow column cuts them.
   std::vector<bool> agreed_fields_;
   std::string index_stamp_;
+  bool width_chosen_ = false;  // the File column's width was set by the user
   int sort_column_ = kFileColumn;
   bool sort_ascending_ = true;
 };

@@ -259,14 +259,17 @@ TEST_F(MainWindowLayoutTest, TreeTypeAheadTakesWholeNames) {
 }
 
 // A new folder's list starts at its top; a filter carried over from the
-// last folder says what it hides; the File column keeps its width in text
-// units, so a larger font widens it.
+// last folder says what it hides; the File column fits the names until the
+// user sets its width, which is kept in text units, so a larger font
+// widens it.
 TEST_F(MainWindowLayoutTest, ListsStartAtTheTopAndSayWhatTheFilterHides) {
   ScratchDir other;
   for (int i = 0; i < 120; ++i) {
     WriteFile(source / ("f" + std::to_string(100 + i) + ".bdf"), "");
     WriteFile(other / ("g" + std::to_string(100 + i) + ".bdf"), "");
   }
+  const std::string longName = "helvBO18-ISO8859-15-extra.fon";
+  WriteFile(destination / longName, "");
   Open();
   FileListBox* list = List(kBdfList);
   list->ScrollToRow(100);
@@ -282,9 +285,19 @@ TEST_F(MainWindowLayoutTest, ListsStartAtTheTopAndSayWhatTheFilterHides) {
   EXPECT_FALSE(dialog_->IsDlgItemEnabled(kConvert));
 
   auto* header = dialog_->Item<ListHeader>(kFonHeader);
+  // Fitted up to half the list's width.
+  dialog_->SetClientSize(1200, 800);
+  PumpEvents();
+  dialog_->destination().FillList();
+  EXPECT_GT(header->Widths()[0], List(kFonList)->GetTextExtent(longName).x);
   std::vector<int> widths = header->Widths();
   widths[0] = 150;
   header->SetWidths(widths);
+  wxHeaderCtrlEvent done(wxEVT_HEADER_END_RESIZE, kFonHeader);
+  done.SetEventObject(header);
+  done.SetColumn(0);
+  done.SetWidth(150);
+  header->GetEventHandler()->ProcessEvent(done);
   dialog_->SaveSettings();
   UseFontSize(*dialog_, 20);
   dialog_->destination().RestoreColumns(UserSettings::Load());

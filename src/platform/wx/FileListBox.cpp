@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTextMargin = 4;
 // A pause longer than this starts a new type-ahead prefix.
 constexpr long kTypeAheadPauseMs = 1000;
 

@@ -73,6 +73,8 @@ class FileListBox : public wxVListBox {
   void SetFilter(Filter keep);
   // The focused row (the one the keyboard moves from); kNoItem when none.
   int Current() const;
+  // The room left of a column's text and right of it, in pixels.
+  static constexpr int kTextMargin = 4;
   // What Anchor and FindNoCase return when there is no such item.
   static constexpr int kNoItem = -1;
 
