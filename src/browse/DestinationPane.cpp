@@ -122,6 +122,10 @@ ListHeader* DestinationPane::MakeHeader(wxWindow* parent, int id) {
           return CutWhereAgreed(text, agreed_fields_, fits);
         });
     fonts->SetFirstColumnWidth(widths[0]);
+    fonts->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      FitFileColumn();
+    });
   }
   header->ShowSort(kFileColumn, true);
   return header;
@@ -191,19 +195,22 @@ void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) {
   Sort(column, column == sort_column_ ? !sort_ascending_ : true);
 }
 
-// As wide as the longest name and the list's margins, at least the
-// default width and at most half the list.
 void DestinationPane::AfterFill() {
+  FileListBox* fonts = list();
+  widest_name_ = fonts ? fonts->WidestName() : 0;
+  FitFileColumn();
+}
+
+// As wide as the longest name and the list's margins, at least the
+// default width and at most two thirds of the list.
+void DestinationPane::FitFileColumn() {
   FileListBox* fonts = list();
   ListHeader* header = Header();
   if (width_chosen_ || !fonts || !header) return;
-  int widest = 0;
-  for (const std::string& name : fonts->AllNames())
-    widest = std::max(widest, fonts->GetTextExtent(DisplayText(name)).x);
   std::vector<int> widths = header->Widths();
   const int least = owner().DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width;
-  widths[kFileColumn] =
-      std::max(least, std::min(widest + FileListBox::kTextMargin * 3, fonts->GetClientSize().x / 2));
+  widths[kFileColumn] = std::max(
+      least, std::min(widest_name_ + FileListBox::kTextMargin * 2 + 2, fonts->GetClientSize().x * 2 / 3));
   header->SetWidths(widths);
   fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
 }

@@ -168,8 +168,10 @@ class DestinationPane : public FilePane {
   std::vector<std::string> ListedNames() const override;
   bool MatchesPattern(const std::string& pattern, const std::string& name) const override;
   void BeforeFill() override { ReadFontIndex(); }
-  // Until the user sets the File column's width, it fits the names.
+  // Until the user sets the File column's width, it fits the names, as
+  // far as the list's width allows.
   void AfterFill() override;
+  void FitFileColumn();
   void BeforeStatus() override { KeepFontIndexCurrent(); }
   void AfterStatus() override;
 
@@ -196,6 +198,7 @@ class DestinationPane : public FilePane {
   std::vector<bool> agreed_fields_;
   std::string index_stamp_;
   bool width_chosen_ = false;  // the File column's width was set by the user
+  int widest_name_ = 0;        // the longest name's width, in pixels
   int sort_column_ = kFileColumn;
   bool sort_ascending_ = true;
 };

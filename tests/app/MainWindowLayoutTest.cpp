@@ -285,7 +285,7 @@ TEST_F(MainWindowLayoutTest, ListsStartAtTheTopAndSayWhatTheFilterHides) {
   EXPECT_FALSE(dialog_->IsDlgItemEnabled(kConvert));
 
   auto* header = dialog_->Item<ListHeader>(kFonHeader);
-  // Fitted up to half the list's width.
+  // Fitted up to two thirds of the list's width.
   dialog_->SetClientSize(1200, 800);
   PumpEvents();
   dialog_->destination().FillList();

@@ -59,7 +59,8 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   second.x = rect.x + first.width;
   second.width = rect.width - first.width;
   {
-    wxDCClipper clip(dc, first.Deflate(kTextMargin, 0));
+    // Deflated copies: Deflate changes the rectangle it is called on.
+    wxDCClipper clip(dc, wxRect(first).Deflate(kTextMargin, 0));
     dc.DrawText(Fitted(dc, DisplayText(names_[n]), first.width), rect.x + kTextMargin, y);
   }
   if (second.width <= 2 * kTextMargin) return;
@@ -74,7 +75,7 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
       return dc.GetTextExtent(DisplayText(t)).x <= room;
     });
   }
-  wxDCClipper clip(dc, second.Deflate(kTextMargin, 0));
+  wxDCClipper clip(dc, wxRect(second).Deflate(kTextMargin, 0));
   // What is left of a shortened text is cut at its end: its start holds
   // the fields that differ.
   const wxString label = DisplayText(shown);
@@ -267,6 +268,26 @@ void FileListBox::Delete(int index) {
     anchor_ = -1;
   else if (anchor_ > index)
     --anchor_;
+}
+
+int FileListBox::WidestName() const {
+  wxClientDC dc(const_cast<FileListBox*>(this));
+  dc.SetFont(GetFont());
+  int widest = 0;
+  wxString longest;
+  for (const std::string& name : all_) {
+    const wxString text = DisplayText(name);
+    const int width = dc.GetTextExtent(text).x;
+    if (width > widest) {
+      widest = width;
+      longest = text;
+    }
+  }
+  // The cut measures a text by its characters' extents, which can add up
+  // to a little more than the whole text's.
+  for (int slack = 0; slack < 32 && Fitted(dc, longest, widest + 2 * kTextMargin) != longest; ++slack)
+    ++widest;
+  return widest;
 }
 
 int FileListBox::FindNoCase(const std::string& name) const {

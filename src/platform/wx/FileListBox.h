@@ -65,6 +65,9 @@ class FileListBox : public wxVListBox {
   void SelectOnly(const std::vector<std::string>& names);
   // Deletes the name at index, keeping the selection of the others.
   void Delete(int index);
+  // The width of the widest name, shown or not, as the list draws it, in
+  // pixels.
+  int WidestName() const;
   // Every name, shown or filtered out, in order.
   const std::vector<std::string>& AllNames() const { return all_; }
   // Which names to show (nullptr: all); the selection of names still shown
