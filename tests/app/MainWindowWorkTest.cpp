@@ -184,23 +184,28 @@ TEST_F(MainWindowWorkTest, EscapeCancelsTheChoiceOfSources) {
 }
 
 // The batch shows "n of m: name" in a progress dialog whose Cancel stops
-// it after the file in hand.
+// it after the file in hand; the dialog is as wide as the batch's longest
+// line from the start, so no later name is cut.
 TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
-  for (const char* name : {"a", "b", "c"}) AddSource(std::string(name) + ".bdf", name);
+  const std::string longest = "c-a-source-with-a-much-longer-name-than-the-first.bdf";
+  for (const char* name : {"a", "b"}) AddSource(std::string(name) + ".bdf", name);
+  AddSource(longest, "c");
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   WriteFile(destination / "a.fon", "old");
   Open();
-  Select(kBdfList, {"a.bdf", "b.bdf", "c.bdf"});
+  Select(kBdfList, {"a.bdf", "b.bdf", longest});
   STRICT_TEST_DIALOG(
       Press(kConvert),
       ExpectDialog<CDialog>(IDYES,
-                            [](CDialog*) {
+                            [&](CDialog*) {
                               wxProgressDialog* progress = nullptr;
                               for (wxWindow* w : wxTopLevelWindows)
                                 if (auto* p = dynamic_cast<wxProgressDialog*>(w)) progress = p;
                               ASSERT_NE(progress, nullptr);
                               EXPECT_TRUE(progress->IsShown());
                               EXPECT_EQ(progress->GetMessage(), "0 of 3: a.bdf");
+                              EXPECT_GE(progress->GetClientSize().x,
+                                        progress->GetTextExtent("3 of 3: " + longest).x);
                               wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
                               progress->GetEventHandler()->ProcessEvent(cancel);
                             }),
