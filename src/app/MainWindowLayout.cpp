@@ -84,7 +84,8 @@ int UnitsWide(const wxWindow& dialog, wxWindow* w) {
 int SelectAllUnits(const CDialog& dialog, int id, int selectText, int deselectText) {
   wxWindow* button = dialog.GetDlgItem(id);
   if (!button) return 0;
-  const int padding = button->GetBestSize().x - button->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).x;
+  const wxString label = wxControl::RemoveMnemonics(button->GetLabel());
+  const int padding = button->GetBestSize().x - button->GetTextExtent(label).x;
   int widest = 0;
   for (int text : {selectText, deselectText})
     widest = std::max(widest, button->GetTextExtent(wxControl::RemoveMnemonics(
@@ -96,7 +97,8 @@ int SelectAllUnits(const CDialog& dialog, int id, int selectText, int deselectTe
 std::vector<RowSlot> ButtonRow(const CDialog& dialog, int side) {
   if (side == 0)
     return {{kSelectAllBdf, kButtonWidth,
-             SelectAllUnits(dialog, kSelectAllBdf, ids::kSelectAllBdf, ids::kDeselectAllBdf), false},
+             SelectAllUnits(dialog, kSelectAllBdf, ids::kSelectAllBdf, ids::kDeselectAllBdf),
+             false},
             {kConvert, kConvertWidth, UnitsWide(dialog, dialog.GetDlgItem(kConvert)), false},
             {kOutlineSizes, kSizesMinWidth, kSizesMinWidth, true}};
   return {{kDelete, kButtonWidth, UnitsWide(dialog, dialog.GetDlgItem(kDelete)), false},
@@ -109,11 +111,8 @@ std::vector<RowSlot> ButtonRow(const CDialog& dialog, int side) {
 // rows; a filling slot takes what its row leaves. Gives each slot its x
 // and row, and how many rows there are.
 int FlowRow(const std::vector<RowSlot>& slots, int width, std::vector<wxRect>& places) {
-  int preferred = -kButtonGap, least = -kButtonGap;
-  for (const RowSlot& s : slots) {
-    preferred += s.preferred + kButtonGap;
-    least += s.minimum + kButtonGap;
-  }
+  int least = -kButtonGap;
+  for (const RowSlot& s : slots) least += s.minimum + kButtonGap;
   places.assign(slots.size(), wxRect());
   if (least <= width) {
     // One row: each slot as wide as it prefers, as far as the room goes.
@@ -232,12 +231,13 @@ wxSize CMainDlg::SmallestClientSize() const {
   int column = kMinColumn;
   for (int side = 0; side < 2; ++side) {
     for (const RowSlot& s : ButtonRow(*this, side)) column = std::max(column, s.minimum);
-    column = std::max(column, UnitsWide(*this, LabelWithText(const_cast<CMainDlg*>(this), kSideLabels[side])) +
-                                  kLabelGap + kMinPathWidth);
+    wxWindow* label = LabelWithText(const_cast<CMainDlg*>(this), kSideLabels[side]);
+    column = std::max(column, UnitsWide(*this, label) + kLabelGap + kMinPathWidth);
   }
   int rows = 1;
   std::vector<wxRect> places;
-  for (int side = 0; side < 2; ++side) rows = std::max(rows, FlowRow(ButtonRow(*this, side), column, places));
+  for (int side = 0; side < 2; ++side)
+    rows = std::max(rows, FlowRow(ButtonRow(*this, side), column, places));
   const wxRect r = DialogUnitsToPixels(
       0, 0, 2 * column + 2 * kMargin + kColumnGap,
       kFixedHeight + ButtonRowsHeight(rows) + kMinTree + kMinList);
@@ -252,10 +252,12 @@ void CMainDlg::LayoutControls() {
   const int xs[2] = {kMargin, kMargin + column + kColumnGap};
   std::vector<wxRect> places[2];
   int rows = 1;
-  for (int side = 0; side < 2; ++side) rows = std::max(rows, FlowRow(ButtonRow(*this, side), column, places[side]));
+  for (int side = 0; side < 2; ++side)
+    rows = std::max(rows, FlowRow(ButtonRow(*this, side), column, places[side]));
   const int fixed = kFixedHeight + ButtonRowsHeight(rows);
   const int shared = std::max(kMinTree + kMinList, units.y - fixed);
-  const int treeHeight = std::max(kMinTree, shared * kTemplateTree / (kTemplateTree + kTemplateList));
+  const int treeHeight =
+      std::max(kMinTree, shared * kTemplateTree / (kTemplateTree + kTemplateList));
   const int listHeight = shared - treeHeight;
   const int pathY = kMargin;
   const int treeY = pathY + kFieldHeight + kRowGap;

@@ -209,8 +209,8 @@ void DestinationPane::FitFileColumn() {
   if (width_chosen_ || !fonts || !header) return;
   std::vector<int> widths = header->Widths();
   const int least = owner().DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width;
-  widths[kFileColumn] = std::max(
-      least, std::min(widest_name_ + FileListBox::kTextMargin * 2 + 2, fonts->GetClientSize().x * 2 / 3));
+  const int fitted = widest_name_ + FileListBox::kTextMargin * 2 + 2;
+  widths[kFileColumn] = std::max(least, std::min(fitted, fonts->GetClientSize().x * 2 / 3));
   header->SetWidths(widths);
   fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
 }
