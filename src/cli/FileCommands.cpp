@@ -69,34 +69,34 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
     Say(PrintableName(kept) + " exists; kept (--replace converts again)");
-  if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
+  if (done.xServerRefusesSource && done.result == SourceOutcome::kDone)
     Say(shown + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
   if (done.codesLeftOut > 0)
     Say(shown + ": " + std::to_string(done.codesLeftOut) +
         " codes past U+FFFF cannot be held by an X font; left out");
   switch (done.result) {
-    case SourceResult::kConverted:
+    case SourceOutcome::kDone:
       converted += int(done.resultNames.size());
       return true;
-    case SourceResult::kKept:
+    case SourceOutcome::kKept:
       return true;
-    case SourceResult::kNoSuchSource:
+    case SourceOutcome::kMissing:
       Complain(shown + ": no such font file");
       return false;
-    case SourceResult::kNotAFile:
+    case SourceOutcome::kNotRegular:
       Complain(shown + ": not a regular file");
       return false;
-    case SourceResult::kTooLarge:
+    case SourceOutcome::kTooLarge:
       Complain(shown + ": larger than any font, whole or decompressed (" +
                std::to_string(kMaxFontFileBytes >> 20) + " MiB); not read");
       return false;
-    case SourceResult::kBadCompressed:
+    case SourceOutcome::kDamaged:
       Complain(shown + ": not a valid compressed font file");
       return false;
-    case SourceResult::kUnreadable:
+    case SourceOutcome::kUnreadable:
       Complain(shown + ": cannot be read");
       return false;
-    case SourceResult::kFailed:
+    case SourceOutcome::kFailed:
       break;
   }
   const int type = FontFileType(platform::BaseName(source));

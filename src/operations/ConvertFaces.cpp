@@ -7,7 +7,7 @@
 #include "platform/posix/Files.h"
 
 ConvertedSource FailedSource(ConvertedSource out, int status) {
-  out.result = SourceResult::kFailed;
+  out.result = SourceOutcome::kFailed;
   out.status = status;
   out.resultName.clear();
   return out;
@@ -47,7 +47,7 @@ ConvertedSource ConvertFaces(const platform::Directory& destination, const FaceS
     out.resultNames.push_back(name);
     out.resultName = name;
   }
-  out.result = out.resultNames.empty() ? SourceResult::kKept : SourceResult::kConverted;
+  out.result = out.resultNames.empty() ? SourceOutcome::kKept : SourceOutcome::kDone;
   out.status = out.resultNames.empty() ? 0 : Successful;
   return out;
 }

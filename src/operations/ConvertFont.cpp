@@ -145,7 +145,7 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
                 std::string& resultName, int type) {
   std::string bytes;
   int readType = type;
-  if (ReadSourceFont(sourcePath, type, bytes, readType) != SourceRead::kRead)
+  if (ReadSourceFont(sourcePath, type, bytes, readType) != SourceOutcome::kDone)
     return BadFontFormat;
   return ConvertFontBytes(destinationDirectory, sourcePath, bytes, readType, resultName);
 }

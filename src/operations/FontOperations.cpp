@@ -76,16 +76,10 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 
 namespace {
 
-// Whether the source was read; when not, sets out's result to say why.
-bool ReadResultInto(SourceRead read, ConvertedSource& out) {
-  switch (read) {
-    case SourceRead::kRead: return true;
-    case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return false;
-    case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return false;
-    case SourceRead::kTooLarge: out.result = SourceResult::kTooLarge; return false;
-    case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return false;
-    case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return false;
-  }
+// Whether the source was read; when not, its outcome is out's result.
+bool ReadResultInto(SourceOutcome read, ConvertedSource& out) {
+  if (read == SourceOutcome::kDone) return true;
+  out.result = read;
   return false;
 }
 
@@ -112,9 +106,9 @@ int TakeWorkerFont(const platform::Directory& destination, const std::string& so
 
 void SetStatus(ConvertedSource& out, int status) {
   out.status = status;
-  out.result = status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
-  if (out.result != SourceResult::kConverted) out.resultName.clear();
-  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
+  out.result = status == Successful ? SourceOutcome::kDone : SourceOutcome::kFailed;
+  if (out.result != SourceOutcome::kDone) out.resultName.clear();
+  if (out.result == SourceOutcome::kDone) out.resultNames.push_back(out.resultName);
 }
 
 }  // namespace
@@ -237,7 +231,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   const std::string folded = platform::CaseFolded(outputName);
   const bool inBatch = pendingByName_.count(folded) != 0 || Committing(folded);
   if ((inBatch || platform::ExistsAt(directory_, outputName)) && !mayReplace(output)) {
-    out.result = SourceResult::kKept;
+    out.result = SourceOutcome::kKept;
     out.keptOutputs.push_back(output);
     if (inBatch) return out;  // its line comes with its group
     // A run that stopped between the font and its line left the font
