@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "operations/ConvertFont.h"
 
+#include <cerrno>
+
 #include "convert/ConvertedFontInfo.h"
 #include "convert/FonWriter.h"
 #include "convert/FontFileType.h"
@@ -111,6 +113,8 @@ int WritePreparedFont(PreparedFont& prepared) {
                    : FonWriteError;
     if (status == Successful && !prepared.file->StartWriting()) status = FonWriteError;
   }
+  // Taken before the temporary file goes, which may set errno again.
+  prepared.writeError = status == Successful ? 0 : errno;
   prepared.image = FonImage();
   prepared.fileBytes = std::string();
   if (status != Successful) prepared.file.reset();

@@ -2,6 +2,7 @@
 #include "operations/FontOperations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -247,6 +248,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   int status = inWorker ? TakeWorkerFont(directory_, source, std::move(answer), prepared)
                         : PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
+  const std::string xlfd = prepared.xlfd;
   if (status == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index
     // refuses its line, as for a single conversion.
@@ -256,6 +258,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     Queue(std::move(prepared), folded);
   }
   SetStatus(out, status);
+  if (out.result == SourceOutcome::kDone) out.resultXlfds.push_back(xlfd);
   return out;
 }
 
@@ -356,6 +359,7 @@ void BatchConversion::WriterLoop() {
     const int status = WritePreparedFont(*font->font);
     lock.lock();
     font->writeStatus = status;
+    font->writeError = font->font->writeError;
     if (status != Successful) writeFailed_ = true;
     writing_ = false;
     queuedBytes_ -= size;
@@ -382,11 +386,21 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
   std::vector<const PreparedFont*> written;
+  // The first failure of the group, what struck it and where.
+  const auto fail = [&found](int status, int error, const std::string& file) {
+    if (found.status != Successful) return;
+    found.status = status;
+    found.error = error;
+    found.file = file;
+  };
   for (const std::unique_ptr<PendingFont>& pending : group) {
-    if (!inPlace && pending->writeStatus == Successful) pending->writeStatus = FonWriteError;
+    if (!inPlace && pending->writeStatus == Successful) {
+      pending->writeStatus = FonWriteError;
+      pending->writeError = ENOENT;
+    }
     if (pending->writeStatus != Successful) {
       found.notWritten.push_back(pending->font->indexName);
-      if (found.status == Successful) found.status = pending->writeStatus;
+      fail(pending->writeStatus, pending->writeError, pending->font->outputPath);
       continue;
     }
     files.push_back(pending->font->file.get());
@@ -394,12 +408,13 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
     written.push_back(pending->font.get());
   }
   const std::vector<bool> placed = platform::CommitAll(files, paths);
+  const int placeError = errno;  // of the last file that failed, if one did
   std::vector<FontsDirLine> lines;
   std::vector<std::string> listed;
   for (size_t i = 0; i < written.size(); ++i) {
     if (!placed[i]) {
       found.notWritten.push_back(written[i]->indexName);
-      if (found.status == Successful) found.status = FonWriteError;
+      fail(FonWriteError, placeError, written[i]->outputPath);
       continue;
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
@@ -407,11 +422,16 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   }
   const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
+    const int indexError = errno;
     found.notListed = listed;
-    if (found.status == Successful) found.status = status;
+    fail(status, indexError, fontdb::FontsDirPath(directory_.path()));
   }
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (report_.status == Successful) report_.status = found.status;
+  if (report_.status == Successful) {
+    report_.status = found.status;
+    report_.error = found.error;
+    report_.file = found.file;
+  }
   report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
   report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
 }
@@ -434,6 +454,7 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
   if (!committed.ok()) {
     SetStatus(out, committed.status);
     out.resultNames.clear();
+    out.resultXlfds.clear();
   }
   return out;
 }

@@ -57,6 +57,8 @@ struct ConvertedSource {
   // Every index name made, in order: resultName alone for an X font; one
   // per face converted for a Windows raster font, also before a failure.
   std::vector<std::string> resultNames;
+  // The XLFD each of resultNames carries, in the same order.
+  std::vector<std::string> resultXlfds;
   // The outputs that existed and were kept (kKept; or faces of a Windows
   // raster font whose other faces were converted).
   std::vector<std::string> keptOutputs;
@@ -106,6 +108,10 @@ struct BatchCommit {
   // Successful, or the first failure: FonWriteError when a file could not
   // be put in place, else the status of AddFontsDirLines.
   int status = Successful;
+  // The first failure's errno (0 when the system gave none) and the path
+  // of the file it struck: a .FON file, or the index.
+  int error = 0;
+  std::string file;
   // The index names of fonts converted whose files could not be put in
   // place: an old file of that name stays as it was.
   std::vector<std::string> notWritten;
@@ -180,6 +186,7 @@ class BatchConversion {
     std::unique_ptr<PreparedFont> font;
     std::string foldedName;  // its output name, case folded
     int writeStatus = Successful;
+    int writeError = 0;  // errno of a failed write
   };
   // What the writer does next: write a font, or put a group in place and
   // list it (font null).
