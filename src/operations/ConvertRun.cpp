@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "convert/XFontLib.h"
 #include "operations/ConvertFont.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
@@ -123,9 +124,10 @@ class Run {
     for (const Converted& font : converted_) {
       if (Holds(committed.notWritten, font.indexName) || Holds(committed.notListed, font.indexName))
         continue;
+      // The index holds the font name lowered, as the font library lowers it.
       placed.push_back({font.source, font.indexName,
                         NameOnDisk(destination_, platform::BaseName(font.source), font.indexName),
-                        font.xlfd});
+                        xfont::Lowered(font.xlfd)});
     }
     converted_.clear();
     outcome_.fonts.insert(outcome_.fonts.end(), placed.begin(), placed.end());
