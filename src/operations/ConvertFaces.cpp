@@ -45,6 +45,8 @@ ConvertedSource ConvertFaces(const platform::Directory& destination, const FaceS
     status = PrepareFontBytes(destination, bdfName, bdf, kTypeBdf, prepared);
     if (status == Successful) status = CommitPreparedFont(prepared);
     if (!prepared.indexName.empty()) out.resultName = prepared.indexName;
+    out.error = prepared.writeError;
+    out.failedFile = prepared.failedFile;
     if (status != Successful) return FailedSource(std::move(out), status);
     out.resultNames.push_back(prepared.indexName);
     out.resultXlfds.push_back(prepared.xlfd);

@@ -124,10 +124,22 @@ int WritePreparedFont(PreparedFont& prepared) {
 int CommitPreparedFont(PreparedFont& prepared) {
   if (!prepared.file) {
     const int status = WritePreparedFont(prepared);
-    if (status != Successful) return status;
+    if (status != Successful) {
+      prepared.failedFile = prepared.outputPath;
+      return status;
+    }
   }
-  if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
-  return AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
+  if (!prepared.file->Commit(prepared.outputPath)) {
+    prepared.writeError = errno;
+    prepared.failedFile = prepared.outputPath;
+    return FonWriteError;
+  }
+  const int status = AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
+  if (status != Successful && status != BadFontFormat) {
+    prepared.writeError = errno;
+    prepared.failedFile = fontdb::FontsDirPath(prepared.directory);
+  }
+  return status;
 }
 
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,

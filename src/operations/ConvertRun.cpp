@@ -85,6 +85,12 @@ class Run {
       case SourceVerdict::kWriteFailed:
         outcome_.stop = RunStop::kFailed;
         outcome_.done = done;
+        // Failed in its own write, not in a group's: the source says where.
+        if (!done.failedFile.empty() && outcome_.failure.file.empty()) {
+          outcome_.failure.status = done.status;
+          outcome_.failure.error = done.error;
+          outcome_.failure.file = done.failedFile;
+        }
         return false;
       default:
         break;

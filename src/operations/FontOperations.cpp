@@ -195,6 +195,10 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   if (WriterFailed() || !directory_.AtItsPath()) {
     CommitPending();
     SetStatus(out, FonWriteError);
+    if (!WriterFailed()) {
+      out.error = ENOENT;
+      out.failedFile = destination_;
+    }
     return out;
   }
   std::string bytes;
@@ -254,6 +258,8 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     // refuses its line, as for a single conversion.
     CommitPending();
     status = CommitPreparedFont(prepared);
+    out.error = prepared.writeError;
+    out.failedFile = prepared.failedFile;
   } else if (status == Successful) {
     Queue(std::move(prepared), folded);
   }

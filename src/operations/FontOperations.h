@@ -59,6 +59,11 @@ struct ConvertedSource {
   std::vector<std::string> resultNames;
   // The XLFD each of resultNames carries, in the same order.
   std::vector<std::string> resultXlfds;
+  // When a file could not be written where it was to go: the errno and the
+  // file (the .FON file, the index, or the destination itself once its path
+  // leads elsewhere); empty when the batch's Commit reports it instead.
+  int error = 0;
+  std::string failedFile;
   // The outputs that existed and were kept (kKept; or faces of a Windows
   // raster font whose other faces were converted).
   std::vector<std::string> keptOutputs;

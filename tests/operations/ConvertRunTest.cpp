@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,27 @@ TEST_F(ConvertRunTest, AFailedWriteNamesTheFileAndItsError) {
   ASSERT_EQ(outcome.fonts.size(), 1u);
   EXPECT_EQ(outcome.fonts[0].indexName, "a.fon");
   EXPECT_FALSE(Exists(destination / "big.fon"));
+}
+
+// The destination moved away while a question was open: the next font
+// fails with the destination named, the font before it in place where the
+// directory went.
+TEST_F(ConvertRunTest, ADestinationMovedAwayIsTheFileThatFailed) {
+  WriteFile(destination / "b.fon", "an older b");
+  const std::string moved = destination.path().substr(0, destination.path().size() - 1) + ".moved";
+  ConvertRunCallbacks callbacks;
+  callbacks.replace = [&](const std::string&) {
+    EXPECT_EQ(rename(destination.path().c_str(), moved.c_str()), 0);
+    return ReplaceAnswer::kKeep;
+  };
+  const ConvertRunOutcome outcome = Run({"a.bdf", "b.bdf", "c.bdf"}, callbacks);
+  EXPECT_EQ(outcome.stop, RunStop::kFailed);
+  EXPECT_EQ(outcome.failure.file, destination.path());
+  EXPECT_EQ(outcome.failure.error, ENOENT);
+  ASSERT_EQ(outcome.fonts.size(), 1u);
+  EXPECT_TRUE(Exists(moved + "/a.fon"));
+  EXPECT_FALSE(Exists(moved + "/c.fon"));
+  ASSERT_EQ(rename(moved.c_str(), destination.path().c_str()), 0);
 }
 
 }  // namespace
