@@ -57,6 +57,15 @@ class Run {
     }
     // What was converted before a stop is put in place all the same.
     if (!Commit()) outcome_.stop = RunStop::kFailed;
+    // A source that failed in its own write, with no group's failure
+    // before it, says where.
+    BatchCommit& failure = outcome_.failure;
+    const ConvertedSource& done = outcome_.done;
+    if (outcome_.stop == RunStop::kFailed && failure.file.empty() && !done.failedFile.empty()) {
+      if (failure.status == Successful) failure.status = done.status;
+      failure.error = done.error;
+      failure.file = done.failedFile;
+    }
     return std::move(outcome_);
   }
 
@@ -85,12 +94,6 @@ class Run {
       case SourceVerdict::kWriteFailed:
         outcome_.stop = RunStop::kFailed;
         outcome_.done = done;
-        // Failed in its own write, not in a group's: the source says where.
-        if (!done.failedFile.empty() && outcome_.failure.file.empty()) {
-          outcome_.failure.status = done.status;
-          outcome_.failure.error = done.error;
-          outcome_.failure.file = done.failedFile;
-        }
         return false;
       default:
         break;
