@@ -81,7 +81,8 @@ struct ConvertRunOutcome {
   // and file when a commit found it (file empty otherwise: the failure
   // came with a source, done says it).
   BatchCommit failure;
-  ConvertedSource done;  // the result of the source that failed, when kFailed
+  // When a source's own conversion failed to write: its result.
+  ConvertedSource done;
 };
 
 // The name a new .FON file has on disk in destination: the index name
