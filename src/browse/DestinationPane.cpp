@@ -13,6 +13,7 @@
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "operations/ConvertRun.h"
 #include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/Framework.h"
@@ -148,6 +149,21 @@ void DestinationPane::ReadFontIndex() {
   names.reserve(indexed_names_.size());
   for (const auto& entry : indexed_names_) names.push_back(entry.second);
   agreed_fields_ = AgreedFields(names);
+}
+
+void DestinationPane::AddPlacedFonts(const std::vector<PlacedFont>& fonts) {
+  std::vector<std::string> names;
+  for (const PlacedFont& font : fonts) {
+    names.push_back(font.nameOnDisk);
+    // A new line of a file name takes the place of its old one.
+    indexed_names_[font.indexName] = font.xlfd;
+  }
+  index_stamp_ = IndexStamp(fontdb::FontsDirPath(directory()));
+  FileListBox* list = this->list();
+  if (!list) return;
+  list->AddNames(names);
+  if (sort_column_ == kNameColumn) list->Resort(Order());
+  list->Refresh();
 }
 
 void DestinationPane::KeepFontIndexCurrent() {
