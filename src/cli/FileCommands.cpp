@@ -16,6 +16,7 @@
 #include "fontdb/TextScan.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
+#include "operations/FontProperties.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -196,12 +197,7 @@ void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(
 
 bool ReadConvertedOrComplain(const std::string& path, int status) {
   if (status == Successful) return true;
-  if (status == BadFontName)
-    Complain(PrintableName(path) + ": cannot be opened");
-  else if (status == AllocError)
-    Complain(StringText(ids::kOutOfMemory));
-  else
-    Complain(PrintableName(path) + ": not a font converted by this program");
+  Complain(UnreadableConvertedFontText(PrintableName(path), status));
   return false;
 }
 
