@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 // export: the X font of a converted .FON file back as BDF; the faces of a
 // Windows raster font as BDF, one file per face.
-#include <cerrno>
 #include <cstdio>
 
 #include "cli/Commands.h"
 #include "operations/BdfExport.h"
 #include "platform/posix/Files.h"
-#include "res/StringTable.h"
 
 namespace {
 
@@ -20,13 +18,10 @@ bool WriteText(const std::string& text, const std::string* out) {
     }
     return true;
   }
-  // A failed write leaves an existing file as it was.
-  if (!platform::ReplaceFile(*out, text)) {
-    Complain(errno == EPERM ? FormatString(ids::kNotAnAdminFile, PrintableName(*out).c_str())
-                            : PrintableName(*out) + ": cannot be written");
-    return false;
-  }
-  return true;
+  std::string failure;
+  if (WriteBdfFile(*out, text, PrintableName(*out), failure)) return true;
+  Complain(failure);
+  return false;
 }
 
 // The faces of a Windows raster font: a single face goes where a

@@ -4,6 +4,7 @@
 
 #include "cli/Commands.h"
 #include "operations/FontProperties.h"
+#include "res/StringTable.h"
 
 int RunInfo(const Arguments& args) {
   if (args.size() != 1) {
@@ -15,7 +16,7 @@ int RunInfo(const Arguments& args) {
   if (!ReadConvertedOrComplain(path, report.status)) return kExitFailed;
   for (const std::string& line : report.lines) printf("%s\n", PrintableName(line).c_str());
   if (!report.rasterFontsRead) {
-    Complain(PrintableName(path) + ": its raster fonts cannot be read");
+    Complain(FormatString(ids::kRasterFontsUnread, PrintableName(path).c_str()));
     return kExitFailed;
   }
   return kExitOk;

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "operations/BdfExport.h"
 
+#include <cerrno>
+
 #include "convert/BdfWriter.h"
 #include "convert/FonExport.h"
 #include "convert/FontFileType.h"
 #include "operations/ConvertWindowsFont.h"
+#include "operations/FailureText.h"
 #include "platform/posix/Files.h"
+#include "res/StringTable.h"
 
 namespace {
 
@@ -43,4 +47,13 @@ BdfExport ExportAsBdf(const std::string& path) {
 
 std::string InexpressibleBdfText(const std::string& shownPath) {
   return shownPath + ": the font holds a property or glyph that BDF cannot express";
+}
+
+bool WriteBdfFile(const std::string& path, const std::string& text, const std::string& shownPath,
+                  std::string& failure) {
+  if (platform::ReplaceFile(path, text)) return true;
+  const int error = errno;
+  failure = error == EPERM ? FormatString(ids::kNotAnAdminFile, shownPath.c_str())
+                           : failure_text::WriteFailure(shownPath, error, -1);
+  return false;
 }

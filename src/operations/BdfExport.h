@@ -27,5 +27,11 @@ struct BdfExport {
 // Reads the file at path; nothing is written.
 BdfExport ExportAsBdf(const std::string& path);
 
+// Writes text over the file at path (platform::ReplaceFile: an existing
+// file stays as it was on failure). False with failure set to what went
+// wrong, naming the file as shownPath (a front end's form of path).
+bool WriteBdfFile(const std::string& path, const std::string& text, const std::string& shownPath,
+                  std::string& failure);
+
 // The message for kInexpressible, about the file at shownPath.
 std::string InexpressibleBdfText(const std::string& shownPath);
