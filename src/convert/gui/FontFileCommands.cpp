@@ -26,6 +26,14 @@ void Tell(CDialog& owner, const std::string& text) {
 
 std::string ToUtf8(const wxString& text) { return text.ToStdString(wxConvUTF8); }
 
+// The file chosen in save: the toolkit's path, or where it has none (the
+// dialog was answered without being shown), its folder and name.
+std::string ChosenPath(const wxFileDialog& save) {
+  const wxString path = save.GetPath();
+  if (!path.empty()) return ToUtf8(path);
+  return platform::WithSlash(ToUtf8(save.GetDirectory())) + ToUtf8(save.GetFilename());
+}
+
 }  // namespace
 
 std::string SelectedFontPath(const MainParts& parts) {
@@ -85,7 +93,7 @@ void ExportBdfCommand::Run() {
                     wxString::FromUTF8(StringText(ids::kExportWildcard)),
                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (save.ShowModal() != wxID_OK) return;
-  const std::string out = ToUtf8(save.GetPath());
+  const std::string out = ChosenPath(save);
   if (WriteOne(out, face.bdf)) Tell(parts_.owner, FormatString(ids::kExportedFile, out.c_str()));
 }
 
