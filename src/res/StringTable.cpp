@@ -196,6 +196,8 @@ constexpr StringEntry kExtensionStrings[] = {
     {1360, "%s: no fonts.dir and no alias file"},
     {1361, "&Close"},
     {1362, "An X font name pattern: * stands for any text, ? for any one character"},
+    {1363, "%s; %d more selected in other folders"},
+    {1364, "%s (%s)"},
 };
 
 }  // namespace

@@ -177,4 +177,7 @@ constexpr int kNoNameFound = 1359;            // %s directory, %s pattern
 constexpr int kNoNameFiles = 1360;            // %s directory
 constexpr int kCloseLabel = 1361;
 constexpr int kPatternTip = 1362;
+// A batch of several folders' sources.
+constexpr int kSelectedElsewhere = 1363;      // %s the status line, %d sources of other folders
+constexpr int kSourceWithResolution = 1364;   // %s source, %s its resolution
 }  // namespace ids

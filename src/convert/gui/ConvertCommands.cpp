@@ -25,6 +25,7 @@
 #include "operations/ConvertFont.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
+#include "operations/SourceFontName.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/ChoiceGroupsDialog.h"
@@ -62,8 +63,8 @@ class RepaintClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// The sources of names (in selection order) that would write one output:
-// by output index name, in the order of each output's first source.
+// The sources of names (paths, in selection order) that would write one
+// output: by output index name, in the order of each output's first source.
 struct SameOutput {
   std::string output;                // the output's file name
   std::vector<std::string> sources;  // two or more, in selection order
@@ -92,16 +93,40 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
   return out;
 }
 
+// How the choice between sources of one output names a source: its file
+// name when all come from one folder; else its path, with the resolution
+// its font name gives where it gives one (the 75dpi and 100dpi fonts of one
+// name differ in little else).
+std::string SourceChoice(const std::string& path, bool oneFolder) {
+  if (oneFolder) return platform::BaseName(path);
+  const std::string resolution = XlfdResolution(SourceFontName(path));
+  return resolution.empty() ? path : FormatString(ids::kSourceWithResolution, path.c_str(), resolution.c_str());
+}
+
+// The folder of a source's path, ending in '/'.
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.size() - platform::BaseName(path).size());
+}
+
+bool OneFolder(const std::vector<std::string>& paths) {
+  return std::all_of(paths.begin(), paths.end(),
+                     [&](const std::string& path) { return FolderOf(path) == FolderOf(paths.front()); });
+}
+
 // Lets the user choose which source of each group of colliding sources is
-// converted (the first by default) and leaves the others out of names.
-// False when the user cancels the batch.
+// converted (the first by default) and leaves the others out of names
+// (paths). False when the user cancels the batch.
 bool LeaveOutSameOutputs(wxWindow* owner, std::vector<std::string>& names) {
   const std::vector<SameOutput> groups = SameOutputSources(names);
   if (groups.empty()) return true;
   std::vector<ChoiceGroupsDialog::Group> choices;
-  for (const SameOutput& group : groups)
+  for (const SameOutput& group : groups) {
+    const bool oneFolder = OneFolder(group.sources);
+    std::vector<std::string> shown;
+    for (const std::string& path : group.sources) shown.push_back(SourceChoice(path, oneFolder));
     choices.push_back({FormatString(ids::kSameOutputChoice, DisplayText(group.output).utf8_str().data()),
-                       group.sources});
+                       shown});
+  }
   ChoiceGroupsDialog dialog(owner, StringText(ids::kTitle), StringText(ids::kChooseSameOutput),
                             choices);
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -199,7 +224,9 @@ bool ConvertCommand::PrepareIndex(const std::string& destination) {
   return true;
 }
 
-bool ConvertCommand::Enabled() const { return parts_.sources.offersCommand(); }
+bool ConvertCommand::Enabled() const {
+  return parts_.sources.offersCommand() || !parts_.sources.KeptSources().empty();
+}
 
 void ConvertCommand::OnConvert() {
   FileListBox* sources = parts_.sources.list();
@@ -207,15 +234,15 @@ void ConvertCommand::OnConvert() {
   if (!sources || !fonts) return;
   wxWindow* owner = &parts_.owner;
   const std::string& destinationDirectory = parts_.destination.directory();
-  const std::vector<int> selected = sources->SelectedIndexes();
+  // The names selected here, after those selected in other folders.
+  std::vector<std::string> names = parts_.sources.SelectedSources();
   const ConvertDestination state = CheckConvertDestination(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyDirectory) {
     ShowMessage(owner, FormatString(ids::kConvertReadOnlyDir, destinationDirectory.c_str()),
                 MB_ICONINFORMATION);
     return;
   }
-  if (selected.empty()) return;
-  const std::string source = platform::WithSlash(parts_.sources.directory());
+  if (names.empty()) return;
   const std::string destination = platform::WithSlash(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyIndex) {
     ShowMessage(owner, IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir), MB_ICONWARNING);
@@ -230,13 +257,14 @@ void ConvertCommand::OnConvert() {
                 MB_ICONWARNING);
     return;
   }
-  std::vector<std::string> names;
-  for (int index : selected) names.push_back(sources->Name(index));
   if (!LeaveOutSameOutputs(owner, names)) return;
   if (names.empty()) return;
   if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
   BeginConvertBatch(destination);
-  const BatchOutcome outcome = ConvertBatch(source, destination, names);
+  const BatchOutcome outcome = ConvertBatch(destination, names);
+  // The other folders' sources are done with; a stopped batch leaves the
+  // list's own selection for a rerun.
+  if (outcome.stop == kConvertDone) parts_.sources.ForgetKeptSources();
 
   fonts->AddNames(outcome.namesOnDisk);
   fonts->SelectOnly(outcome.namesOnDisk);
@@ -254,16 +282,19 @@ void ConvertCommand::OnConvert() {
   }
   // A cancelled batch is not done: its aliases wait for the rerun.
   if (outcome.stop == kConvertDone)
-    OfferSourceAliases(owner, source, destination, outcome.indexNames);
+    for (const auto& [folder, indexNames] : outcome.indexNamesByFolder)
+      OfferSourceAliases(owner, folder, destination, indexNames);
   parts_.destination.OnSelChange();
 }
 
-ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& source,
-                                                          const std::string& destination,
-                                                          const std::vector<std::string>& names) {
+ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& destination,
+                                                          const std::vector<std::string>& paths) {
   FileListBox* fonts = parts_.destination.list();
   MainContext& job = parts_.context;
   BatchOutcome outcome;
+  // The sources' file names, as the progress and the messages name them.
+  std::vector<std::string> names;
+  for (const std::string& path : paths) names.push_back(platform::BaseName(path));
   const bool several = names.size() > 1;
   // The new fonts are the selection afterwards, not added to an old one.
   fonts->SelectAll(false);
@@ -272,9 +303,9 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
   // Modal for the application: every other command stays out while the
   // batch runs, and Cancel stops it after the file in hand.
   wxProgressDialog progress(wxString::FromUTF8(StringText(ids::kConvertProgressCaption)),
-                            DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
+                            DisplayText(FormatString(ids::kBatchProgress, 0, int(paths.size()),
                                                      names.front().c_str())),
-                            int(names.size()), &parts_.owner,
+                            int(paths.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   BatchConversion batch(destination);
@@ -282,11 +313,11 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
   parts_.sources.OutlineSizes(faces.outlineSizes);
   batch.SetFaceFontOptions(faces);
   std::vector<std::pair<std::string, int>> sources;
-  for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
+  for (const std::string& path : paths) sources.emplace_back(path, FontFileType(platform::BaseName(path)));
   batch.Announce(sources);
   batch_ = &batch;
   // The fonts converted since the batch last put its fonts in place: by
-  // source name, their index names.
+  // source path, their index names.
   std::vector<std::pair<std::string, std::string>> converted;
   // Puts the fonts converted so far in place and shows them in the list;
   // false when one could not be written.
@@ -298,8 +329,14 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
           (std::count(committed.notWritten.begin(), committed.notWritten.end(), indexName) ||
            std::count(committed.notListed.begin(), committed.notListed.end(), indexName)))
         continue;
-      const std::string onDisk = NameOnDisk(destination, sourceName, indexName);
+      const std::string onDisk = NameOnDisk(destination, platform::BaseName(sourceName), indexName);
       outcome.indexNames.push_back(indexName);
+      const std::string folder = FolderOf(sourceName);
+      auto byFolder = std::find_if(outcome.indexNamesByFolder.begin(), outcome.indexNamesByFolder.end(),
+                                   [&](const auto& entry) { return entry.first == folder; });
+      if (byFolder == outcome.indexNamesByFolder.end())
+        byFolder = outcome.indexNamesByFolder.insert(byFolder, {folder, {}});
+      byFolder->second.push_back(indexName);
       outcome.namesOnDisk.push_back(onDisk);
       shown.push_back(onDisk);
     }
@@ -321,14 +358,14 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
       cancel(i);
       break;
     }
-    job.sourcePath = source + names[i];
+    job.sourcePath = paths[i];
     job.fontFileType = FontFileType(names[i]);
     result_names_.clear();
     unusable_reason_ = 0;
     const int result = ConvertOne(i == 0, several);
     // The faces of a Windows raster font converted before one failed
     // stay, so the list shows them too.
-    for (const std::string& name : result_names_) converted.emplace_back(names[i], name);
+    for (const std::string& name : result_names_) converted.emplace_back(paths[i], name);
     if (result == kConvertUnusable) {
       outcome.unusable.push_back(names[i]);
       batch.CommitPending();  // as for a question to replace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browse/MainParts.h"
@@ -23,8 +24,9 @@ class ConvertCommand {
 
   // As the source pane offers it (FilePane::offersCommand).
   bool Enabled() const;
-  // Converts the selected files of the BDF/PCF list from the source
-  // directory into the destination directory.
+  // Converts the selected files of the BDF/PCF list, and those selected in
+  // the source folders left before (SourcePane::KeptSources), into the
+  // destination directory.
   void OnConvert();
 
   // Converts the file that the conversion job of the main context describes
@@ -50,13 +52,16 @@ class ConvertCommand {
   // What a Convert batch did.
   struct BatchOutcome {
     std::vector<std::string> indexNames;   // the index names of the fonts made, in order
+    // The same by the folder of their sources (ending in '/'), folders in
+    // the order of their first font.
+    std::vector<std::pair<std::string, std::vector<std::string>>> indexNamesByFolder;
     std::vector<std::string> namesOnDisk;  // the same files as the directory names them
     std::vector<std::string> unusable;     // sources that are no usable font
     int stop = kConvertDone;  // kConvertCancelled or kConvertFailed when that ended it
     size_t left = 0;          // the sources not reached when the batch stopped
   };
-  BatchOutcome ConvertBatch(const std::string& source, const std::string& destination,
-                            const std::vector<std::string>& names);
+  // paths: the sources, of any folders.
+  BatchOutcome ConvertBatch(const std::string& destination, const std::vector<std::string>& paths);
   bool PrepareIndex(const std::string& destination);
 
   MainParts parts_;
