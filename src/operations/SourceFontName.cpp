@@ -56,7 +56,7 @@ std::string PropertyName(const std::string& path) {
   const int type = FontFileType(platform::BaseName(path));
   std::string bytes;
   int readType = type;
-  if (type == kTypeOther || ReadSourceFont(path, type, bytes, readType) != SourceRead::kRead)
+  if (type == kTypeOther || ReadSourceFont(path, type, bytes, readType) != SourceOutcome::kDone)
     return std::string();
   if (readType != kTypeBdfFile && readType != kTypePcfFile) return std::string();
   LoadedFont font;
