@@ -234,6 +234,7 @@ void FilePane::OnTreeSelChanged(wxTreeEvent& event) {
   const wxTreeItemId item = event.GetItem();
   if (!item.IsOk()) return;
   wxTreeCtrl* t = tree_.ctrl();
+  LeavingDirectory();
   directory_ = tree_.ItemPath(item);
   if (!drives_.DirectoryExists(directory_)) {
     tree_.DeleteVanishedLater(directory_);
@@ -241,6 +242,7 @@ void FilePane::OnTreeSelChanged(wxTreeEvent& event) {
     tree_.SyncPlaceholder(item, directory_);
   }
   FillList();
+  EnteredDirectory();
 }
 
 void FilePane::OnTreeClick(const wxPoint& point) {
