@@ -9,6 +9,7 @@
 #include "browse/MainIds.h"
 #include "convert/FontFileType.h"
 #include "convert/FreeTypeFont.h"
+#include "convert/SourceFont.h"
 #include "convert/WinFontReader.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
@@ -307,9 +308,11 @@ void SourcePane::SetUpList() {
     return FileListBox::Detail{xlfd ? *xlfd : std::string(), !xlfd};
   });
   box->SetFirstColumnWidth(owner().DialogUnitsToPixels(0, 0, kSourceFileWidth, 0).width);
-  box->Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+  // Not while a modal dialog (a batch's progress) holds the window: the
+  // batch would share its time with the reading.
+  box->Bind(wxEVT_IDLE, [this, box](wxIdleEvent& event) {
     event.Skip();
-    if (LearnSome(kIdleSlice)) event.RequestMore();
+    if (box->IsEnabled() && LearnSome(kIdleSlice)) event.RequestMore();
   });
 }
 
@@ -340,9 +343,14 @@ SourcePane::Learned SourcePane::Learn(const std::string& name) {
   const std::string path = platform::WithSlash(directory()) + name;
   Facts facts;
   if (IsWindowsFontType(type)) facts.isSource = IsWindowsFontFile(path, type);
-  view_font::ViewFont font;
-  if (facts.isSource && view_font::LoadSourceFont(path, type, font) == view_font::LoadResult::kLoaded)
-    facts.xlfd = font.xlfd;
+  // A BDF or PCF font needs no glyphs of the viewer's for its name.
+  const int plain = UncompressedType(type);
+  if (plain == kTypeBdfFile || plain == kTypePcfFile) {
+    ReadSourceFontName(path, type, facts.xlfd);
+  } else if (facts.isSource) {
+    view_font::ViewFont font;
+    if (view_font::LoadSourceFont(path, type, font) == view_font::LoadResult::kLoaded) facts.xlfd = font.xlfd;
+  }
   const bool isSource = facts.isSource;
   learned_.emplace(name, std::move(facts));
   return isSource ? Learned::kNamed : Learned::kNoSource;
