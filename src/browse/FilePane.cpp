@@ -10,7 +10,7 @@
 #include "convert/FontFileType.h"
 #include "convert/FreeTypeFont.h"
 #include "convert/SourceFont.h"
-#include "convert/WinFontReader.h"
+#include "convert/WinFontToX.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/ServerFontsDir.h"
@@ -342,12 +342,14 @@ SourcePane::Learned SourcePane::Learn(const std::string& name) {
   const int type = ::FontFileType(name);
   const std::string path = platform::WithSlash(directory()) + name;
   Facts facts;
-  if (IsWindowsFontType(type)) facts.isSource = IsWindowsFontFile(path, type);
-  // A BDF or PCF font needs no glyphs of the viewer's for its name.
+  // A BDF or PCF font needs no glyphs of the viewer's for its name; a
+  // Windows raster font is told from a converted one in the same reading.
   const int plain = UncompressedType(type);
-  if (plain == kTypeBdfFile || plain == kTypePcfFile) {
+  if (IsWindowsFontType(type)) {
+    facts.isSource = ReadWindowsFontName(path, type, facts.xlfd);
+  } else if (plain == kTypeBdfFile || plain == kTypePcfFile) {
     ReadSourceFontName(path, type, facts.xlfd);
-  } else if (facts.isSource) {
+  } else {
     view_font::ViewFont font;
     if (view_font::LoadSourceFont(path, type, font) == view_font::LoadResult::kLoaded) facts.xlfd = font.xlfd;
   }
