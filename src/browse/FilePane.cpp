@@ -127,9 +127,8 @@ bool FilePane::MatchesPattern(const std::string& pattern, const std::string& nam
 }
 
 // A filter text with '*' or '?' is an X font name pattern, matched against
-// the file name and, in the FON list, the XLFD the index lists for it (the
-// second column's); any other text is part of a file name, letter case
-// aside.
+// the file name and the XLFD of the second column; any other text is part
+// of a file name, letter case aside.
 void FilePane::ApplyFilter() {
   if (!list()) return;
   SetListFilter();
