@@ -350,7 +350,7 @@ SourcePane::Learned SourcePane::Learn(const std::string& name) {
     ReadSourceFontName(path, type, facts.xlfd);
   } else {
     view_font::ViewFont font;
-    if (view_font::LoadSourceFont(path, type, font) == view_font::LoadResult::kLoaded) facts.xlfd = font.xlfd;
+    if (view_font::LoadSourceFont(path, type, font) == SourceOutcome::kDone) facts.xlfd = font.xlfd;
   }
   const bool isSource = facts.isSource;
   learned_.emplace(name, std::move(facts));

@@ -288,7 +288,7 @@ bool ReadWindowsFontName(const std::string& path, int type, std::string& xlfd) {
   if (!IsWindowsFontType(type)) return false;
   std::string bytes;
   int readType = type;
-  if (ReadSourceFont(path, type, bytes, readType) != SourceRead::kRead) return false;
+  if (ReadSourceFont(path, type, bytes, readType) != SourceOutcome::kDone) return false;
   if (type == kTypeFon && IsConvertedFonBytes(bytes)) return false;
   WindowsFonts fonts;
   if (ReadWindowsFontsOf(bytes, WindowsFontKindOf(type), fonts) != Successful) return false;

@@ -94,7 +94,7 @@ std::string AnswerSourceRequest(const platform::Directory& destination, const st
   static platform::SourceDirectories directories;
   std::string bytes;
   answer.read = ReadSourceFont(source, type, bytes, answer.readType, &directories);
-  if (answer.read != SourceRead::kRead) return Encode(answer);
+  if (answer.read != SourceOutcome::kDone) return Encode(answer);
   answer.xServerRefuses = answer.readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   if (ConvertsAsWindowsFontBytes(bytes, type)) {
     answer.windowsFont = true;
@@ -110,7 +110,7 @@ std::string AnswerSourceRequest(const platform::Directory& destination, const st
 
 bool ReadWorkerAnswer(std::string&& reply, WorkerAnswer& answer) {
   Reader in{reply};
-  answer.read = static_cast<SourceRead>(in.Number());
+  answer.read = static_cast<SourceOutcome>(in.Number());
   answer.readType = int(in.Number());
   answer.windowsFont = in.Number() != 0;
   answer.xServerRefuses = in.Number() != 0;

@@ -10,7 +10,7 @@
 
 // What a worker made of one source.
 struct WorkerAnswer {
-  SourceRead read = SourceRead::kFailed;
+  SourceOutcome read = SourceOutcome::kUnreadable;
   int readType = 0;
   bool windowsFont = false;  // read, but converted by the batch itself
   bool xServerRefuses = false;  // a PCF source the X server would not open (XServerRefusesPcf)
