@@ -210,7 +210,8 @@ TEST_F(MainWindowLayoutTest, FolderBoxesShowAndTakeAPath) {
   TypePath(kBdfPath, other.path() + "\n");
   EXPECT_NO_DIALOG(Key(kBdfPath, WXK_RETURN));
   EXPECT_EQ(dialog_->sources().directory(), NoSlash(other.path()));
-  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"x.bdf", "y.bdf"}));
+  // A .fon file no fonts.dir lists may be a Windows font: a source too.
+  EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"w.fon", "x.bdf", "y.bdf"}));
   EXPECT_EQ(Text(kBdfPath), NoSlash(other.path()));
   TypePath(kBdfPath, "sub/../sub/.");
   EXPECT_NO_DIALOG(Key(kBdfPath, WXK_NUMPAD_ENTER));
