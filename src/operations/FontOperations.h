@@ -197,7 +197,9 @@ class BatchConversion {
   // What the writer may hold in memory beyond the font it writes.
   static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
-  void Queue(PreparedFont prepared, const std::string& foldedName);
+  // writeStatus: how writing its file went where it was written already
+  // (by a worker).
+  void Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus = Successful);
   // The writer: a thread that writes the fonts' files while the next
   // fonts load, in the order they came, and puts each group in place and
   // lists it when the group is handed over, so that the group's flushes
@@ -219,17 +221,23 @@ class BatchConversion {
     int type = 0;
     bool submitted = false;
     platform::WorkerProcesses::Ticket ticket = 0;
+    std::string temporaryName;  // where its worker writes its file
   };
   // Keeps the workers busy on the sources ahead, within a bound of memory.
   void SubmitAhead();
   // The worker's answer for source when it is the next one announced:
   // false when it is not (dropping announcements the caller passed over).
-  bool TakeAnswer(const std::string& source, int type, bool& lost, WorkerAnswer& answer);
+  // The file the worker wrote goes to written.
+  bool TakeAnswer(const std::string& source, int type, bool& lost, WorkerAnswer& answer,
+                  std::unique_ptr<platform::PendingFile>& written);
 
   std::string destination_;
   size_t jobs_;
   std::unique_ptr<platform::WorkerProcesses> workers_;
   std::deque<Announced> announced_;
+  // The files of answers not taken (sources passed over), removed when
+  // the batch ends.
+  std::vector<std::string> abandoned_;
   FaceFontOptions faceOptions_;
   // The destination, held open for the whole batch: every file is made,
   // renamed and listed there, whatever becomes of its path.
