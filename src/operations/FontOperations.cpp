@@ -144,9 +144,11 @@ void BatchConversion::Announce(const std::vector<std::pair<std::string, int>>& s
 }
 
 void BatchConversion::SubmitAhead() {
-  // Two sources a worker: one in hand, one answered and waiting for its
-  // turn, so that no worker waits while the batch commits or asks.
-  const size_t ahead = 2 * workers_->size();
+  // Four sources a worker: one in hand, the others answered or waiting,
+  // so that no worker waits while the batch commits or asks, or while the
+  // source it waits for in turn is a large one that another worker builds.
+  // What an answer holds here is a file's descriptor and names.
+  const size_t ahead = 4 * workers_->size();
   for (size_t i = 0; i < announced_.size() && i < ahead; ++i) {
     Announced& next = announced_[i];
     if (next.submitted) continue;

@@ -200,8 +200,9 @@ class BatchConversion {
   // writeStatus: how writing its file went where it was written already
   // (by a worker).
   void Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus = Successful);
-  // The writer: a thread that writes the fonts' files while the next
-  // fonts load, in the order they came, and puts each group in place and
+  // The writer: a thread that writes the files of the fonts converted in
+  // this process while the next fonts load, in the order they came (a
+  // worker writes its fonts' files itself), and puts each group in place and
   // lists it when the group is handed over, so that the group's flushes
   // wait on the writer's thread, not on the one that loads fonts.
   void Write(PendingFont* font);
