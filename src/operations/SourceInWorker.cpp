@@ -49,16 +49,31 @@ struct Reader {
   }
 };
 
-// The image's file bytes, written as the writer writes a file.
+// The image's file bytes, written as the writer writes a file, straight
+// into bytes: reserved once at about their size, without a stream buffer
+// of their own or a copy of it.
+ssize_t AppendTo(void* bytes, const char* data, size_t size) {
+  static_cast<std::string*>(bytes)->append(data, size);
+  return ssize_t(size);
+}
+int StayAtTheEnd(void* bytes, off64_t* offset, int whence) {
+  // The writer only goes back to the start of what it has not yet written.
+  const off64_t end = off64_t(static_cast<std::string*>(bytes)->size());
+  return (whence == SEEK_SET && *offset == end) || (whence == SEEK_CUR && *offset == 0) ? (*offset = end, 0)
+                                                                                         : -1;
+}
+
 int FileBytesOf(const FonImage& image, std::string& bytes) {
-  char* data = nullptr;
-  size_t size = 0;
-  FILE* stream = open_memstream(&data, &size);
+  bytes.clear();
+  bytes.reserve(image.ResourceBytes() + (64 << 10));
+  cookie_io_functions_t calls = {};
+  calls.write = AppendTo;
+  calls.seek = StayAtTheEnd;
+  FILE* stream = fopencookie(&bytes, "w", calls);
   if (!stream) return AllocError;
+  setvbuf(stream, nullptr, _IONBF, 0);
   const int status = WriteFonImage(image, stream);
   const bool closed = fclose(stream) == 0;
-  if (status == Successful && closed) bytes.assign(data, size);
-  free(data);
   return status != Successful ? status : closed ? Successful : AllocError;
 }
 
