@@ -355,8 +355,8 @@ bool PrepareReplacement(int fd, int dirfd, const std::string& target, bool flush
     errno = EACCES;
     return false;
   }
-  // A new file has the mode it was made with.
   if (exists) KeepOwner(fd, st);
+  // A new file keeps the mode it was made with.
   return (!exists || fchmod(fd, st.st_mode & 07777) == 0) && (!flush || fdatasync(fd) == 0);
 }
 
