@@ -164,11 +164,12 @@ class BatchConversion {
   ConvertedSource Convert(const std::string& source, int type, const ReplacePolicy& mayReplace,
                           const StopRequest& stopped = nullptr);
   // The sources (path and font file type) the caller converts next, in
-  // this order: worker processes read, load and build them ahead while the
-  // fonts before them are answered for, asked about and put in place, and
-  // Convert takes each one's result in turn. Only the reading and building
-  // moves: what Convert decides, asks, returns and writes is the same. A
-  // worker that ends or hangs fails its source (WorkerLost); a source
+  // this order: worker processes read, load and build them ahead, and
+  // write each one's file under a temporary name, while the fonts before
+  // them are answered for, asked about and put in place, and Convert takes
+  // each one's result in turn. Only that work moves: what Convert decides,
+  // asks, returns and puts in place is the same, and a file not taken goes.
+  // A worker that ends or hangs fails its source (WorkerLost); a source
   // converted out of this order is converted here, in this process.
   void Announce(const std::vector<std::pair<std::string, int>>& sources);
   // The process working on an announced source now, 0 when none is.
