@@ -139,7 +139,7 @@ tsan_usable() {
 tsan_tests() {
   cd build-tsan &&
     TSAN_OPTIONS=halt_on_error=1 "${tsan_runner[@]}" ./core_tests \
-      --gtest_filter='BatchConversion*:WorkerProcesses*:ConvertSourceFile*:KilledConversion*:FailureInjection*:ConcurrentUse*:FontsDirLock*:Cli*'
+      --gtest_filter='BatchConversion*:ConvertRun*:WorkerProcesses*:ConvertSourceFile*:KilledConversion*:FailureInjection*:ConcurrentUse*:FontsDirLock*:Cli*'
 }
 run_stage tsan-build tsan_build
 if ! passed tsan-build; then

@@ -92,7 +92,7 @@ std::map<std::string, std::map<unsigned, ExportedGlyph>> Convert(const std::stri
                                                  [](const std::string&) { return true; }, nullptr, options);
   tally.seconds += std::chrono::duration<double>(Clock::now() - start).count();
   ++tally.files;
-  if (done.result != SourceResult::kConverted) {
+  if (done.result != SourceOutcome::kDone) {
     ++tally.failed;
     fprintf(stderr, "%s: not converted (status %d)\n", source.c_str(), done.status);
   }

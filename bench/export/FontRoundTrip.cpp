@@ -59,7 +59,7 @@ void Check(const std::string& source, const std::string& scratch, Totals& totals
   std::string bytes;
   int readType = 0;
   const int type = FontFileType(source);
-  if (ReadSourceFont(source, type, bytes, readType) != SourceRead::kRead) {
+  if (ReadSourceFont(source, type, bytes, readType) != SourceOutcome::kDone) {
     ++totals.unread;
     printf("%s: not read\n", source.c_str());
     return;
@@ -82,9 +82,9 @@ void Check(const std::string& source, const std::string& scratch, Totals& totals
   }
   for (const ExportedGlyph& g : exported.glyphs) (void)g, ++totals.glyphs;
   view_font::ViewFont shown, original;
-  const bool viewed = view_font::LoadConvertedFont(fonPath, shown) == view_font::LoadResult::kLoaded &&
+  const bool viewed = view_font::LoadConvertedFont(fonPath, shown) == SourceOutcome::kDone &&
                       view_font::LoadSourceFont(source, type, original) ==
-                          view_font::LoadResult::kLoaded;
+                          SourceOutcome::kDone;
   const std::string again = Convert(bdf, true, scratch);
   if (again != fon) {
     ++totals.notRoundTripped;

@@ -12,6 +12,7 @@
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "operations/ConvertRun.h"
 #include "operations/DirectoryCheck.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/Framework.h"
@@ -133,6 +134,21 @@ void DestinationPane::ReadFontIndex() {
   const std::string index = fontdb::FontsDirPath(directory());
   index_stamp_ = IndexStamp(index);
   indexed_names_ = ReadIndexedNames(directory());
+}
+
+void DestinationPane::AddPlacedFonts(const std::vector<PlacedFont>& fonts) {
+  std::vector<std::string> names;
+  for (const PlacedFont& font : fonts) {
+    names.push_back(font.nameOnDisk);
+    // A new line of a file name takes the place of its old one.
+    indexed_names_[font.indexName] = font.xlfd;
+  }
+  index_stamp_ = IndexStamp(fontdb::FontsDirPath(directory()));
+  FileListBox* list = this->list();
+  if (!list) return;
+  list->AddNames(names);
+  if (sort_column_ == kNameColumn) list->Resort(Order());
+  list->Refresh();
 }
 
 void DestinationPane::KeepFontIndexCurrent() {

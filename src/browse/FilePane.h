@@ -22,6 +22,7 @@
 class CDialog;
 class DriveWatch;
 class ListHeader;
+struct PlacedFont;
 class UserSettings;
 class wxHeaderCtrlEvent;
 class wxImageList;
@@ -154,6 +155,9 @@ class DestinationPane : public FilePane {
   // list, as read at the last fill of the list or change of the index;
   // nullptr when the index has no line for it. Valid until the next read.
   const std::string* IndexedFontName(const std::string& name) const;
+  // Fonts a Convert run put in place join the list, their font names the
+  // ones the run wrote into the index: it is not read again for them.
+  void AddPlacedFonts(const std::vector<PlacedFont>& fonts);
 
  protected:
   std::vector<std::string> ListedNames() const override;

@@ -14,6 +14,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
@@ -56,51 +57,25 @@ bool BuildIndexOf(const std::string& directory) {
   return true;
 }
 
-// Converts one source; false after telling why it failed. stoppedByDisk
-// says whether the destination could not be written, rather than the source
-// being no usable font.
-bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool replace,
-                      int& converted, bool& stoppedByDisk) {
+// Says what became of source (done): the outputs kept, the notes on a
+// source converted, and why one was not.
+void TellSource(const std::string& source, const ConvertedSource& done) {
   const std::string shown = PrintableName(source);
-  const ConvertedSource done =
-      batch.Convert(source, FontFileType(platform::BaseName(source)),
-                    [replace](const std::string&) { return replace; });
-  stoppedByDisk = JudgeSource(done) == SourceVerdict::kWriteFailed;
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
     Say(PrintableName(kept) + " exists; kept (--replace converts again)");
-  if (done.xServerRefusesSource && done.result == SourceResult::kConverted)
+  if (done.xServerRefusesSource && done.result == SourceOutcome::kDone)
     Say(shown + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
   if (done.codesLeftOut > 0)
     Say(shown + ": " + std::to_string(done.codesLeftOut) +
         " codes past U+FFFF cannot be held by an X font; left out");
-  switch (done.result) {
-    case SourceResult::kConverted:
-      converted += int(done.resultNames.size());
-      return true;
-    case SourceResult::kKept:
-      return true;
-    case SourceResult::kNoSuchSource:
-      Complain(shown + ": no such font file");
-      return false;
-    case SourceResult::kNotAFile:
-      Complain(shown + ": not a regular file");
-      return false;
-    case SourceResult::kTooLarge:
-      Complain(shown + ": larger than any font, whole or decompressed (" +
-               std::to_string(kMaxFontFileBytes >> 20) + " MiB); not read");
-      return false;
-    case SourceResult::kBadCompressed:
-      Complain(shown + ": not a valid compressed font file");
-      return false;
-    case SourceResult::kUnreadable:
-      Complain(shown + ": cannot be read");
-      return false;
-    case SourceResult::kFailed:
-      break;
-  }
+  if (done.result == SourceOutcome::kDone || done.result == SourceOutcome::kKept) return;
   const int type = FontFileType(platform::BaseName(source));
-  if (IsFaceFontType(type) && done.status == BadFontFormat)
+  if (done.result != SourceOutcome::kFailed)
+    // The source itself could not be read: the string table's reason, as
+    // the window gives it.
+    Complain(shown + ": not converted: " + StringText(SourceOutcomeReason(done.result)));
+  else if (IsFaceFontType(type) && done.status == BadFontFormat)
     Complain(shown + ": not a " + (IsConsoleFontType(type) ? "console" : "FreeType") +
              " font it can read, or damaged");
   else if (IsFaceFontType(type) && done.status == FonTooLarge)
@@ -121,7 +96,6 @@ bool ConvertOneSource(BatchConversion& batch, const std::string& source, bool re
     Complain(shown + ": not converted: " + StringText(reason));
   else
     Complain(shown + ": not converted: its .FON file could not be created or written");
-  return false;
 }
 
 // The most worker processes --jobs asks for.
@@ -136,15 +110,12 @@ bool ParseJobs(const std::string& text, size_t& jobs) {
   return jobs >= 1 && jobs <= kMaxJobs;
 }
 
-// Names the fonts of the batch that could not be put in place or listed,
-// and takes them from converted; false when there were any.
-bool ReportCommit(const std::string& destination, const BatchCommit& committed, int& converted) {
+// Names the fonts of the run that could not be put in place or listed.
+void ReportCommit(const std::string& destination, const BatchCommit& committed) {
   for (const std::string& name : committed.notWritten)
     Complain(PrintableName(destination + name) + ": converted, but could not be written in its place");
   for (const std::string& name : committed.notListed)
     Complain(PrintableName(destination + name) + ": written, but fonts.dir could not take its line");
-  converted -= int(committed.notWritten.size() + committed.notListed.size());
-  return committed.ok();
 }
 
 // The directory of a source path, ending in '/'.
@@ -267,25 +238,28 @@ int RunConvert(const ParsedArguments& args) {
     case ConvertDestination::kReady:
       break;
   }
-  BeginConvertBatch(destination);
-  BatchConversion batch(destination, jobs);
-  batch.SetFaceFontOptions(faceOptions);
+  ConvertRunOptions options;
+  options.jobs = jobs;
+  options.faces = faceOptions;
   std::vector<std::pair<std::string, int>> sources;
   for (size_t i = 1; i < rest.size(); ++i)
     sources.emplace_back(rest[i], FontFileType(platform::BaseName(rest[i])));
-  batch.Announce(sources);
-  int converted = 0;
-  bool failed = false, stoppedByDisk = false;
-  for (size_t i = 1; i < rest.size() && !failed; ++i)
-    failed = !ConvertOneSource(batch, rest[i], replace, converted, stoppedByDisk);
-  // What was converted before a failure is put in place all the same.
-  if (!ReportCommit(destination, batch.Commit(), converted)) failed = stoppedByDisk = true;
-  if (failed) {
+  // Existing outputs are replaced with --replace and kept otherwise; the
+  // first source that is not converted ends the run.
+  ConvertRunCallbacks callbacks;
+  callbacks.replace = [replace](const std::string&) {
+    return replace ? ReplaceAnswer::kReplaceAll : ReplaceAnswer::kKeepAll;
+  };
+  callbacks.converted = TellSource;
+  const ConvertRunOutcome outcome = ConvertSources(destination, sources, options, callbacks);
+  ReportCommit(destination, outcome.failure);
+  if (outcome.stop != RunStop::kDone || !outcome.unusable.empty() || !outcome.failure.ok()) {
     // A source that is no font has been named; only a destination that
     // could not be written is the disk error.
-    if (stoppedByDisk) Complain(StringText(ids::kConvertDiskError));
+    if (outcome.stop == RunStop::kFailed) Complain(StringText(ids::kConvertDiskError));
     return kExitFailed;
   }
+  const int converted = int(outcome.fonts.size());
   Say(FormatString(ids::kConvertedCount, converted));
   if (aliases && !ImportSourceAliases(destination, Arguments(rest.begin() + 1, rest.end())))
     return kExitFailed;

@@ -145,14 +145,14 @@ int RunShow(const ParsedArguments& args) {
     return kExitUsage;
   }
   view_font::ViewFont font;
-  const view_font::LoadResult loaded = view_font::LoadAnyFont(a.path, font, a.pixelSize);
-  if (loaded != view_font::LoadResult::kLoaded) {
+  const SourceOutcome loaded = view_font::LoadAnyFont(a.path, font, a.pixelSize);
+  if (loaded != SourceOutcome::kDone) {
     // A missing file, or a .fon that is neither one of ours nor a Windows
     // raster font, is told as for every converted file.
     const int type = FontFileType(a.path);
     ConvertedFontInfo info;
     const int status = ReadConvertedFontInfo(info, a.path);
-    if ((loaded == view_font::LoadResult::kMissing ||
+    if ((loaded == SourceOutcome::kMissing ||
          (type == kTypeFon && !IsWindowsFontFile(a.path, type))) &&
         !ReadConvertedOrComplain(a.path, status))
       return kExitFailed;

@@ -90,9 +90,9 @@ int ReadFaceFontFile(const std::string& path, int type, const FaceFontOptions& o
   std::string bytes;
   int readType = type;
   switch (ReadSourceFont(path, type, bytes, readType)) {
-    case SourceRead::kRead: break;
-    case SourceRead::kMissing:
-    case SourceRead::kFailed: return BadFontName;
+    case SourceOutcome::kDone: break;
+    case SourceOutcome::kMissing:
+    case SourceOutcome::kUnreadable: return BadFontName;
     default: return BadFontFormat;
   }
   return file.Open(std::move(bytes), type, path, options);

@@ -7,36 +7,36 @@
 
 namespace {
 
-SourceRead FromReadResult(platform::ReadResult result) {
+SourceOutcome FromReadResult(platform::ReadResult result) {
   switch (result) {
-    case platform::ReadResult::kRead: return SourceRead::kRead;
-    case platform::ReadResult::kMissing: return SourceRead::kMissing;
-    case platform::ReadResult::kNotRegular: return SourceRead::kNotRegular;
-    case platform::ReadResult::kTooLarge: return SourceRead::kTooLarge;
+    case platform::ReadResult::kRead: return SourceOutcome::kDone;
+    case platform::ReadResult::kMissing: return SourceOutcome::kMissing;
+    case platform::ReadResult::kNotRegular: return SourceOutcome::kNotRegular;
+    case platform::ReadResult::kTooLarge: return SourceOutcome::kTooLarge;
     case platform::ReadResult::kFailed: break;
   }
-  return SourceRead::kFailed;
+  return SourceOutcome::kUnreadable;
 }
 
 }  // namespace
 
-SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
+SourceOutcome ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
                           platform::SourceDirectories* directories) {
   bytes.clear();
   // A console font is installed gzipped; its bytes are the stream's.
   const bool gzipConsoleFont = type == kTypePsfGz;
   readType = gzipConsoleFont ? kTypePsf : UncompressedType(type);
   std::string file;
-  const SourceRead read =
+  const SourceOutcome read =
       FromReadResult(directories ? directories->Read(path, kMaxFontFileBytes, file)
                                  : platform::ReadRegularFile(path, kMaxFontFileBytes, file));
-  if (read != SourceRead::kRead || !(IsCompressedType(type) || gzipConsoleFont)) {
+  if (read != SourceOutcome::kDone || !(IsCompressedType(type) || gzipConsoleFont)) {
     bytes.swap(file);
     return read;
   }
   const bool gzip = type == kTypePcfGz || type == kTypeBdfGz || gzipConsoleFont;
   const DecodeResult decoded = gzip ? GunzipBytes(file, kMaxFontFileBytes, bytes)
                                     : DecompressBytes(file, kMaxFontFileBytes, bytes);
-  if (decoded == DecodeResult::kTooLarge) return SourceRead::kTooLarge;
-  return decoded == DecodeResult::kDecoded ? SourceRead::kRead : SourceRead::kDamaged;
+  if (decoded == DecodeResult::kTooLarge) return SourceOutcome::kTooLarge;
+  return decoded == DecodeResult::kDecoded ? SourceOutcome::kDone : SourceOutcome::kDamaged;
 }

@@ -5,23 +5,15 @@
 
 #include <string>
 
+#include "convert/SourceOutcome.h"
 #include "platform/posix/Files.h"
-
-enum class SourceRead {
-  kRead,
-  kMissing,     // no such file
-  kNotRegular,  // a directory, FIFO, device or socket
-  kTooLarge,    // the file, or its decompressed stream, over kMaxFontFileBytes
-  kDamaged,     // a compressed type whose stream does not decode
-  kFailed,      // it could not be opened or read
-};
 
 // Reads the source at path of font file type type (FontFileType) into
 // bytes, decompressed when the type is a compressed one; bytes is empty
-// unless kRead. readType gets the type the bytes are read as: 1 PCF or
+// unless kDone (a read outcome otherwise: kMissing .. kUnreadable). readType gets the type the bytes are read as: 1 PCF or
 // 2 BDF for a compressed type, the plain console font type for a gzipped
 // console font, type itself otherwise. directories, when given, keeps the
 // source's directory open for the next source of the same directory
 // (platform::SourceDirectories).
-SourceRead ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
+SourceOutcome ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
                           platform::SourceDirectories* directories = nullptr);

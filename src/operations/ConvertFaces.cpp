@@ -7,7 +7,7 @@
 #include "platform/posix/Files.h"
 
 ConvertedSource FailedSource(ConvertedSource out, int status) {
-  out.result = SourceResult::kFailed;
+  out.result = SourceOutcome::kFailed;
   out.status = status;
   out.resultName.clear();
   return out;
@@ -41,13 +41,17 @@ ConvertedSource ConvertFaces(const platform::Directory& destination, const FaceS
       status = AllocError;
     }
     if (status != Successful) return FailedSource(std::move(out), status);
-    std::string name;
-    status = ConvertFontBytes(destination, bdfName, bdf, kTypeBdf, name);
+    PreparedFont prepared;
+    status = PrepareFontBytes(destination, bdfName, bdf, kTypeBdf, prepared);
+    if (status == Successful) status = CommitPreparedFont(prepared);
+    if (!prepared.indexName.empty()) out.resultName = prepared.indexName;
+    out.error = prepared.writeError;
+    out.failedFile = prepared.failedFile;
     if (status != Successful) return FailedSource(std::move(out), status);
-    out.resultNames.push_back(name);
-    out.resultName = name;
+    out.resultNames.push_back(prepared.indexName);
+    out.resultXlfds.push_back(prepared.xlfd);
   }
-  out.result = out.resultNames.empty() ? SourceResult::kKept : SourceResult::kConverted;
+  out.result = out.resultNames.empty() ? SourceOutcome::kKept : SourceOutcome::kDone;
   out.status = out.resultNames.empty() ? 0 : Successful;
   return out;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "operations/ConvertFont.h"
 
+#include <cerrno>
+
 #include "convert/ConvertedFontInfo.h"
 #include "convert/FonWriter.h"
 #include "convert/FontFileType.h"
@@ -104,6 +106,8 @@ int WritePreparedFont(PreparedFont& prepared) {
     status = WriteFonImage(prepared.image, prepared.file->stream());
     if (status == Successful && !prepared.file->StartWriting()) status = FonWriteError;
   }
+  // Taken before the temporary file goes, which may set errno again.
+  prepared.writeError = status == Successful ? 0 : errno;
   prepared.image = FonImage();
   if (status != Successful) prepared.file.reset();
   return status;
@@ -112,10 +116,22 @@ int WritePreparedFont(PreparedFont& prepared) {
 int CommitPreparedFont(PreparedFont& prepared) {
   if (!prepared.file) {
     const int status = WritePreparedFont(prepared);
-    if (status != Successful) return status;
+    if (status != Successful) {
+      prepared.failedFile = prepared.outputPath;
+      return status;
+    }
   }
-  if (!prepared.file->Commit(prepared.outputPath)) return FonWriteError;
-  return AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
+  if (!prepared.file->Commit(prepared.outputPath)) {
+    prepared.writeError = errno;
+    prepared.failedFile = prepared.outputPath;
+    return FonWriteError;
+  }
+  const int status = AddFontsDirLine(prepared.indexName, *prepared.destination, prepared.xlfd);
+  if (status != Successful && status != BadFontFormat) {
+    prepared.writeError = errno;
+    prepared.failedFile = fontdb::FontsDirPath(prepared.directory);
+  }
+  return status;
 }
 
 int ConvertFontBytes(const std::string& destinationDirectory, const std::string& sourcePath,
@@ -137,7 +153,7 @@ int ConvertFont(const std::string& destinationDirectory, const std::string& sour
                 std::string& resultName, int type) {
   std::string bytes;
   int readType = type;
-  if (ReadSourceFont(sourcePath, type, bytes, readType) != SourceRead::kRead)
+  if (ReadSourceFont(sourcePath, type, bytes, readType) != SourceOutcome::kDone)
     return BadFontFormat;
   return ConvertFontBytes(destinationDirectory, sourcePath, bytes, readType, resultName);
 }

@@ -65,6 +65,10 @@ struct PreparedFont {
   std::string outputPath;  // where the file goes (case resolved when it is put there)
   std::string indexName;   // its name in FONTS.DIR
   std::string xlfd;        // the XLFD it carries, as the font has it
+  // Where writing it failed, and the errno: set by WritePreparedFont
+  // (writeError alone) and CommitPreparedFont (the .FON file or the index).
+  int writeError = 0;
+  std::string failedFile;
 };
 
 // ConvertFontBytes up to the file: the font loaded, its names checked and

@@ -180,7 +180,7 @@ void CheckListedPcfSources(const std::string& dir, const std::set<std::string>& 
     if (type != kTypePcfFile && type != kTypePcfZ && type != kTypePcfGz) continue;
     std::string bytes;
     int readType = 0;
-    if (ReadSourceFont(dir + name, type, bytes, readType) == SourceRead::kRead && XServerRefusesPcf(bytes))
+    if (ReadSourceFont(dir + name, type, bytes, readType) == SourceOutcome::kDone && XServerRefusesPcf(bytes))
       problems.push_back(Warning(dir + name, 0, kXServerRefusesPcfText));
   }
 }

@@ -2,6 +2,7 @@
 #include "operations/FontOperations.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
@@ -76,16 +77,10 @@ std::string ConvertedPath(const std::string& destination, const std::string& sou
 
 namespace {
 
-// Whether the source was read; when not, sets out's result to say why.
-bool ReadResultInto(SourceRead read, ConvertedSource& out) {
-  switch (read) {
-    case SourceRead::kRead: return true;
-    case SourceRead::kMissing: out.result = SourceResult::kNoSuchSource; return false;
-    case SourceRead::kNotRegular: out.result = SourceResult::kNotAFile; return false;
-    case SourceRead::kTooLarge: out.result = SourceResult::kTooLarge; return false;
-    case SourceRead::kDamaged: out.result = SourceResult::kBadCompressed; return false;
-    case SourceRead::kFailed: out.result = SourceResult::kUnreadable; return false;
-  }
+// Whether the source was read; when not, its outcome is out's result.
+bool ReadResultInto(SourceOutcome read, ConvertedSource& out) {
+  if (read == SourceOutcome::kDone) return true;
+  out.result = read;
   return false;
 }
 
@@ -113,9 +108,9 @@ int TakeWorkerFont(const platform::Directory& destination, const std::string& so
 
 void SetStatus(ConvertedSource& out, int status) {
   out.status = status;
-  out.result = status == Successful ? SourceResult::kConverted : SourceResult::kFailed;
-  if (out.result != SourceResult::kConverted) out.resultName.clear();
-  if (out.result == SourceResult::kConverted) out.resultNames.push_back(out.resultName);
+  out.result = status == Successful ? SourceOutcome::kDone : SourceOutcome::kFailed;
+  if (out.result != SourceOutcome::kDone) out.resultName.clear();
+  if (out.result == SourceOutcome::kDone) out.resultNames.push_back(out.resultName);
 }
 
 }  // namespace
@@ -228,6 +223,10 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   if (WriterFailed() || !directory_.AtItsPath()) {
     CommitPending();
     SetStatus(out, FonWriteError);
+    if (!WriterFailed()) {
+      out.error = ENOENT;
+      out.failedFile = destination_;
+    }
     return out;
   }
   std::string bytes;
@@ -266,7 +265,7 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   const std::string folded = platform::CaseFolded(outputName);
   const bool inBatch = pendingByName_.count(folded) != 0 || Committing(folded);
   if ((inBatch || platform::ExistsAt(directory_, outputName)) && !mayReplace(output)) {
-    out.result = SourceResult::kKept;
+    out.result = SourceOutcome::kKept;
     out.keptOutputs.push_back(output);
     if (inBatch) return out;  // its line comes with its group
     // A run that stopped between the font and its line left the font
@@ -280,23 +279,29 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   }
   PreparedFont prepared;
   const int writeStatus = inWorker ? answer.writeStatus : Successful;
+  const int writeError = inWorker ? answer.writeError : 0;
   int status = inWorker ? TakeWorkerFont(directory_, source, std::move(answer), std::move(written),
                                          prepared)
                         : PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
+  const std::string xlfd = prepared.xlfd;
   if (status == Successful && writeStatus == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index
     // refuses its line, as for a single conversion.
     CommitPending();
     status = CommitPreparedFont(prepared);
+    out.error = prepared.writeError;
+    out.failedFile = prepared.failedFile;
   } else if (status == Successful) {
-    Queue(std::move(prepared), folded, writeStatus);
+    Queue(std::move(prepared), folded, writeStatus, writeError);
   }
   SetStatus(out, status);
+  if (out.result == SourceOutcome::kDone) out.resultXlfds.push_back(xlfd);
   return out;
 }
 
-void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus) {
+void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus,
+                            int writeError) {
   pendingBytes_ += prepared.imageSize;
   const auto found = pendingByName_.find(foldedName);
   PendingFont* font = nullptr;
@@ -320,6 +325,7 @@ void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName
   // batch stops at a font that could not be written as the writer's
   // thread would have stopped it.
   font->writeStatus = writeStatus;
+  font->writeError = writeError;
   if (writeStatus != Successful) {
     const std::lock_guard<std::mutex> lock(mutex_);
     writeFailed_ = true;
@@ -402,6 +408,7 @@ void BatchConversion::WriterLoop() {
     const int status = WritePreparedFont(*font->font);
     lock.lock();
     font->writeStatus = status;
+    font->writeError = font->font->writeError;
     if (status != Successful) writeFailed_ = true;
     writing_ = false;
     queuedBytes_ -= size;
@@ -428,11 +435,21 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   std::vector<platform::PendingFile*> files;
   std::vector<std::string> paths;
   std::vector<const PreparedFont*> written;
+  // The first failure of the group, what struck it and where.
+  const auto fail = [&found](int status, int error, const std::string& file) {
+    if (found.status != Successful) return;
+    found.status = status;
+    found.error = error;
+    found.file = file;
+  };
   for (const std::unique_ptr<PendingFont>& pending : group) {
-    if (!inPlace && pending->writeStatus == Successful) pending->writeStatus = FonWriteError;
+    if (!inPlace && pending->writeStatus == Successful) {
+      pending->writeStatus = FonWriteError;
+      pending->writeError = ENOENT;
+    }
     if (pending->writeStatus != Successful) {
       found.notWritten.push_back(pending->font->indexName);
-      if (found.status == Successful) found.status = pending->writeStatus;
+      fail(pending->writeStatus, pending->writeError, pending->font->outputPath);
       continue;
     }
     files.push_back(pending->font->file.get());
@@ -440,12 +457,13 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
     written.push_back(pending->font.get());
   }
   const std::vector<bool> placed = platform::CommitAll(files, paths);
+  const int placeError = errno;  // of the last file that failed, if one did
   std::vector<FontsDirLine> lines;
   std::vector<std::string> listed;
   for (size_t i = 0; i < written.size(); ++i) {
     if (!placed[i]) {
       found.notWritten.push_back(written[i]->indexName);
-      if (found.status == Successful) found.status = FonWriteError;
+      fail(FonWriteError, placeError, written[i]->outputPath);
       continue;
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
@@ -453,11 +471,16 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   }
   const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
+    const int indexError = errno;
     found.notListed = listed;
-    if (found.status == Successful) found.status = status;
+    fail(status, indexError, fontdb::FontsDirPath(directory_.path()));
   }
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (report_.status == Successful) report_.status = found.status;
+  if (report_.status == Successful) {
+    report_.status = found.status;
+    report_.error = found.error;
+    report_.file = found.file;
+  }
   report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
   report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
 }
@@ -480,6 +503,7 @@ ConvertedSource ConvertSourceFile(const std::string& destination, const std::str
   if (!committed.ok()) {
     SetStatus(out, committed.status);
     out.resultNames.clear();
+    out.resultXlfds.clear();
   }
   return out;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "convert/FaceFontFile.h"
+#include "convert/SourceOutcome.h"
 #include "operations/ConvertFont.h"
 #include "operations/SourceInWorker.h"
 #include "platform/posix/WorkerProcesses.h"
@@ -45,25 +46,24 @@ bool IndexRefusesWrites(const std::string& destination);
 // used at all otherwise. Paths are written as PrintableName writes them.
 std::string IndexRefusalText(const std::string& destination, int readOnlyMessage);
 
-// How the conversion of one source file ended.
-enum class SourceResult {
-  kConverted,      // the .FON file is written and listed in the index
-  kKept,           // its output exists and was not to be replaced
-  kNoSuchSource,   // the source is missing
-  kNotAFile,       // the source is a directory, FIFO, device or socket
-  kTooLarge,       // the source, or its decompressed stream, is over the limit
-  kBadCompressed,  // the compressed source could not be decompressed
-  kUnreadable,     // the source could not be opened or read
-  kFailed,         // loading, writing or the index failed: see status
-};
-
 struct ConvertedSource {
-  SourceResult result = SourceResult::kFailed;
-  int status = 0;          // ConvertFont's status when kConverted or kFailed
-  std::string resultName;  // the index name of the new file when kConverted
+  // kDone: the .FON file is written and listed; kKept: its output exists
+  // and was not to be replaced; a read outcome (kMissing .. kUnreadable)
+  // when the source could not be read; kFailed when loading, writing or
+  // the index failed (status says which).
+  SourceOutcome result = SourceOutcome::kFailed;
+  int status = 0;          // ConvertFont's status when kDone or kFailed
+  std::string resultName;  // the index name of the new file when kDone
   // Every index name made, in order: resultName alone for an X font; one
   // per face converted for a Windows raster font, also before a failure.
   std::vector<std::string> resultNames;
+  // The XLFD each of resultNames carries, in the same order.
+  std::vector<std::string> resultXlfds;
+  // When a file could not be written where it was to go: the errno and the
+  // file (the .FON file, the index, or the destination itself once its path
+  // leads elsewhere); empty when the batch's Commit reports it instead.
+  int error = 0;
+  std::string failedFile;
   // The outputs that existed and were kept (kKept; or faces of a Windows
   // raster font whose other faces were converted).
   std::vector<std::string> keptOutputs;
@@ -113,6 +113,10 @@ struct BatchCommit {
   // Successful, or the first failure: FonWriteError when a file could not
   // be put in place, else the status of AddFontsDirLines.
   int status = Successful;
+  // The first failure's errno (0 when the system gave none) and the path
+  // of the file it struck: a .FON file, or the index.
+  int error = 0;
+  std::string file;
   // The index names of fonts converted whose files could not be put in
   // place: an old file of that name stays as it was.
   std::vector<std::string> notWritten;
@@ -156,7 +160,7 @@ class BatchConversion {
   BatchConversion(const BatchConversion&) = delete;
   BatchConversion& operator=(const BatchConversion&) = delete;
 
-  // Converts source as ConvertSourceFile does. kConverted here means the
+  // Converts source as ConvertSourceFile does. kDone here means the
   // font is built and will be written and put in place by the next commit;
   // what goes wrong there, Commit reports. Once a font of the batch could
   // not be written, nothing more is converted: the fonts pending are put in
@@ -188,6 +192,7 @@ class BatchConversion {
     std::unique_ptr<PreparedFont> font;
     std::string foldedName;  // its output name, case folded
     int writeStatus = Successful;
+    int writeError = 0;  // errno of a failed write
   };
   // What the writer does next: write a font, or put a group in place and
   // list it (font null).
@@ -198,9 +203,10 @@ class BatchConversion {
   // What the writer may hold in memory beyond the font it writes.
   static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
-  // writeStatus: how writing its file went where it was written already
-  // (by a worker).
-  void Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus = Successful);
+  // writeStatus and writeError (errno): how writing its file went where it
+  // was written already (by a worker).
+  void Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus = Successful,
+             int writeError = 0);
   // The writer: a thread that writes the files of the fonts converted in
   // this process while the next fonts load, in the order they came (a
   // worker writes its fonts' files itself), and puts each group in place and

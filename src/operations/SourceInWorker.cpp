@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "operations/SourceInWorker.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,7 @@ std::string Encode(const WorkerAnswer& answer) {
   PutNumber(out, answer.xServerRefuses);
   PutNumber(out, answer.status);
   PutNumber(out, answer.writeStatus);
+  PutNumber(out, answer.writeError);
   PutText(out, answer.indexName);
   PutText(out, answer.xlfd);
   PutText(out, answer.temporaryName);
@@ -113,7 +115,7 @@ platform::WorkerReply AnswerSourceRequest(const platform::Directory& destination
   static platform::SourceDirectories directories;
   std::string bytes;
   answer.read = ReadSourceFont(source, type, bytes, answer.readType, &directories);
-  if (answer.read != SourceRead::kRead) return Encode(answer);
+  if (answer.read != SourceOutcome::kDone) return Encode(answer);
   answer.xServerRefuses = answer.readType != kTypeBdfFile && XServerRefusesPcf(bytes);
   if (ConvertsAsWindowsFontBytes(bytes, type)) {
     answer.windowsFont = true;
@@ -130,18 +132,20 @@ platform::WorkerReply AnswerSourceRequest(const platform::Directory& destination
   bool made = false;
   const int fd = platform::WriteTemporaryFile(destination, temporaryName, bytes, &made);
   answer.writeStatus = fd >= 0 ? Successful : made ? FonWriteError : BadFontName;
+  answer.writeError = fd >= 0 ? 0 : errno;
   answer.temporaryName = temporaryName;
   return platform::WorkerReply(Encode(answer), fd);
 }
 
 bool ReadWorkerAnswer(const std::string& reply, WorkerAnswer& answer) {
   Reader in{reply};
-  answer.read = static_cast<SourceRead>(in.Number());
+  answer.read = static_cast<SourceOutcome>(in.Number());
   answer.readType = int(in.Number());
   answer.windowsFont = in.Number() != 0;
   answer.xServerRefuses = in.Number() != 0;
   answer.status = int(in.Number());
   answer.writeStatus = int(in.Number());
+  answer.writeError = int(in.Number());
   answer.indexName = in.Text();
   answer.xlfd = in.Text();
   answer.temporaryName = in.Text();

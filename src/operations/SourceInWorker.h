@@ -12,7 +12,7 @@
 
 // What a worker made of one source.
 struct WorkerAnswer {
-  SourceRead read = SourceRead::kFailed;
+  SourceOutcome read = SourceOutcome::kUnreadable;
   int readType = 0;
   bool windowsFont = false;  // read, but converted by the batch itself
   bool xServerRefuses = false;  // a PCF source the X server would not open (XServerRefusesPcf)
@@ -23,6 +23,7 @@ struct WorkerAnswer {
   // status), and the temporary file's name in the destination, whose
   // descriptor came with the answer.
   int writeStatus = 0;
+  int writeError = 0;  // its errno, when writing failed
   std::string temporaryName;
 };
 

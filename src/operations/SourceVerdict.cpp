@@ -5,16 +5,7 @@
 #include "res/StringTable.h"
 
 int UnusableSourceReason(const ConvertedSource& done) {
-  switch (done.result) {
-    case SourceResult::kConverted:
-    case SourceResult::kKept: return 0;
-    case SourceResult::kNoSuchSource: return ids::kSourceVanished;
-    case SourceResult::kNotAFile: return ids::kSourceNotAFile;
-    case SourceResult::kTooLarge: return ids::kSourceTooLarge;
-    case SourceResult::kBadCompressed: return ids::kSourceBadCompressed;
-    case SourceResult::kUnreadable: return ids::kSourceUnreadable;
-    case SourceResult::kFailed: break;
-  }
+  if (done.result != SourceOutcome::kFailed) return SourceOutcomeReason(done.result);
   switch (done.status) {
     // The readers answer a malformed font with either: a cut table gives
     // BadFontFormat, a count that asks for more memory than exists AllocError.
@@ -28,7 +19,7 @@ int UnusableSourceReason(const ConvertedSource& done) {
 }
 
 SourceVerdict JudgeSource(const ConvertedSource& done) {
-  if (done.result == SourceResult::kConverted) return SourceVerdict::kConverted;
-  if (done.result == SourceResult::kKept) return SourceVerdict::kKept;
+  if (done.result == SourceOutcome::kDone) return SourceVerdict::kConverted;
+  if (done.result == SourceOutcome::kKept) return SourceVerdict::kKept;
   return UnusableSourceReason(done) != 0 ? SourceVerdict::kUnusable : SourceVerdict::kWriteFailed;
 }

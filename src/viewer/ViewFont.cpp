@@ -83,7 +83,7 @@ std::string PropertyText(const FontPropRec* props, const char* isString, int cou
 // them up: a code without a glyph of its own yields the default glyph, or
 // nothing in a font without one, where a glyph of all-zero metrics shows
 // nothing too.
-LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
+SourceOutcome FromFontRecord(FontRec* record, ViewFont& font) {
   const FontInfoRec& fi = record->info;
   font.firstColumn = fi.firstCol;
   font.lastColumn = fi.lastCol;
@@ -109,7 +109,7 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
       if (found == stored.end()) {
         Glyph glyph;
         glyph.metrics = FromX(g->metrics);
-        if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+        if (!WithinReach(glyph.metrics)) return SourceOutcome::kOutOfBounds;
         const size_t size =
             size_t(Stride(glyph.metrics.inkWidth())) * size_t(glyph.metrics.inkHeight());
         if (g->bits && glyph.metrics.inkWidth() > 0)
@@ -127,33 +127,29 @@ LoadResult FromFontRecord(FontRec* record, ViewFont& font) {
   }
   const CharInfoPtr shown = lookup.GlyphOutside();
   if (!shown || Nonexistent(FromX(shown->metrics))) ForgetNonexistentGlyphs(font);
-  return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+  return font.Finish() ? SourceOutcome::kDone : SourceOutcome::kOutOfBounds;
 }
 
-LoadResult LoadXSource(const std::string& path, int type, ViewFont& font) {
+SourceOutcome LoadXSource(const std::string& path, int type, ViewFont& font) {
   std::string bytes;
   int readType = type;
-  switch (ReadSourceFont(path, type, bytes, readType)) {
-    case SourceRead::kRead: break;
-    case SourceRead::kMissing: return LoadResult::kMissing;
-    case SourceRead::kTooLarge: return LoadResult::kTooLarge;
-    default: return LoadResult::kNotFont;
-  }
+  const SourceOutcome read = ReadSourceFont(path, type, bytes, readType);
+  if (read != SourceOutcome::kDone) return read;
   LoadedFont loaded;
   const int status = loaded.Load(bytes, readType == kTypeBdfFile);
-  if (status == AllocError) return LoadResult::kNoMemory;
-  if (status != Successful || !loaded.get()) return LoadResult::kNotFont;
+  if (status == AllocError) return SourceOutcome::kNoMemory;
+  if (status != Successful || !loaded.get()) return SourceOutcome::kFailed;
   return FromFontRecord(loaded.get(), font);
 }
 
 // The first face of a Windows raster font: every code its whole cell, left
 // bearing 0, as a conversion makes it.
-LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
+SourceOutcome LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
   WindowsFonts faces;
   const int status = ReadWindowsFonts(path, WindowsFontKindOf(type), faces);
-  if (status == BadFontName) return LoadResult::kMissing;
-  if (status == AllocError) return LoadResult::kNoMemory;
-  if (status != Successful || faces.faces.empty()) return LoadResult::kNotFont;
+  if (status == BadFontName) return SourceOutcome::kMissing;
+  if (status == AllocError) return SourceOutcome::kNoMemory;
+  if (status != Successful || faces.faces.empty()) return SourceOutcome::kFailed;
   const fon::FntFont& face = faces.faces.front();
   font.xlfd = face.faceName();
   font.registry.clear();
@@ -167,7 +163,7 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
     Glyph glyph;
     const int width = int(face.Width(code - face.firstChar()));
     glyph.metrics = {0, width, width, face.ascent(), font.fontDescent};
-    if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+    if (!WithinReach(glyph.metrics)) return SourceOutcome::kOutOfBounds;
     const int stride = Stride(width);
     glyph.bits.assign(size_t(stride) * size_t(face.pixHeight()), 0);
     for (int y = 0; y < face.pixHeight(); ++y)
@@ -177,30 +173,30 @@ LoadResult LoadWindowsFace(const std::string& path, int type, ViewFont& font) {
     OwnSlot(font, int(code)) = int32_t(font.glyphs.size());
     font.glyphs.push_back(std::move(glyph));
   }
-  return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+  return font.Finish() ? SourceOutcome::kDone : SourceOutcome::kOutOfBounds;
 }
 
 // A face of a console, OpenType or outline font, made and loaded from its
 // BDF text as the conversion makes and loads it, so that it shows what the
 // converted file will.
-LoadResult LoadFaceFont(const std::string& path, int type, int pixelSize, ViewFont& font) {
+SourceOutcome LoadFaceFont(const std::string& path, int type, int pixelSize, ViewFont& font) {
   FaceFontOptions options;
   if (pixelSize > 0) options.outlineSizes = {pixelSize};
   options.outlineSizes.resize(1);
   FaceFontFile file;
   int status = ReadFaceFontFile(path, type, options, file);
-  if (status == BadFontName) return LoadResult::kMissing;
-  if (status == AllocError) return LoadResult::kNoMemory;
-  if (status != Successful || file.count() == 0) return LoadResult::kNotFont;
+  if (status == BadFontName) return SourceOutcome::kMissing;
+  if (status == AllocError) return SourceOutcome::kNoMemory;
+  if (status != Successful || file.count() == 0) return SourceOutcome::kFailed;
   std::string bdf;
   unsigned leftOut = 0;
   status = file.Bdf(file.FaceNear(pixelSize), bdf, leftOut);
-  if (status == AllocError) return LoadResult::kNoMemory;
-  if (status != Successful) return LoadResult::kNotFont;
+  if (status == AllocError) return SourceOutcome::kNoMemory;
+  if (status != Successful) return SourceOutcome::kFailed;
   LoadedFont loaded;
   status = loaded.Load(bdf, true);
-  if (status == AllocError) return LoadResult::kNoMemory;
-  if (status != Successful || !loaded.get()) return LoadResult::kNotFont;
+  if (status == AllocError) return SourceOutcome::kNoMemory;
+  if (status != Successful || !loaded.get()) return SourceOutcome::kFailed;
   return FromFontRecord(loaded.get(), font);
 }
 
@@ -246,16 +242,22 @@ bool ViewFont::Finish() {
   return true;
 }
 
-std::string LoadResultText(LoadResult result) {
+std::string LoadResultText(SourceOutcome result) {
   switch (result) {
-    case LoadResult::kLoaded: return "loaded";
-    case LoadResult::kMissing: return "no such file";
-    case LoadResult::kNotFont: return "not a font it can read, or damaged";
-    case LoadResult::kTooLarge: return "larger than a font can be";
-    case LoadResult::kOutOfBounds:
+    case SourceOutcome::kDone: return "loaded";
+    case SourceOutcome::kMissing: return "no such file";
+    // What is no regular file, or cannot be read or decoded, is no font
+    // it can show either.
+    case SourceOutcome::kNotRegular:
+    case SourceOutcome::kDamaged:
+    case SourceOutcome::kUnreadable:
+    case SourceOutcome::kFailed: return "not a font it can read, or damaged";
+    case SourceOutcome::kTooLarge: return "larger than a font can be";
+    case SourceOutcome::kOutOfBounds:
       return "a glyph reaches further than " + std::to_string(kMaxGlyphReach) +
              " pixels from its origin";
-    case LoadResult::kNoMemory: return "out of memory";
+    case SourceOutcome::kNoMemory: return "out of memory";
+    case SourceOutcome::kKept: break;
   }
   return std::string();
 }
@@ -265,14 +267,14 @@ std::string LoadResultText(LoadResult result) {
 // server. A glyph of all-zero metrics is drawn with advance 0 where they
 // show the default glyph, and shows nothing like them where they show
 // nothing; a placeholder that only holds the range showed nothing.
-LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
+SourceOutcome LoadConvertedFont(const std::string& path, ViewFont& font) {
   font = ViewFont();
   try {
     ExportedFont exported;
     const int status = ExportConvertedFont(path, exported);
-    if (status == BadFontName) return LoadResult::kMissing;
-    if (status == AllocError) return LoadResult::kNoMemory;
-    if (status != Successful) return LoadResult::kNotFont;
+    if (status == BadFontName) return SourceOutcome::kMissing;
+    if (status == AllocError) return SourceOutcome::kNoMemory;
+    if (status != Successful) return SourceOutcome::kFailed;
     font.firstColumn = int(exported.firstCol);
     font.lastColumn = int(exported.lastCol);
     font.firstRow = int(exported.firstRow);
@@ -290,7 +292,7 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
       if (!font.InFont(int(e.code)) || e.placeholder) continue;
       Glyph glyph;
       glyph.metrics = FromX(e.metrics);
-      if (!WithinReach(glyph.metrics)) return LoadResult::kOutOfBounds;
+      if (!WithinReach(glyph.metrics)) return SourceOutcome::kOutOfBounds;
       glyph.bits = e.bits;
       OwnSlot(font, int(e.code)) = int32_t(font.glyphs.size());
       if (e.code == exported.defaultCh) defaultGlyph = int32_t(font.glyphs.size());
@@ -312,28 +314,28 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font) {
         Slot(font, int(e.code)) = -1;
         font.own[Place(font, int(e.code))] = 0;
       }
-    return font.Finish() ? LoadResult::kLoaded : LoadResult::kOutOfBounds;
+    return font.Finish() ? SourceOutcome::kDone : SourceOutcome::kOutOfBounds;
   } catch (const std::bad_alloc&) {
     font = ViewFont();
-    return LoadResult::kNoMemory;
+    return SourceOutcome::kNoMemory;
   }
 }
 
-LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize) {
+SourceOutcome LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize) {
   font = ViewFont();
   try {
-    const LoadResult result = IsWindowsFontType(type) ? LoadWindowsFace(path, type, font)
+    const SourceOutcome result = IsWindowsFontType(type) ? LoadWindowsFace(path, type, font)
                               : IsFaceFontType(type)  ? LoadFaceFont(path, type, pixelSize, font)
                                                       : LoadXSource(path, type, font);
-    if (result != LoadResult::kLoaded) font = ViewFont();
+    if (result != SourceOutcome::kDone) font = ViewFont();
     return result;
   } catch (const std::bad_alloc&) {
     font = ViewFont();
-    return LoadResult::kNoMemory;
+    return SourceOutcome::kNoMemory;
   }
 }
 
-LoadResult LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize) {
+SourceOutcome LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize) {
   const int type = FontFileType(path);
   if (type == kTypeFon && IsConvertedFonFile(path)) return LoadConvertedFont(path, font);
   return LoadSourceFont(path, type, font, pixelSize);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/SourceOutcome.h"
+
 namespace view_font {
 
 // The farthest a glyph's box may reach from its origin, each way. Far
@@ -84,21 +86,15 @@ class ViewFont {
   bool Finish();
 };
 
-// Why a font could not be shown.
-enum class LoadResult {
-  kLoaded,
-  kMissing,     // no such file
-  kNotFont,     // not a font of its type, or damaged
-  kTooLarge,    // the file or its decompressed stream is over the bound
-  kOutOfBounds, // a glyph reaches further than kMaxGlyphReach
-  kNoMemory,
-};
+// Why a font could not be shown: kDone when it can be; a read outcome
+// (kMissing .. kUnreadable), kFailed (not a font of its type, or damaged),
+// kOutOfBounds or kNoMemory otherwise.
 
 // A short English reason for result, for messages that name the file.
-std::string LoadResultText(LoadResult result);
+std::string LoadResultText(SourceOutcome result);
 
 // The converted .FON file at path.
-LoadResult LoadConvertedFont(const std::string& path, ViewFont& font);
+SourceOutcome LoadConvertedFont(const std::string& path, ViewFont& font);
 
 // The source font at path of font file type type (FontFileType): BDF or
 // PCF, also .Z and .gz, read through the font library; a Windows raster
@@ -107,10 +103,10 @@ LoadResult LoadConvertedFont(const std::string& path, ViewFont& font);
 // makes of it, loaded as the conversion loads it: the strike nearest
 // pixelSize pixels (the first for 0), an outline font rendered at
 // pixelSize (the first of DefaultOutlineSizes for 0).
-LoadResult LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize = 0);
+SourceOutcome LoadSourceFont(const std::string& path, int type, ViewFont& font, int pixelSize = 0);
 
 // Either of the above by the file's name: a .fon that holds the "SNF2"
 // resource is a converted font, any other font type a source.
-LoadResult LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize = 0);
+SourceOutcome LoadAnyFont(const std::string& path, ViewFont& font, int pixelSize = 0);
 
 }  // namespace view_font

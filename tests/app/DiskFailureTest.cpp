@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "convert/gui/CConfirmDlg.h"
 #include "operations/ConvertFont.h"
+#include "operations/FailureText.h"
 #include "support/gui/CommandWindow.h"
 
 namespace {
@@ -41,20 +44,27 @@ class DiskFailureTest : public CommandWindowTest {
   void ExpectUnchanged(std::vector<std::string> names = {}) {
     before_.ExpectUnchanged("", std::move(names));
   }
-  // Converts big.bdf with the window, each file limited to limit bytes.
-  void ConvertBigWithLimit(unsigned long long limit) {
+  // Converts sources with the window, each file limited to limit bytes:
+  // the message names failed, the file that could not be written, says
+  // why and counts the fonts in place.
+  void ConvertWithLimit(unsigned long long limit, const std::vector<std::string>& sources,
+                        const std::string& failed, int inPlace) {
     Open();
-    Select(kBdfList, {"big.bdf"});
+    Select(kBdfList, sources);
     FileSizeLimit cut(limit);
     STRICT_TEST_DIALOG(Press(kConvert),
-                       ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+                       ExpectMessage(failure_text::WriteFailure(failed, EFBIG, inPlace),
+                                     wxICON_INFORMATION));
+  }
+  void ConvertBigWithLimit(unsigned long long limit, const std::string& failed) {
+    ConvertWithLimit(limit, {"big.bdf"}, failed, 0);
   }
 
   FilesSnapshot before_{destination.path(), {"fonts.dir", "fonts.ali", "one.fon", "two.fon"}};
 };
 
 TEST_F(DiskFailureTest, ConvertCutShortInTheFonFile) {
-  ConvertBigWithLimit(4096);
+  ConvertBigWithLimit(4096, destination / "big.fon");
   ExpectUnchanged();
   EXPECT_FALSE(Exists(destination / "big.fon"));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"one.fon", "two.fon"}));
@@ -70,9 +80,19 @@ TEST_F(DiskFailureTest, ConvertCutShortInTheIndex) {
 
   // The .FON file fits under the limit, the index with its new line does
   // not: the font stays whole, without its line.
-  ConvertBigWithLimit(converted.size() + 4096);
+  ConvertBigWithLimit(converted.size() + 4096, destination / "fonts.dir");
   ExpectUnchanged();
   EXPECT_EQ(ReadFile(destination / "big.fon"), converted);
+}
+
+// The fonts converted before the one that failed are in place, with their
+// lines, and the message counts them.
+TEST_F(DiskFailureTest, ConvertCutShortCountsTheFontsInPlace) {
+  WriteFile(source / "a.bdf", SimpleBdf(Xlfd("a"), 32, 40));
+  ConvertWithLimit(4096, {"a.bdf", "big.bdf"}, destination / "big.fon", 1);
+  EXPECT_TRUE(Contains(ReadFile(destination / "fonts.dir"), "a.fon\t" + Xlfd("a")));
+  EXPECT_FALSE(Exists(destination / "big.fon"));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "one.fon", "two.fon"}));
 }
 
 TEST_F(DiskFailureTest, DeleteCutShortKeepsTheIndexAndTheOtherFonts) {
@@ -120,8 +140,11 @@ TEST_F(DiskFailureTest, DestinationThatVanishesDuringABatch) {
     firstWhenMoved = ReadFile(destination / "a.fon");
     renamed = rename(NoSlash(destination.path()).c_str(), moved.c_str()) == 0;
   };
+  // b.fon waited for its group when the directory went: it is the file
+  // that could not be put in place, after a.fon.
   STRICT_TEST_DIALOG(Press(kConvert), ExpectDialog<CConfirmDlg>(IDYES, moveAway),
-                     ExpectMessage(StringText(ids::kConvertDiskError), wxICON_INFORMATION));
+                     ExpectMessage(failure_text::WriteFailure(destination / "b.fon", ENOENT, 1),
+                                   wxICON_INFORMATION));
   ASSERT_TRUE(renamed);
   EXPECT_TRUE(Contains(indexWhenMoved, "a.fon\t")) << indexWhenMoved;
   EXPECT_EQ(ReadFile(moved + "/fonts.dir"), indexWhenMoved);

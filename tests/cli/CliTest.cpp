@@ -63,9 +63,9 @@ TEST_F(CliTest, ExistingOutputIsKeptUnlessReplaced) {
   const struct {
     std::string source, says;
   } failures[] = {
-      {source / "two.pcf.gz", "not a valid compressed font file"},
+      {source / "two.pcf.gz", "two.pcf.gz: not converted: its compressed data is damaged"},
       {broken / "two.bdf", "two.bdf: not converted: the font reader does not accept its contents"},
-      {broken / "none.bdf", "none.bdf: no such font file"},
+      {broken / "none.bdf", "none.bdf: not converted: the file is no longer there"},
   };
   for (const auto& f : failures) {
     Result failed = Cli({"convert", "--replace", dest.path(), f.source});
@@ -97,7 +97,7 @@ TEST_F(CliTest, CompressedSourceIsDecompressedInMemory) {
   WriteFile(source / "broken.pcf.Z", "\x1f\x9d\x90garbage");
   r = Cli({"convert", dest.path(), source / "broken.pcf.Z"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.output, "broken.pcf.Z: not a valid compressed font file")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "broken.pcf.Z: not converted: its compressed data is damaged")) << r.output;
   EXPECT_FALSE(Contains(r.output, "because a disk error occurred")) << r.output;
   EXPECT_FALSE(testing_support::Exists(dest / "broken.fon"));
 }
@@ -200,7 +200,7 @@ TEST_F(CliTest, OptionsStandAnywhereAndDoubleDashEndsThem) {
 
   r = Cli({"convert", dest.path(), "--", source / "two.bdf", "--replace"});
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_TRUE(Contains(r.output, "--replace: no such font file")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "--replace: not converted: the file is no longer there")) << r.output;
 
   r = Cli({"convert", "--force", dest.path(), source / "two.bdf"});
   EXPECT_EQ(r.status, 2) << r.output;

@@ -210,7 +210,7 @@ TEST_F(FailureInjectionTest, SourceThatIsAPipeStopsTheBatchAtOnce) {
        source / "two.bdf"},
       &output, true);
   EXPECT_EQ(status, 1) << output;
-  EXPECT_TRUE(Contains(output, pipePath + ": not a regular file")) << output;
+  EXPECT_TRUE(Contains(output, pipePath + ": not converted: it is no regular file")) << output;
   // No font is no disk error.
   EXPECT_FALSE(Contains(output, StringText(ids::kConvertDiskError))) << output;
   EXPECT_TRUE(Contains(ReadFile(destination + "fonts.dir"), "one.fon\t"));

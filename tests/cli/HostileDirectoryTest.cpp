@@ -152,7 +152,7 @@ TEST_F(HostileDirectoryTest, FifosAreNoFonts) {
   EXPECT_EQ(r.status, 1) << r.output;
   r = Run({"convert", dest.path(), source / "pipe.pcf"});
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_TRUE(Contains(r.output, "not a regular file")) << r.output;
+  EXPECT_TRUE(Contains(r.output, "pipe.pcf: not converted: it is no regular file")) << r.output;
 }
 
 // A font's texts reach the terminal with their control characters shown,

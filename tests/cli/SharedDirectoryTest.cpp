@@ -236,7 +236,7 @@ TEST(BatchDestinationTest, ADestinationReplacedMidBatchLeadsNoWriteElsewhere) {
                   std::string("-test-") + name + "-medium-r-normal--10-100-75-75-c-80-iso8859-1", 32, 40));
   BatchConversion batch(dest);
   EXPECT_EQ(batch.Convert(source / "a.bdf", kTypeBdf, [](const std::string&) { return true; }).result,
-            SourceResult::kConverted);
+            SourceOutcome::kDone);
   ASSERT_EQ(rename(dest.c_str(), (top / "moved").c_str()), 0);
   ASSERT_EQ(symlink(other.c_str(), dest.c_str()), 0);
   EXPECT_EQ(batch.Convert(source / "b.bdf", kTypeBdf, [](const std::string&) { return true; }).status,

@@ -89,7 +89,7 @@ TEST(ReadSourceFont, DecompressesInMemoryWithinTheLimit) {
   int readType = 0;
   ASSERT_EQ(ReadSourceFont("/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz", kTypePcfGz, bytes,
                            readType),
-            SourceRead::kRead);
+            SourceOutcome::kDone);
   EXPECT_EQ(readType, kTypePcfFile);
   EXPECT_EQ(bytes.substr(0, 4), std::string("\x01" "fcp"));
 
@@ -101,21 +101,21 @@ TEST(ReadSourceFont, DecompressesInMemoryWithinTheLimit) {
   struct Case {
     const char* name;
     int type;
-    SourceRead expected;
+    SourceOutcome expected;
     int readType;
   } cases[] = {
-      {"bomb.pcf.gz", kTypePcfGz, SourceRead::kTooLarge, kTypePcfFile},
-      {"limit.bdf.gz", kTypeBdfGz, SourceRead::kRead, kTypeBdfFile},
-      {"broken.bdf.gz", kTypeBdfGz, SourceRead::kDamaged, kTypeBdfFile},
-      {"plain.bdf", kTypeBdfFile, SourceRead::kRead, kTypeBdfFile},
-      {"pipe.pcf", kTypePcfFile, SourceRead::kNotRegular, kTypePcfFile},
-      {"missing.pcf", kTypePcfFile, SourceRead::kMissing, kTypePcfFile},
-      {"", kTypePcfFile, SourceRead::kNotRegular, kTypePcfFile},  // the directory itself
+      {"bomb.pcf.gz", kTypePcfGz, SourceOutcome::kTooLarge, kTypePcfFile},
+      {"limit.bdf.gz", kTypeBdfGz, SourceOutcome::kDone, kTypeBdfFile},
+      {"broken.bdf.gz", kTypeBdfGz, SourceOutcome::kDamaged, kTypeBdfFile},
+      {"plain.bdf", kTypeBdfFile, SourceOutcome::kDone, kTypeBdfFile},
+      {"pipe.pcf", kTypePcfFile, SourceOutcome::kNotRegular, kTypePcfFile},
+      {"missing.pcf", kTypePcfFile, SourceOutcome::kMissing, kTypePcfFile},
+      {"", kTypePcfFile, SourceOutcome::kNotRegular, kTypePcfFile},  // the directory itself
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadSourceFont(dir / c.name, c.type, bytes, readType), c.expected) << c.name;
     EXPECT_EQ(readType, c.readType) << c.name;
-    EXPECT_EQ(bytes.empty(), c.expected != SourceRead::kRead) << c.name;
+    EXPECT_EQ(bytes.empty(), c.expected != SourceOutcome::kDone) << c.name;
   }
   // Nothing was written anywhere on the way.
   EXPECT_EQ(testing_support::DirectoryNames(dir.path()),

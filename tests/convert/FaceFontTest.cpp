@@ -313,7 +313,7 @@ TEST(ConsoleFonts, EveryCodeOfTheTableReadsBackWithItsGlyphsBits) {
 
     ScratchDir dir;
     const Converted c = ConvertAndExport(dir, path);
-    ASSERT_EQ(c.done.result, SourceResult::kConverted);
+    ASSERT_EQ(c.done.result, SourceOutcome::kDone);
     ASSERT_EQ(c.done.resultNames.size(), 1u);
     const std::string file = c.done.resultNames.front();
     EXPECT_EQ(file, IndexFileName(FaceFontStem(name) + ".fon"));
@@ -399,7 +399,7 @@ TEST(OpenTypeStrikes, EveryCodeOfEveryStrikeReadsBackAsFreeTypeGivesIt) {
     if (!Exists(path)) GTEST_SKIP() << path << " is not installed";
     ScratchDir dir;
     const Converted c = ConvertAndExport(dir, path);
-    ASSERT_EQ(c.done.result, SourceResult::kConverted);
+    ASSERT_EQ(c.done.result, SourceOutcome::kDone);
     FT_Face face = nullptr;
     ASSERT_EQ(FT_New_Face(ft.library(), path.c_str(), 0, &face), 0);
     ASSERT_EQ(c.done.resultNames.size(), size_t(face->num_fixed_sizes));
@@ -442,7 +442,7 @@ TEST(OutlineFonts, EveryCodeAtEverySizeReadsBackAsFreeTypeRendersIt) {
     if (!Exists(path)) GTEST_SKIP() << path << " is not installed";
     ScratchDir dir;
     const Converted c = ConvertAndExport(dir, path, options);
-    ASSERT_EQ(c.done.result, SourceResult::kConverted);
+    ASSERT_EQ(c.done.result, SourceOutcome::kDone);
     ASSERT_EQ(c.done.resultNames.size(), 2u);
     EXPECT_EQ(c.done.codesLeftOut, k.codesPastFFFF);
     FT_Face face = nullptr;

@@ -20,7 +20,7 @@ namespace {
 std::string SystemFont(const std::string& path) {
   std::string bytes;
   int type = 0;
-  if (ReadSourceFont(path, FontFileType(path), bytes, type) != SourceRead::kRead) return "";
+  if (ReadSourceFont(path, FontFileType(path), bytes, type) != SourceOutcome::kDone) return "";
   return bytes;
 }
 

@@ -191,7 +191,7 @@ TEST(WinFontReaderTest, OurOwnFilesAreNoWindowsSources) {
   WriteFile(again / "fonts.dir", "0\n");
   const ConvertedSource done = ConvertSourceFile(again.path(), destination / "ours.fon", kTypeFon,
                                                  [](const std::string&) { return true; });
-  EXPECT_EQ(done.result, SourceResult::kFailed);
+  EXPECT_EQ(done.result, SourceOutcome::kFailed);
   EXPECT_EQ(DirectoryNames(again.path()), std::vector<std::string>{"fonts.dir"});
 }
 
@@ -495,7 +495,7 @@ TEST(WinFontConvertTest, EachFaceIsAskedAboutOnItsOwn) {
                                                    asked.push_back(output);
                                                    return false;
                                                  });
-  EXPECT_EQ(done.result, SourceResult::kConverted);
+  EXPECT_EQ(done.result, SourceOutcome::kDone);
   EXPECT_EQ(asked, std::vector<std::string>{destination / "sserife-16.fon"});
   EXPECT_EQ(done.keptOutputs, asked);
   EXPECT_EQ(done.resultNames, (std::vector<std::string>{"sserife-13.fon", "sserife-20.fon"}));

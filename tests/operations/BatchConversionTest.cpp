@@ -161,7 +161,7 @@ TEST(BatchConversionTest, AFontThatCannotBePutInPlaceIsNamed) {
   {
     BatchConversion batch(destination.path());
     for (const char* name : {"a.bdf", "b.bdf", "c.bdf"})
-      ASSERT_EQ(batch.Convert(source / name, kTypeBdfFile, replace).result, SourceResult::kConverted);
+      ASSERT_EQ(batch.Convert(source / name, kTypeBdfFile, replace).result, SourceOutcome::kDone);
     // Until its group is committed, a new font has no name of its own.
     EXPECT_FALSE(Exists(destination / "a.fon"));
     // Something takes b's name meanwhile: a directory is never replaced.

@@ -53,19 +53,19 @@ struct SourceCase {
   std::string contents;  // empty: no such file
   bool outputExists;
   bool replace;  // what the policy answers
-  SourceResult expected;
+  SourceOutcome expected;
 };
 
 TEST(ConvertSourceFileTest, OutcomesOfOneSource) {
   const std::string bdf = SimpleBdf(kXlfd, 0x41, 0x43);
   const std::vector<SourceCase> cases = {
-      {"new font", "Test Font.bdf", bdf, false, false, SourceResult::kConverted},
-      {"existing output kept", "t.bdf", bdf, true, false, SourceResult::kKept},
-      {"existing output replaced", "t.bdf", bdf, true, true, SourceResult::kConverted},
-      {"missing source", "gone.bdf", "", false, true, SourceResult::kNoSuchSource},
+      {"new font", "Test Font.bdf", bdf, false, false, SourceOutcome::kDone},
+      {"existing output kept", "t.bdf", bdf, true, false, SourceOutcome::kKept},
+      {"existing output replaced", "t.bdf", bdf, true, true, SourceOutcome::kDone},
+      {"missing source", "gone.bdf", "", false, true, SourceOutcome::kMissing},
       {"damaged gzip", "t.pcf.gz", "\x1f\x8b not really", true, true,
-       SourceResult::kBadCompressed},
-      {"not a font", "t.pcf", "random bytes", false, true, SourceResult::kFailed},
+       SourceOutcome::kDamaged},
+      {"not a font", "t.pcf", "random bytes", false, true, SourceOutcome::kFailed},
   };
   for (const SourceCase& c : cases) {
     ScratchDir source, destination;
@@ -83,12 +83,12 @@ TEST(ConvertSourceFileTest, OutcomesOfOneSource) {
         });
     EXPECT_EQ(done.result, c.expected) << c.label;
     // Asked about the output exactly when it exists and the source is ready.
-    const bool ready = c.expected != SourceResult::kNoSuchSource &&
-                       c.expected != SourceResult::kBadCompressed;
+    const bool ready = c.expected != SourceOutcome::kMissing &&
+                       c.expected != SourceOutcome::kDamaged;
     EXPECT_EQ(asked, c.outputExists && ready ? std::vector<std::string>{output}
                                               : std::vector<std::string>{})
         << c.label;
-    if (c.expected == SourceResult::kConverted) {
+    if (c.expected == SourceOutcome::kDone) {
       EXPECT_EQ(done.status, Successful) << c.label;
       EXPECT_NE(ReadFile(output).substr(0, 2), "ol") << c.label;
       EXPECT_NE(ReadFile(destination / "fonts.dir").find(done.resultName + "\t"),
@@ -99,7 +99,7 @@ TEST(ConvertSourceFileTest, OutcomesOfOneSource) {
       // A font that was there stays as it was.
       if (c.outputExists) EXPECT_EQ(ReadFile(output), "old font") << c.label;
     }
-    if (c.expected == SourceResult::kFailed) EXPECT_NE(done.status, Successful) << c.label;
+    if (c.expected == SourceOutcome::kFailed) EXPECT_NE(done.status, Successful) << c.label;
   }
 }
 
@@ -157,7 +157,7 @@ TEST(ConvertSourceFileTest, NamesThatWouldBreakTheIndexAreRefused) {
     WriteFile(source / c.file, bdf);
     const ConvertedSource done = ConvertSourceFile(destination.path(), source / c.file,
                                                    kTypeBdfFile, [](const std::string&) { return true; });
-    EXPECT_EQ(done.result, SourceResult::kFailed) << c.label;
+    EXPECT_EQ(done.result, SourceOutcome::kFailed) << c.label;
     EXPECT_EQ(done.status, UnusableFontName) << c.label;
     EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
               std::vector<std::string>{"fonts.dir"})
@@ -175,7 +175,7 @@ TEST(ConvertSourceFileTest, ABdfFontLineThatNamesNothingIsAnUnusableName) {
     WriteFile(source / "a.bdf", SimpleBdf(xlfd, 0x41, 0x42));
     const ConvertedSource done = ConvertSourceFile(destination.path(), source / "a.bdf",
                                                    kTypeBdfFile, [](const std::string&) { return true; });
-    EXPECT_EQ(done.result, SourceResult::kFailed) << "FONT '" << xlfd << "'";
+    EXPECT_EQ(done.result, SourceOutcome::kFailed) << "FONT '" << xlfd << "'";
     EXPECT_EQ(done.status, UnusableFontName) << "FONT '" << xlfd << "'";
     EXPECT_EQ(ReadFile(destination / "fonts.dir"), "0     \r\n");
   }
@@ -189,7 +189,7 @@ TEST(DeleteFontFileTest, FileAndIndexLine) {
   ASSERT_EQ(ConvertSourceFile(dir.path(), source / "a.bdf", kTypeBdfFile,
                               [](const std::string&) { return true; })
                 .result,
-            SourceResult::kConverted);
+            SourceOutcome::kDone);
   EXPECT_EQ(DeleteFontFile(dir.path(), "a.fon"), DeleteResult::kDeleted);
   EXPECT_FALSE(Exists(dir / "a.fon"));
   EXPECT_EQ(ReadFile(dir / "fonts.dir"), "0     \r\n");
@@ -253,7 +253,7 @@ TEST(ConvertSourceFileTest, DamagedFontsAreRefusedWhole) {
   std::string pcf;
   int type = 0;
   if (ReadSourceFont("/usr/share/fonts/X11/misc/9x15-ISO8859-1.pcf.gz", kTypePcfGz, pcf, type) !=
-      SourceRead::kRead)
+      SourceOutcome::kDone)
     GTEST_SKIP() << "no 9x15-ISO8859-1 (xfonts-base)";
   pcf[103] = char(0x93);  // a table offset made huge
   std::string bdf = SimpleBdf(kXlfd, 0x41, 0x42);
@@ -269,7 +269,7 @@ TEST(ConvertSourceFileTest, DamagedFontsAreRefusedWhole) {
   for (const std::string name : {"offset.pcf", "offset.pcf.gz", "cut.bdf"}) {
     const ConvertedSource done = ConvertSourceFile(destination.path(), source / name,
                                                    FontFileType(name), [](const std::string&) { return true; });
-    EXPECT_EQ(done.result, SourceResult::kFailed) << name;
+    EXPECT_EQ(done.result, SourceOutcome::kFailed) << name;
     EXPECT_NE(done.status, Successful) << name;
   }
   EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
@@ -284,12 +284,12 @@ TEST(ConvertSourceFileTest, ARerunListsAKeptFontThatWasNotListed) {
   WriteFile(source / "a.bdf", SimpleBdf(kXlfd, 0x41, 0x42));
   const auto replace = [](const std::string&) { return true; };
   ASSERT_EQ(ConvertSourceFile(destination.path(), source / "a.bdf", kTypeBdfFile, replace).result,
-            SourceResult::kConverted);
+            SourceOutcome::kDone);
   const std::string listed = ReadFile(destination / "fonts.dir");
   WriteFile(destination / "fonts.dir", "0     \r\n");  // the line lost
   const ConvertedSource rerun = ConvertSourceFile(destination.path(), source / "a.bdf", kTypeBdfFile,
                                                   [](const std::string&) { return false; });
-  EXPECT_EQ(rerun.result, SourceResult::kKept);
+  EXPECT_EQ(rerun.result, SourceOutcome::kKept);
   EXPECT_EQ(ReadFile(destination / "fonts.dir"), listed);
   // A kept file that is no converted font gets no line.
   WriteFile(source / "b.bdf", SimpleBdf(kXlfd, 0x41, 0x42));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/ConvertCommands.h"
 
-#include <strings.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -23,7 +22,9 @@
 #include "fontdb/FontsDir.h"
 #include "fontdb/gui/BuildCommand.h"
 #include "operations/ConvertFont.h"
+#include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
+#include "operations/FailureText.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
@@ -116,14 +117,6 @@ bool LeaveOutSameOutputs(wxWindow* owner, std::vector<std::string>& names) {
   return true;
 }
 
-// The name a new .FON file has on disk: the index name lower-cases it.
-std::string NameOnDisk(const std::string& destination, const std::string& sourceName,
-                       const std::string& indexName) {
-  const std::string planned = ConvertedFileName(sourceName);
-  const std::string& asked = strcasecmp(planned.c_str(), indexName.c_str()) == 0 ? planned : indexName;
-  return platform::BaseName(platform::ResolveCase(destination + asked));
-}
-
 // The confirmation dialog as the replace question asks it: with No to All
 // beside No when several files are concerned.
 class ReplaceQuestion : public CConfirmDlg {
@@ -184,6 +177,31 @@ bool SkipUnusable(wxWindow* owner, const std::string& path, int reason) {
                        StringText(ids::kSkipLabel), StringText(ids::kStopLabel)) == IDOK;
 }
 
+// The run's answer for the confirmation dialog's.
+ReplaceAnswer ReplaceAnswerOf(int answer) {
+  switch (answer) {
+    case IDYES: return ReplaceAnswer::kReplace;
+    case IDNO: return ReplaceAnswer::kKeep;
+    case IDOK: return ReplaceAnswer::kReplaceAll;
+    case kNoToAllAnswer: return ReplaceAnswer::kKeepAll;
+    default: return ReplaceAnswer::kStop;
+  }
+}
+
+std::vector<std::string> NamesOnDisk(const std::vector<PlacedFont>& fonts) {
+  std::vector<std::string> names;
+  for (const PlacedFont& font : fonts) names.push_back(font.nameOnDisk);
+  return names;
+}
+
+// What a batch that could not write its destination says: the file that
+// failed, why, and how many fonts are in place; the old general text when
+// the failure came without its file.
+std::string FailureText(const ConvertRunOutcome& outcome) {
+  if (outcome.failure.file.empty()) return StringText(ids::kConvertDiskError);
+  return failure_text::WriteFailure(outcome.failure.file, outcome.failure.error, int(outcome.fonts.size()));
+}
+
 }  // namespace
 
 // Builds a missing index before a batch. One message either way: on a
@@ -235,35 +253,38 @@ void ConvertCommand::OnConvert() {
   if (!LeaveOutSameOutputs(owner, names)) return;
   if (names.empty()) return;
   if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
-  BeginConvertBatch(destination);
-  const BatchOutcome outcome = ConvertBatch(source, destination, names);
+  const ConvertRunOutcome outcome = ConvertBatch(source, destination, names);
 
-  fonts->AddNames(outcome.namesOnDisk);
-  fonts->SelectOnly(outcome.namesOnDisk);
+  fonts->SelectOnly(NamesOnDisk(outcome.fonts));
   parts_.destination.OnSelChange();
-  if (outcome.stop == kConvertFailed) {
-    ShowMessage(owner, StringText(ids::kConvertDiskError), MB_ICONINFORMATION);
+  if (outcome.stop == RunStop::kFailed) {
+    ShowMessage(owner, FailureText(outcome), MB_ICONINFORMATION);
   } else {
-    const int converted = int(outcome.indexNames.size());
-    std::string text = outcome.stop == kConvertCancelled
+    const int converted = int(outcome.fonts.size());
+    std::string text = outcome.stop == RunStop::kCancelled
                            ? FormatString(ids::kConvertCancelled, converted, int(outcome.left))
                            : FormatString(ids::kConvertedCount, converted);
-    if (!outcome.unusable.empty())
-      text += "\n\n" + FormatString(ids::kSkippedSources, Joined(outcome.unusable, "\n").c_str());
+    if (!outcome.unusable.empty()) {
+      std::vector<std::string> skipped;
+      for (const std::string& path : outcome.unusable) skipped.push_back(platform::BaseName(path));
+      text += "\n\n" + FormatString(ids::kSkippedSources, Joined(skipped, "\n").c_str());
+    }
     ShowMessage(owner, text, MB_ICONINFORMATION);
   }
   // A cancelled batch is not done: its aliases wait for the rerun.
-  if (outcome.stop == kConvertDone)
-    OfferSourceAliases(owner, source, destination, outcome.indexNames);
+  if (outcome.stop == RunStop::kDone) {
+    std::vector<std::string> indexNames;
+    for (const PlacedFont& font : outcome.fonts) indexNames.push_back(font.indexName);
+    OfferSourceAliases(owner, source, destination, indexNames);
+  }
   parts_.destination.OnSelChange();
 }
 
-ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& source,
-                                                          const std::string& destination,
-                                                          const std::vector<std::string>& names) {
+ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& source,
+                                               const std::string& destination,
+                                               const std::vector<std::string>& names) {
   FileListBox* fonts = parts_.destination.list();
   MainContext& job = parts_.context;
-  BatchOutcome outcome;
   const bool several = names.size() > 1;
   // The new fonts are the selection afterwards, not added to an old one.
   fonts->SelectAll(false);
@@ -277,134 +298,43 @@ ConvertCommand::BatchOutcome ConvertCommand::ConvertBatch(const std::string& sou
                             int(names.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
-  BatchConversion batch(destination);
-  FaceFontOptions faces;
-  parts_.sources.OutlineSizes(faces.outlineSizes);
-  batch.SetFaceFontOptions(faces);
+  ConvertRunOptions options;
+  parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;
   for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
-  batch.Announce(sources);
-  batch_ = &batch;
-  // The fonts converted since the batch last put its fonts in place: by
-  // source name, their index names.
-  std::vector<std::pair<std::string, std::string>> converted;
-  // Puts the fonts converted so far in place and shows them in the list;
-  // false when one could not be written.
-  const auto commit = [&] {
-    const BatchCommit committed = batch.Commit();
-    std::vector<std::string> shown;
-    for (const auto& [sourceName, indexName] : converted) {
-      if (!committed.ok() &&
-          (std::count(committed.notWritten.begin(), committed.notWritten.end(), indexName) ||
-           std::count(committed.notListed.begin(), committed.notListed.end(), indexName)))
-        continue;
-      const std::string onDisk = NameOnDisk(destination, sourceName, indexName);
-      outcome.indexNames.push_back(indexName);
-      outcome.namesOnDisk.push_back(onDisk);
-      shown.push_back(onDisk);
-    }
-    converted.clear();
-    fonts->AddNames(shown);
-    return committed.ok();
-  };
   job.workingPath = destination;
-  // Marks the batch cancelled with the sources from i on left. For one
-  // source Cancel is its answer alone, and the count says what happened.
-  const auto cancel = [&](size_t i) {
-    if (!several) return;
-    outcome.stop = kConvertCancelled;
-    outcome.left = names.size() - i;
-  };
-  for (size_t i = 0; i < names.size(); ++i) {
-    // Cancel, pressed while a question or the file before was in hand.
-    if (progress.WasCancelled()) {
-      cancel(i);
-      break;
-    }
-    job.sourcePath = source + names[i];
-    job.fontFileType = FontFileType(names[i]);
-    result_names_.clear();
-    unusable_reason_ = 0;
-    const int result = ConvertOne(i == 0, several);
-    // The faces of a Windows raster font converted before one failed
-    // stay, so the list shows them too.
-    for (const std::string& name : result_names_) converted.emplace_back(names[i], name);
-    if (result == kConvertUnusable) {
-      outcome.unusable.push_back(names[i]);
-      batch.CommitPending();  // as for a question to replace
-      if (!SkipUnusable(&progress, job.sourcePath, unusable_reason_)) {
-        if (i + 1 < names.size()) cancel(i + 1);
-        break;
-      }
-    }
-    // Cancel at this source's question keeps it, and the rest, as they are.
-    if (result == kConvertCancelled || answer_ == IDCANCEL) {
-      cancel(i);
-      break;
-    }
-    if (result == kConvertFailed) {
-      outcome.stop = result;
-      break;
-    }
-    if (i + 1 < names.size() && clock.Due()) {
-      if (!commit()) {
-        outcome.stop = kConvertFailed;
-        break;
-      }
-      parts_.destination.UpdateStatus();
-      // The progress dialog's own update lets only paints through: a click
-      // on its Cancel waits for a full yield.
-      RepaintDuringBatch(parts_.owner);
-      const std::string text = FormatString(ids::kBatchProgress, int(i + 1), int(names.size()),
-                                            names[i + 1].c_str());
-      if (progress.WasCancelled() || !progress.Update(int(i + 1), DisplayText(text))) {
-        cancel(i + 1);
-        break;
-      }
-    }
-  }
-  // What was converted before a stop is put in place all the same.
-  if (!commit()) outcome.stop = kConvertFailed;
-  batch_ = nullptr;
-  return outcome;
-}
 
-int ConvertCommand::ConvertOne(bool first, bool several) {
-  if (first) answer_ = IDYES;
-  if (answer_ == IDCANCEL) return kConvertCancelled;
-
-  MainContext& job = parts_.context;
-  // Asked once the source is ready, so that a damaged compressed file is
-  // reported without a question first.
-  const ReplacePolicy ask = [&](const std::string& output) {
-    if (answer_ == IDOK) return true;
-    // No to All keeps every existing file from there on.
-    if (answer_ == kNoToAllAnswer) return false;
-    // The fonts before this one are in their places while the user decides.
-    if (batch_) batch_->CommitPending();
-    answer_ = AskReplace(output, several, job.mainWindow);
+  ConvertRunCallbacks callbacks;
+  callbacks.replace = [&](const std::string& output) {
+    const int answer = AskReplace(output, several, job.mainWindow);
     RepaintDuringBatch(parts_.owner);
-    return answer_ == IDYES || answer_ == IDOK;
+    return ReplaceAnswerOf(answer);
   };
-  // Cancel for one face of a Windows raster font leaves its later faces.
-  const StopRequest cancelled = [this] { return answer_ == IDCANCEL; };
-  const ConvertedSource done =
-      batch_ ? batch_->Convert(job.sourcePath, job.fontFileType, ask, cancelled)
-             : ConvertSourceFile(job.workingPath, job.sourcePath, job.fontFileType, ask, cancelled);
-  result_names_ = done.resultNames;
-  switch (JudgeSource(done)) {
-    case SourceVerdict::kConverted:
-      job.resultName = done.resultName;
-      return kConvertDone;
-    case SourceVerdict::kKept:
-      return kConvertSkipped;
-    case SourceVerdict::kUnusable:
-      unusable_reason_ = UnusableSourceReason(done);
-      return kConvertUnusable;
-    case SourceVerdict::kWriteFailed:
-      break;
-  }
-  return kConvertFailed;
+  callbacks.unusable = [&](const std::string& path, const ConvertedSource& done) {
+    return SkipUnusable(&progress, path, UnusableSourceReason(done));
+  };
+  callbacks.converted = [&](const std::string& path, const ConvertedSource& done) {
+    job.sourcePath = path;
+    job.fontFileType = FontFileType(platform::BaseName(path));
+    if (JudgeSource(done) == SourceVerdict::kConverted) job.resultName = done.resultName;
+  };
+  // The fonts put in place join the list with the names the run read for
+  // them: fonts.dir is not read again for them.
+  callbacks.placed = [&](const std::vector<PlacedFont>& placed) {
+    parts_.destination.AddPlacedFonts(placed);
+  };
+  callbacks.cancelled = [&] { return progress.WasCancelled(); };
+  callbacks.progressDue = [&] { return clock.Due(); };
+  callbacks.progress = [&](size_t done, const std::string& next) {
+    parts_.destination.UpdateStatus();
+    // The progress dialog's own update lets only paints through: a click
+    // on its Cancel waits for a full yield.
+    RepaintDuringBatch(parts_.owner);
+    const std::string text = FormatString(ids::kBatchProgress, int(done), int(names.size()),
+                                          platform::BaseName(next).c_str());
+    return !progress.WasCancelled() && progress.Update(int(done), DisplayText(text));
+  };
+  return ConvertSources(destination, sources, options, callbacks);
 }
 
 bool DeleteCommand::Enabled() const { return parts_.destination.offersCommand(); }

@@ -97,17 +97,17 @@ CShowFontDlg::~CShowFontDlg() { grid_.SetFont(nullptr); }
 
 bool CShowFontDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  const view_font::LoadResult result = isSource()
+  const SourceOutcome result = isSource()
                                            ? view_font::LoadSourceFont(path_, source_type_, font_, source_pixel_size_)
                                            : view_font::LoadConvertedFont(path_, font_);
-  if (result != view_font::LoadResult::kLoaded || !Open()) {
+  if (result != SourceOutcome::kDone || !Open()) {
     ReportFailure(result);
     EndDialog(IDCANCEL);
   }
   return true;
 }
 
-void CShowFontDlg::ReportFailure(view_font::LoadResult result) {
+void CShowFontDlg::ReportFailure(SourceOutcome result) {
   std::string text = StringText(ids::kShowFontFailed);
   if (isSource())
     text = FormatString(ids::kShowSourceFailed, path_.c_str(),

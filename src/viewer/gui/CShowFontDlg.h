@@ -93,7 +93,7 @@ class CShowFontDlg : public CDialog {
   void LayOut();
   void SizeToFont();
   void UpdatePageControls();
-  void ReportFailure(view_font::LoadResult result);
+  void ReportFailure(SourceOutcome result);
 
   void OnNextPage(wxCommandEvent&) { NextPage(); }
   void OnPreviousPage(wxCommandEvent&) { PreviousPage(); }

@@ -127,8 +127,8 @@ TEST_F(ZeroMetricsXServerTest, TheViewHasAGlyphWhereTheServerHasOne) {
         << f.file << ": default character " << server->default_char;
     const std::string base = std::string(f.file).substr(0, std::string(f.file).size() - 7);
     view_font::ViewFont source, fon;
-    ASSERT_EQ(view_font::LoadAnyFont(fonts_ / f.file, source), view_font::LoadResult::kLoaded) << f.file;
-    ASSERT_EQ(view_font::LoadAnyFont(converted_ / (base + ".fon"), fon), view_font::LoadResult::kLoaded)
+    ASSERT_EQ(view_font::LoadAnyFont(fonts_ / f.file, source), SourceOutcome::kDone) << f.file;
+    ASSERT_EQ(view_font::LoadAnyFont(converted_ / (base + ".fon"), fon), SourceOutcome::kDone)
         << f.file;
     int zeroCodes = 0;
     for (unsigned code = server->min_char_or_byte2; code <= server->max_char_or_byte2; ++code) {

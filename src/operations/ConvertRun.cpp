@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: MIT
+#include "operations/ConvertRun.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "convert/XFontLib.h"
+#include "operations/ConvertFont.h"
+#include "operations/SourceVerdict.h"
+#include "platform/posix/Files.h"
+
+std::string NameOnDisk(const std::string& destination, const std::string& sourceName,
+                       const std::string& indexName) {
+  const std::string planned = ConvertedFileName(sourceName);
+  const std::string& asked = strcasecmp(planned.c_str(), indexName.c_str()) == 0 ? planned : indexName;
+  return platform::BaseName(platform::ResolveCase(platform::WithSlash(destination) + asked));
+}
+
+namespace {
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// One run: the batch, the replace answer that holds for the rest of it,
+// and the fonts converted since they were last put in place.
+class Run {
+ public:
+  Run(const std::string& destination, const std::vector<std::pair<std::string, int>>& sources,
+      const ConvertRunOptions& options, const ConvertRunCallbacks& callbacks)
+      : destination_(platform::WithSlash(destination)),
+        sources_(sources),
+        callbacks_(callbacks),
+        batch_(destination_, options.jobs) {
+    batch_.SetFaceFontOptions(options.faces);
+    batch_.Announce(sources_);
+  }
+
+  ConvertRunOutcome Go() {
+    for (size_t i = 0; i < sources_.size(); ++i) {
+      if (callbacks_.cancelled && callbacks_.cancelled()) {
+        Cancel(i);
+        break;
+      }
+      if (!ConvertOne(i)) break;
+      if (i + 1 < sources_.size() && callbacks_.progressDue && callbacks_.progressDue()) {
+        if (!Commit()) {
+          outcome_.stop = RunStop::kFailed;
+          break;
+        }
+        if (callbacks_.progress && !callbacks_.progress(i + 1, sources_[i + 1].first)) {
+          Cancel(i + 1);
+          break;
+        }
+      }
+    }
+    // What was converted before a stop is put in place all the same.
+    if (!Commit()) outcome_.stop = RunStop::kFailed;
+    // A source that failed in its own write, with no group's failure
+    // before it, says where.
+    BatchCommit& failure = outcome_.failure;
+    const ConvertedSource& done = outcome_.done;
+    if (outcome_.stop == RunStop::kFailed && failure.file.empty() && !done.failedFile.empty()) {
+      if (failure.status == Successful) failure.status = done.status;
+      failure.error = done.error;
+      failure.file = done.failedFile;
+    }
+    return std::move(outcome_);
+  }
+
+ private:
+  // Converts source i; false when the run stops there.
+  bool ConvertOne(size_t i) {
+    const std::string& source = sources_[i].first;
+    const ReplacePolicy mayReplace = [this](const std::string& output) { return MayReplace(output); };
+    // A Stop given for one face of a Windows raster font leaves its later faces.
+    const StopRequest stopped = [this] { return answer_ == ReplaceAnswer::kStop; };
+    const ConvertedSource done = batch_.Convert(source, sources_[i].second, mayReplace, stopped);
+    // The faces of a Windows raster font converted before one failed stay.
+    for (size_t f = 0; f < done.resultNames.size(); ++f)
+      converted_.push_back({source, done.resultNames[f],
+                            f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string()});
+    if (callbacks_.converted) callbacks_.converted(source, done);
+    switch (JudgeSource(done)) {
+      case SourceVerdict::kUnusable:
+        outcome_.unusable.push_back(source);
+        batch_.CommitPending();  // as for a question to replace
+        if (!callbacks_.unusable || !callbacks_.unusable(source, done)) {
+          if (i + 1 < sources_.size()) Cancel(i + 1);
+          return false;
+        }
+        break;
+      case SourceVerdict::kWriteFailed:
+        outcome_.stop = RunStop::kFailed;
+        outcome_.done = done;
+        return false;
+      default:
+        break;
+    }
+    // Stop at this source's question keeps it, and the rest, as they are.
+    if (answer_ == ReplaceAnswer::kStop) {
+      Cancel(i);
+      return false;
+    }
+    return true;
+  }
+
+  bool MayReplace(const std::string& output) {
+    if (answer_ == ReplaceAnswer::kReplaceAll) return true;
+    if (answer_ == ReplaceAnswer::kKeepAll || answer_ == ReplaceAnswer::kStop) return false;
+    if (!callbacks_.replace) return false;
+    // The fonts before this one are in their places while the user decides.
+    batch_.CommitPending();
+    answer_ = callbacks_.replace(output);
+    return answer_ == ReplaceAnswer::kReplace || answer_ == ReplaceAnswer::kReplaceAll;
+  }
+
+  // Marks the run cancelled with the sources from i on left; a single
+  // source's Cancel is its answer alone.
+  void Cancel(size_t i) {
+    if (sources_.size() < 2) return;
+    outcome_.stop = RunStop::kCancelled;
+    outcome_.left = sources_.size() - i;
+  }
+
+  // Puts the fonts converted so far in place and tells placed of those in
+  // place and listed; false when one could not be written or listed.
+  bool Commit() {
+    const BatchCommit committed = batch_.Commit();
+    Note(committed);
+    std::vector<PlacedFont> placed;
+    for (const Converted& font : converted_) {
+      if (Holds(committed.notWritten, font.indexName) || Holds(committed.notListed, font.indexName))
+        continue;
+      // The index holds the font name lowered, as the font library lowers it.
+      placed.push_back({font.source, font.indexName,
+                        NameOnDisk(destination_, platform::BaseName(font.source), font.indexName),
+                        xfont::Lowered(font.xlfd)});
+    }
+    converted_.clear();
+    outcome_.fonts.insert(outcome_.fonts.end(), placed.begin(), placed.end());
+    if (callbacks_.placed && !placed.empty()) callbacks_.placed(placed);
+    return committed.ok();
+  }
+
+  // Adds what a commit found to the run's failure: the first status,
+  // errno and file, every font not written or not listed.
+  void Note(const BatchCommit& committed) {
+    BatchCommit& failure = outcome_.failure;
+    if (failure.status == Successful && committed.status != Successful) {
+      failure.status = committed.status;
+      failure.error = committed.error;
+      failure.file = committed.file;
+    }
+    failure.notWritten.insert(failure.notWritten.end(), committed.notWritten.begin(),
+                              committed.notWritten.end());
+    failure.notListed.insert(failure.notListed.end(), committed.notListed.begin(),
+                             committed.notListed.end());
+  }
+
+  struct Converted {
+    std::string source, indexName, xlfd;
+  };
+
+  const std::string destination_;
+  const std::vector<std::pair<std::string, int>>& sources_;
+  const ConvertRunCallbacks& callbacks_;
+  BatchConversion batch_;
+  ReplaceAnswer answer_ = ReplaceAnswer::kReplace;
+  std::vector<Converted> converted_;
+  ConvertRunOutcome outcome_;
+};
+
+}  // namespace
+
+ConvertRunOutcome ConvertSources(const std::string& destination,
+                                 const std::vector<std::pair<std::string, int>>& sources,
+                                 const ConvertRunOptions& options,
+                                 const ConvertRunCallbacks& callbacks) {
+  BeginConvertBatch(destination);
+  Run run(destination, sources, options, callbacks);
+  return run.Go();
+}
