@@ -17,6 +17,7 @@
 #include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
+#include "operations/FontProperties.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -167,12 +168,7 @@ void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(
 
 bool ReadConvertedOrComplain(const std::string& path, int status) {
   if (status == Successful) return true;
-  if (status == BadFontName)
-    Complain(PrintableName(path) + ": cannot be opened");
-  else if (status == AllocError)
-    Complain(StringText(ids::kOutOfMemory));
-  else
-    Complain(PrintableName(path) + ": not a font converted by this program");
+  Complain(UnreadableConvertedFontText(PrintableName(path), status));
   return false;
 }
 

@@ -171,6 +171,33 @@ constexpr StringEntry kExtensionStrings[] = {
     {1330, "The conversion was cancelled.\n\nFonts converted : %d\nFiles left unconverted : %d"},
     {1331, "Delete File %d of %d :"},
     {1332, "N&o to All"},
+    // What the tool does, from the main window: Font Properties, Export to
+    // BDF, Check Directory, Find by Name.
+    {1340, "Font Properties - %s"},
+    {1341, "%s: its raster fonts cannot be read"},
+    {1342, "Export to BDF"},
+    {1343, "BDF fonts (*.bdf)|*.bdf|All files (*)|*"},
+    {1344, "%s written."},
+    {1345, "Folder for the %d faces of %s"},
+    {1346, "%d BDF files written to %s."},
+    {1347, "These files exist already:\n%s\nReplace them?"},
+    {1348, "Check Directory - %s"},
+    {1349, "%s: the X server would refuse this font directory."},
+    {1350, "%s: the X server takes this font directory, but ignores or misreads what is listed here."},
+    {1351, "%s: the X server takes this font directory as it is."},
+    {1352, "Where"},
+    {1353, "Reason"},
+    {1354, "Find by Name - %s"},
+    {1355, "&Pattern:"},
+    {1356, "&Find"},
+    {1357, "alias of %s"},
+    {1358, "%d of the names of %s match %s."},
+    {1359, "No name of %s matches %s."},
+    {1360, "%s: no fonts.dir and no alias file"},
+    {1361, "&Close"},
+    {1362, "An X font name pattern: * stands for any text, ? for any one character"},
+    {1363, "%s; %d more selected in other folders"},
+    {1364, "%s (%s)"},
 };
 
 }  // namespace
