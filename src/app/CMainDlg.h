@@ -131,6 +131,8 @@ class CMainDlg : public CDialog {
   void OnExportBdf(wxCommandEvent&) { export_bdf_.Run(); }
   void OnCheckDirectory(wxCommandEvent&) { check_directory_.Run(); }
   void OnFindByName(wxCommandEvent&) { find_by_name_.Run(); }
+  void OnSortByFile(wxCommandEvent&) { destination_.SortBy(DestinationPane::kFileColumn); }
+  void OnSortByFontName(wxCommandEvent&) { destination_.SortBy(DestinationPane::kNameColumn); }
   void OnTreeExpanding(wxTreeEvent& event) { PaneOf(event.GetId()).tree().OnExpanding(event); }
   void OnTreeCollapsing(wxTreeEvent& event) { PaneOf(event.GetId()).tree().OnCollapsing(event); }
   void OnTreeSelChanged(wxTreeEvent& event) { PaneOf(event.GetId()).OnTreeSelChanged(event); }

@@ -182,12 +182,11 @@ void DestinationPane::Sort(int column, bool ascending) {
   UpdateStatus();
 }
 
-// A click on the sorted column turns its order round; on the other, sorts
-// by it from the start.
-void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) {
-  const int column = event.GetColumn();
+void DestinationPane::SortBy(int column) {
   Sort(column, column == sort_column_ ? !sort_ascending_ : true);
 }
+
+void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) { SortBy(event.GetColumn()); }
 
 void DestinationPane::AfterFill() {
   FileListBox* fonts = list();

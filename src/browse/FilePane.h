@@ -222,6 +222,9 @@ class DestinationPane : public FilePane {
   // The list sorted by column (kFileColumn, kNameColumn), the header's
   // arrow on it; selection and focused row stay with their names.
   void Sort(int column, bool ascending);
+  // As a click on the column's title: the sorted column turns its order
+  // round, the other sorts by it from the start.
+  void SortBy(int column);
   void RestoreColumns(const UserSettings& settings);
   void SaveColumns(UserSettings& settings) const;
   // The order the list starts in: the saved one, else by file name.

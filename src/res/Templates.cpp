@@ -92,6 +92,8 @@ const std::vector<MenuPopup> kMainMenuPopups = {
       {kCmdExportBdf, "E&xport to BDF..."},
       {kCmdCheckDirectory, "Chec&k Directory..."},
       {kCmdFindByName, "&Find by Name..."}}},
+    // The FON list's header takes no focus: its sorts as menu items.
+    {"&View", {{kCmdSortByFile, "Sort by &File"}, {kCmdSortByFontName, "Sort by Font &Name"}}},
     {"&Help", {{kCmdHelp, "&Help\tF1"}, {0, ""}, {kCmdAbout, "&About..."}}},
 };
 

@@ -105,6 +105,9 @@ constexpr int kCmdFindByName = 32803;
 constexpr int kCmdConvert = 32811;
 constexpr int kCmdDelete = 32812;
 constexpr int kCmdRefresh = 32813;
+// The FON list sorted as a click on its header's column sorts it.
+constexpr int kCmdSortByFile = 32814;
+constexpr int kCmdSortByFontName = 32815;
 
 // Icon 128, the program's icon, as XPM lines.
 const char* const* ProgramIconXpm();

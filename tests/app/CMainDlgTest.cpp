@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, HelpShowsTheInstalledGuideAndAboutShowsItsBox) {
     EXPECT_TRUE(shown);
   }
   // The menu item names its key, as a menu does.
-  wxMenu* helpMenu = dialog.MenuPopup(2);
+  wxMenu* helpMenu = dialog.MenuPopup(3);
   ASSERT_NE(helpMenu, nullptr);
   const wxMenuItem* help = helpMenu->FindItem(ToolkitMenuId(res::kCmdHelp));
   ASSERT_NE(help, nullptr);

@@ -136,7 +136,7 @@ TEST_F(MainWindowLayoutTest, MenusNameTheirKeysAndTheKeysWork) {
   };
   for (const Item& item : {Item{0, res::kCmdRefresh, "F5"}, Item{0, res::kCmdExit, "Ctrl+Q"},
                            Item{1, res::kCmdConvert, "Ctrl+Enter"}, Item{1, res::kCmdDelete, "Del"},
-                           Item{2, res::kCmdHelp, "F1"}}) {
+                           Item{3, res::kCmdHelp, "F1"}}) {
     const wxMenuItem* found = dialog_->MenuPopup(item.popup)->FindItem(ToolkitMenuId(item.command));
     ASSERT_NE(found, nullptr) << item.key;
     EXPECT_EQ(found->GetItemLabel().AfterFirst('\t'), item.key);

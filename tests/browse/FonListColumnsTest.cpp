@@ -95,21 +95,29 @@ TEST_F(FonListColumnsTest, ShowsTheIndexAndSortsByEitherColumnKeepingTheSelectio
   Select(kFonList, {"b.fon", "stray.fon"});
   List(kFonList)->SetAnchor(List(kFonList)->FindNoCase("stray.fon"));
   Focus("b.fon");
+  // A click on a title, or the View menu's item of that column (the
+  // keyboard's way: the header takes no focus).
   struct Case {
     int column;
+    bool byMenu;
     std::string arrow;
     std::vector<std::string> names;
   };
   const Case clicks[] = {
-      {kFonNameColumn, "1 up", {"b.fon", "c.fon", "a.fon", "stray.fon"}},
-      {kFonNameColumn, "1 down", {"stray.fon", "a.fon", "c.fon", "b.fon"}},
-      {kFonFileColumn, "0 up", {"a.fon", "b.fon", "c.fon", "stray.fon"}},
-      {kFonFileColumn, "0 down", {"stray.fon", "c.fon", "b.fon", "a.fon"}},
-      {kFonNameColumn, "1 up", {"b.fon", "c.fon", "a.fon", "stray.fon"}},
+      {kFonNameColumn, false, "1 up", {"b.fon", "c.fon", "a.fon", "stray.fon"}},
+      {kFonNameColumn, false, "1 down", {"stray.fon", "a.fon", "c.fon", "b.fon"}},
+      {kFonFileColumn, false, "0 up", {"a.fon", "b.fon", "c.fon", "stray.fon"}},
+      {kFonFileColumn, true, "0 down", {"stray.fon", "c.fon", "b.fon", "a.fon"}},
+      {kFonNameColumn, true, "1 up", {"b.fon", "c.fon", "a.fon", "stray.fon"}},
+      {kFonNameColumn, true, "1 down", {"stray.fon", "a.fon", "c.fon", "b.fon"}},
+      {kFonNameColumn, false, "1 up", {"b.fon", "c.fon", "a.fon", "stray.fon"}},
   };
   for (const Case& c : clicks) {
-    SCOPED_TRACE(c.arrow);
-    Click(c.column);
+    SCOPED_TRACE(c.arrow + (c.byMenu ? " by menu" : " by click"));
+    if (c.byMenu)
+      Command(c.column == kFonNameColumn ? res::kCmdSortByFontName : res::kCmdSortByFile);
+    else
+      Click(c.column);
     EXPECT_EQ(Arrow(), c.arrow);
     EXPECT_EQ(Names(kFonList), c.names);
     std::vector<std::string> selected = SelectedNames(kFonList);
