@@ -259,11 +259,17 @@ void CMainDlg::OnDeleteCommand(wxCommandEvent&) {
 
 // The dialogs a command opens take the focus and give it back to the
 // control that had it; a disabled control would hold it where no key
-// reaches the window.
+// reaches the window. A batch disables the whole window while it runs,
+// which leaves no control with the focus: the one that had it takes it
+// back.
 void CMainDlg::RunKeepingFocus(const std::function<void()>& command) {
   wxWindow* had = FindFocus();
   command();
-  if (!had || had->IsEnabled()) return;
+  if (!had) return;
+  if (had->IsEnabled()) {
+    if (!FindFocus()) had->SetFocus();
+    return;
+  }
   wxWindow* list = GetDlgItem(had == GetDlgItem(kConvert) ? kBdfList : kFonList);
   if (list) list->SetFocus();
 }

@@ -193,6 +193,26 @@ TEST_F(MainWindowLayoutTest, TheFocusStaysInTheWindowAfterADelete) {
   EXPECT_TRUE(dialog_->ended());
 }
 
+// A batch disables the window while it runs, which takes the focus from
+// the list it was started in; the list has it again afterwards.
+TEST_F(MainWindowLayoutTest, TheFocusStaysInTheWindowAfterAConvert) {
+  for (const char* name : {"a.bdf", "b.bdf", "c.bdf"}) AddSource(source, name);
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  wxWindow* list = dialog_->GetDlgItem(kBdfList);
+  list->SetFocus();
+  PumpEvents();
+  ASSERT_EQ(wxWindow::FindFocus(), list) << "this display gives no focus";
+  EXPECT_NO_DIALOG(Key(kBdfList, 'A', wxMOD_CONTROL));
+  STRICT_TEST_DIALOG(Key(kBdfList, WXK_RETURN, wxMOD_CONTROL),
+                     ExpectMessage("Total Number of BDF/PCF Files Converted : 3",
+                                   wxICON_INFORMATION));
+  PumpEvents();
+  EXPECT_EQ(FocusedId(), kBdfList);
+  EXPECT_NO_DIALOG(Key(0, 'Q', wxMOD_CONTROL));
+  EXPECT_TRUE(dialog_->ended());
+}
+
 // Each side's folder box shows its folder; a folder typed or pasted there
 // (absolute, or relative to the one shown) is gone to with Enter; a path
 // that is no folder is named in a message and the place stays. The title
