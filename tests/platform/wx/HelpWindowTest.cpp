@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/TestFiles.h"
+#include "support/gui/ControlsInView.h"
 #include "support/gui/GuiTest.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST_F(HelpWindowTest, TheGuideFitsTheWindowsWidth) {
     memory.Blit(0, 0, rect.GetWidth(), rect.GetHeight(), &screen, rect.GetX(), rect.GetY());
   }
   bitmap.SaveFile(std::string(dir) + "/help-window.png", wxBITMAP_TYPE_PNG);
+}
+
+// On an 800x600 screen, and on 1024x768 with a 16 pt desktop font (the
+// window opens no larger than the screen's room), the page and the buttons
+// stay in view, each button reachable with Tab.
+TEST_F(HelpWindowTest, EveryControlInViewOnASmallScreen) {
+  ScopedEnv viewer("GLYPHDESK_HELP_VIEWER", "/bin/true");  // Open in Browser shown too
+  struct Case {
+    wxSize room;
+    int points;
+  };
+  for (const Case& c : {Case{testing_support::RoomOn(800, 600), 0},
+                        Case{testing_support::RoomOn(1024, 768), 16}}) {
+    SCOPED_TRACE(std::to_string(c.room.GetWidth()) + " at " + std::to_string(c.points));
+    HelpWindow window(nullptr, kGuide);
+    ASSERT_NE(window.openInBrowser(), nullptr);
+    if (c.points) testing_support::UseFontSize(window, c.points);
+    window.SetClientSize(c.room);
+    window.Layout();
+    PumpEvents();
+    testing_support::ExpectControlsInView(window);
+    EXPECT_GE(window.page()->GetSize().GetHeight(), window.GetClientSize().GetHeight() / 2);
+  }
 }
 
 TEST_F(HelpWindowTest, MissingGuideNamesTheFile) {
