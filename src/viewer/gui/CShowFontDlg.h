@@ -137,6 +137,8 @@ class GlyphDetailView : public wxWindow {
   int code() const { return code_; }
   int scale() const;
   wxImage Render(const wxSize& size) const;
+  // Drawn only: no keys, no focus to show, so Tab passes it by.
+  bool AcceptsFocus() const override { return false; }
 
  private:
   void OnPaint(wxPaintEvent&);
@@ -154,6 +156,7 @@ class SampleTextView : public wxWindow {
   void Show(const view_font::ViewFont* font, const std::vector<int>& codes, int zoom);
   const std::vector<int>& codes() const { return codes_; }
   wxImage Render(const wxSize& size) const;
+  bool AcceptsFocus() const override { return false; }  // drawn only, as the detail
   static constexpr int kInset = 4;
 
  private:

@@ -512,3 +512,18 @@ TEST_F(ShowFontTest, EveryControlInViewOnSmallScreensAndLargeFonts) {
     EXPECT_GE(dialog->grid().columnsShown(), 4);
   }
 }
+
+// Tab stops only where a key does something: the glyph's detail and the
+// drawn sample take no keys and show no focus, so Tab passes them by.
+TEST_F(ShowFontTest, TabPassesTheDrawnPanelsBy) {
+  auto dialog = Open(fonts_->kanji);
+  ASSERT_TRUE(dialog);
+  for (int id : {kDetail, kSample}) {
+    wxWindow* panel = dialog->FindWindow(id);
+    ASSERT_TRUE(panel) << id;
+    EXPECT_FALSE(panel->CanAcceptFocusFromKeyboard()) << id;
+  }
+  for (int id : {kClose, kGoToText, kGoTo, kZoom, kSampleText})
+    EXPECT_TRUE(dialog->FindWindow(id)->CanAcceptFocusFromKeyboard()) << id;
+  EXPECT_TRUE(dialog->grid().CanAcceptFocusFromKeyboard());
+}
