@@ -171,6 +171,9 @@ constexpr StringEntry kExtensionStrings[] = {
     {1330, "The conversion was cancelled.\n\nFonts converted : %d\nFiles left unconverted : %d"},
     {1331, "Delete File %d of %d :"},
     {1332, "N&o to All"},
+    {1370, "%s: %s; its glyphs are converted all the same"},
+    {1371, "%s: %u codes past U+FFFF cannot be held by an X font; left out"},
+    {1372, "Converted, with these notes on their sources:"},
 };
 
 }  // namespace

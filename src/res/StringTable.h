@@ -153,4 +153,8 @@ constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d la
 constexpr int kConvertCancelled = 1330;       // %d fonts converted, %d sources left
 constexpr int kDeletePromptOfTotal = 1331;    // %d the file's place, %d files to delete
 constexpr int kNoToAllLabel = 1332;
+// What a Convert notes of the sources it converted (NoteLines).
+constexpr int kNoteServerRefuses = 1370;     // %s source, %s what the server says
+constexpr int kNoteCodesLeftOut = 1371;      // %s source, %u codes
+constexpr int kConvertNotesLabel = 1372;     // above the list of notes after a batch
 }  // namespace ids
