@@ -141,7 +141,13 @@ TEST_F(ConvertTest, OutlineFontsConvertAtTheSizesOfTheBoxBesideConvert) {
                                                     wxICON_EXCLAMATION));
   sizes->ChangeValue("20,10");
   Select(kBdfList, {"DejaVuSansMono.ttf", "Lat2-Terminus16.psf.gz"});
-  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  // The font maps codes past U+FFFF: the list after the batch says so.
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION),
+                     ExpectDialog<LinesDialog>(wxID_OK, [](LinesDialog* notes) {
+                       EXPECT_EQ(notes->Lines(), std::vector<std::string>{
+                                                     "DejaVuSansMono.ttf: 63 codes past U+FFFF cannot "
+                                                     "be held by an X font; left out"});
+                     }));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"DejaVuSansMono-10.fon", "DejaVuSansMono-20.fon",
                                                        "Lat2-Terminus16.fon"}));
   EXPECT_EQ(FontName(destination.path(), "dejavusansmono-20.fon"),
