@@ -34,6 +34,10 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_MENU(ToolkitMenuId(res::kCmdHelp), CMainDlg::OnHelp)
   EVT_MENU(ToolkitMenuId(res::kCmdAbout), CMainDlg::OnAbout)
   EVT_MENU(ToolkitMenuId(res::kCmdEditFontsDatabase), CMainDlg::OnEditFontsDatabase)
+  EVT_MENU(ToolkitMenuId(res::kCmdFontProperties), CMainDlg::OnFontProperties)
+  EVT_MENU(ToolkitMenuId(res::kCmdExportBdf), CMainDlg::OnExportBdf)
+  EVT_MENU(ToolkitMenuId(res::kCmdCheckDirectory), CMainDlg::OnCheckDirectory)
+  EVT_MENU(ToolkitMenuId(res::kCmdFindByName), CMainDlg::OnFindByName)
   EVT_MENU_RANGE(kFirstSupportCommand, kLastSupportCommand, CMainDlg::OnSupportCommand)
   EVT_TREE_ITEM_EXPANDING(kSourceTree, CMainDlg::OnTreeExpanding)
   EVT_TREE_ITEM_EXPANDING(kDestinationTree, CMainDlg::OnTreeExpanding)
@@ -65,7 +69,11 @@ CMainDlg::CMainDlg(wxWindow* parent, platform::Drives* drives)
       delete_(parts_),
       show_font_(parts_),
       show_source_(parts_),
-      edit_fonts_database_(parts_) {
+      edit_fonts_database_(parts_),
+      font_properties_(parts_),
+      export_bdf_(parts_),
+      check_directory_(parts_),
+      find_by_name_(parts_) {
   icon_.CopyFromBitmap(wxBitmap(res::ProgramIconXpm()));
   context_->icon = &icon_;
   const std::string current = platform::CurrentDirectory().substr(0, kMaxPath - 1);
@@ -112,6 +120,8 @@ void CMainDlg::UpdateCommands() {
   EnableDlgItem(kConvert, convert_.Enabled());
   EnableDlgItem(kDelete, delete_.Enabled());
   EnableMenuItem(res::kCmdShowFont, show_font_.Enabled());
+  EnableMenuItem(res::kCmdFontProperties, font_properties_.Enabled());
+  EnableMenuItem(res::kCmdExportBdf, export_bdf_.Enabled());
 }
 
 bool CMainDlg::OnInitDialog() {
@@ -221,6 +231,10 @@ void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
   EnableMenuCommand(menu, res::kCmdBuildFontsDir, build_.Enabled());
   EnableMenuCommand(menu, res::kCmdShowFont, show_font_.Enabled());
   EnableMenuCommand(menu, res::kCmdShowSourceFont, show_source_.Enabled());
+  EnableMenuCommand(menu, res::kCmdFontProperties, font_properties_.Enabled());
+  EnableMenuCommand(menu, res::kCmdExportBdf, export_bdf_.Enabled());
+  EnableMenuCommand(menu, res::kCmdCheckDirectory, check_directory_.Enabled());
+  EnableMenuCommand(menu, res::kCmdFindByName, find_by_name_.Enabled());
 }
 
 void CMainDlg::OnBuildFontsDirCommand(wxCommandEvent&) {

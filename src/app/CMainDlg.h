@@ -20,7 +20,9 @@
 #include "browse/MainIds.h"
 #include "browse/MainParts.h"
 #include "convert/gui/ConvertCommands.h"
+#include "convert/gui/FontFileCommands.h"
 #include "fontdb/gui/BuildCommand.h"
+#include "fontdb/gui/DirectoryCommands.h"
 #include "platform/Drives.h"
 #include "platform/wx/Framework.h"
 #include "platform/wx/SupportLibrary.h"
@@ -102,6 +104,10 @@ class CMainDlg : public CDialog {
   void OnConvertButton(wxCommandEvent&) { convert_.OnConvert(); }
   void OnDeleteButton(wxCommandEvent&) { delete_.OnDelete(); }
   void OnBuildFontsDirCommand(wxCommandEvent&);
+  void OnFontProperties(wxCommandEvent&) { font_properties_.Run(); }
+  void OnExportBdf(wxCommandEvent&) { export_bdf_.Run(); }
+  void OnCheckDirectory(wxCommandEvent&) { check_directory_.Run(); }
+  void OnFindByName(wxCommandEvent&) { find_by_name_.Run(); }
   void OnTreeExpanding(wxTreeEvent& event) { PaneOf(event.GetId()).tree().OnExpanding(event); }
   void OnTreeCollapsing(wxTreeEvent& event) { PaneOf(event.GetId()).tree().OnCollapsing(event); }
   void OnTreeSelChanged(wxTreeEvent& event) { PaneOf(event.GetId()).OnTreeSelChanged(event); }
@@ -120,6 +126,10 @@ class CMainDlg : public CDialog {
   ShowFontCommand show_font_;
   ShowSourceFontCommand show_source_;
   EditFontsDatabaseCommand edit_fonts_database_;
+  FontPropertiesCommand font_properties_;
+  ExportBdfCommand export_bdf_;
+  CheckDirectoryCommand check_directory_;
+  FindByNameCommand find_by_name_;
 
   wxDECLARE_EVENT_TABLE();
 };

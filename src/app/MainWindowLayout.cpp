@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The main window's size rules, the controls it adds below its template's
 // lists, and the settings it keeps between runs.
-#include <wx/display.h>
+#include <algorithm>
+#include <climits>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -9,6 +10,7 @@
 #include "convert/FreeTypeFont.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/ListHeader.h"
+#include "platform/wx/ScreenPlace.h"
 #include "platform/wx/UserSettings.h"
 #include "res/StringTable.h"
 
@@ -39,6 +41,8 @@ constexpr int kLeftButtons[] = {10, 75};
 constexpr int kRightButtons[] = {10, 72};
 
 const char* const kGeometryX = "MainWindow/X";
+// What GetNumber gives for a place never saved.
+constexpr long kNoPlace = LONG_MIN;
 const char* const kGeometryY = "MainWindow/Y";
 const char* const kGeometryWidth = "MainWindow/Width";
 const char* const kGeometryHeight = "MainWindow/Height";
@@ -140,20 +144,27 @@ void CMainDlg::LayoutControls() {
   StretchMenuLine(client.x);
 }
 
-// A saved place is taken only where a display still shows the window's
-// corner: a monitor may have gone since.
+// The saved size and place, kept on a screen there is now (a monitor may
+// have gone, the screen may be smaller); the window manager may still
+// place the window as it will.
 void CMainDlg::RestoreGeometry() {
   const UserSettings settings = UserSettings::Load();
   const wxSize smallest = GetMinSize();
   const long width = settings.GetNumber(kGeometryWidth, 0);
   const long height = settings.GetNumber(kGeometryHeight, 0);
-  if (width >= smallest.x && height >= smallest.y) SetSize(int(width), int(height));
-  const wxPoint corner(int(settings.GetNumber(kGeometryX, -1)),
-                       int(settings.GetNumber(kGeometryY, -1)));
-  if (corner.x >= 0 && corner.y >= 0 && wxDisplay::GetFromPoint(corner) != wxNOT_FOUND)
-    Move(corner);
-  else
+  wxRect place(GetPosition(), GetSize());
+  if (width >= smallest.x && height >= smallest.y) place.SetSize(wxSize(int(width), int(height)));
+  const long x = settings.GetNumber(kGeometryX, kNoPlace);
+  const long y = settings.GetNumber(kGeometryY, kNoPlace);
+  if (x == kNoPlace || y == kNoPlace) {
+    SetSize(PlaceOnScreens(place, ScreenAreas(), smallest).GetSize());
     CentreOnScreen();
+    return;
+  }
+  // A number from the file, however large, is a place far off the screen.
+  const auto coordinate = [](long v) { return int(std::clamp(v, long(INT_MIN / 2), long(INT_MAX / 2))); };
+  place.SetPosition(wxPoint(coordinate(x), coordinate(y)));
+  SetSize(PlaceOnScreens(place, ScreenAreas(), smallest));
 }
 
 void CMainDlg::RestoreSettings() {

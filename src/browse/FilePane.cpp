@@ -188,6 +188,7 @@ void FilePane::OnTreeSelChanged(wxTreeEvent& event) {
   const wxTreeItemId item = event.GetItem();
   if (!item.IsOk()) return;
   wxTreeCtrl* t = tree_.ctrl();
+  LeavingDirectory();
   directory_ = tree_.ItemPath(item);
   if (!drives_.DirectoryExists(directory_)) {
     tree_.DeleteVanishedLater(directory_);
@@ -195,6 +196,7 @@ void FilePane::OnTreeSelChanged(wxTreeEvent& event) {
     tree_.SyncPlaceholder(item, directory_);
   }
   FillList();
+  EnteredDirectory();
 }
 
 void FilePane::OnTreeClick(const wxPoint& point) {

@@ -100,6 +100,10 @@ class FilePane {
   virtual void BeforeFill() {}
   virtual void BeforeStatus() {}
   virtual void AfterStatus() {}
+  // Before the tree's selection takes the pane to another directory (or
+  // the same again), and after the list of the new one is filled.
+  virtual void LeavingDirectory() {}
+  virtual void EnteredDirectory() {}
 
  private:
   void Notify() const {
@@ -128,9 +132,29 @@ class SourcePane : public FilePane {
   // The box's text as the user typed it.
   std::string OutlineSizesText() const;
 
+  // A batch may take sources from several folders: the names selected in
+  // a folder stay selected when the tree goes to another, and come back
+  // selected in the list when it returns there. The paths of the sources
+  // selected in folders other than the one shown, folder by folder in the
+  // order they were left.
+  std::vector<std::string> KeptSources() const;
+  // Those and then the paths of the names selected in the list: what
+  // Convert converts.
+  std::vector<std::string> SelectedSources() const;
+  // The selections of the other folders dropped (a batch has taken them).
+  void ForgetKeptSources();
+
  protected:
   std::vector<std::string> ListedNames() const override;
   bool TakesDroppedFiles() const override { return true; }
+  void LeavingDirectory() override;
+  void EnteredDirectory() override;
+  // The status line also counts the sources selected in other folders.
+  void AfterStatus() override;
+
+ private:
+  // Each folder left with a selection, and the names selected there.
+  std::vector<std::pair<std::string, std::vector<std::string>>> kept_;
 };
 
 class DestinationPane : public FilePane {

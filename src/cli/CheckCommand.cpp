@@ -17,12 +17,9 @@ int RunCheck(const Arguments& args) {
     return kExitUsage;
   }
   const std::vector<DirectoryProblem> problems = CheckFontDirectory(args[0]);
-  for (const DirectoryProblem& problem : problems) {
-    std::string where = problem.file;
-    if (problem.line > 0) where += ":" + std::to_string(problem.line);
-    const char* kind = problem.severity == ProblemSeverity::kIgnoredByServer ? "warning: " : "";
-    printf("%s: %s%s\n", PrintableName(where).c_str(), kind, PrintableName(problem.explanation).c_str());
-  }
+  for (const DirectoryProblem& problem : problems)
+    printf("%s: %s\n", PrintableName(ProblemPlace(problem)).c_str(),
+           PrintableName(ProblemReason(problem)).c_str());
   if (!RejectsDirectory(problems)) return kExitOk;
   // The verdict goes to the error stream: after the problems, not amid them.
   fflush(stdout);

@@ -1,17 +1,11 @@
 // SPDX-License-Identifier: MIT
 // export: the X font of a converted .FON file back as BDF; the faces of a
 // Windows raster font as BDF, one file per face.
-#include <cerrno>
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "convert/BdfWriter.h"
-#include "convert/FonExport.h"
-#include "convert/FontFileType.h"
-#include "convert/WinFontToX.h"
-#include "operations/ConvertWindowsFont.h"
+#include "operations/BdfExport.h"
 #include "platform/posix/Files.h"
-#include "res/StringTable.h"
 
 namespace {
 
@@ -24,13 +18,10 @@ bool WriteText(const std::string& text, const std::string* out) {
     }
     return true;
   }
-  // A failed write leaves an existing file as it was.
-  if (!platform::ReplaceFile(*out, text)) {
-    Complain(errno == EPERM ? FormatString(ids::kNotAnAdminFile, PrintableName(*out).c_str())
-                            : PrintableName(*out) + ": cannot be written");
-    return false;
-  }
-  return true;
+  std::string failure;
+  if (WriteBdfFile(*out, text, PrintableName(*out), failure)) return true;
+  Complain(failure);
+  return false;
 }
 
 // The faces of a Windows raster font: a single face goes where a
@@ -62,20 +53,17 @@ int RunExport(const Arguments& args) {
   }
   const std::string& path = args[0];
   const std::string* out = args.size() == 2 ? &args[1] : nullptr;
-  // A file that does not read as a Windows raster font is answered as a
-  // .FON file that is no converted font.
-  const int type = FontFileType(platform::BaseName(path));
-  std::vector<WindowsFaceSource> faces;
-  if (ConvertsAsWindowsFont(path, type) && ReadWindowsFaceSources(path, type, faces) == Successful)
-    return ExportWindowsFaces(faces, out);
-
-  ExportedFont font;
-  const int status = ExportConvertedFont(path, font);
-  if (!ReadConvertedOrComplain(path, status)) return kExitFailed;
-  std::string text;
-  if (WriteBdfText(font, text) != Successful) {
-    Complain(PrintableName(path) + ": the font holds a property or glyph that BDF cannot express");
-    return kExitFailed;
+  const BdfExport exported = ExportAsBdf(path);
+  switch (exported.result) {
+    case BdfExport::Result::kUnreadable:
+      ReadConvertedOrComplain(path, exported.status);
+      return kExitFailed;
+    case BdfExport::Result::kInexpressible:
+      Complain(InexpressibleBdfText(PrintableName(path)));
+      return kExitFailed;
+    case BdfExport::Result::kDone:
+      break;
   }
-  return WriteText(text, out) ? kExitOk : kExitFailed;
+  if (exported.windowsFont) return ExportWindowsFaces(exported.faces, out);
+  return WriteText(exported.faces.front().bdf, out) ? kExitOk : kExitFailed;
 }

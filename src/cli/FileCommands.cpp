@@ -16,6 +16,7 @@
 #include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
+#include "operations/FontProperties.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "res/StringTable.h"
@@ -66,7 +67,7 @@ void TellSource(const std::string& source, const ConvertedSource& done) {
   // The notes the run keeps for the window's list, said as they come.
   SourceNote note;
   if (NoteOf(source, done, note))
-    for (const std::string& line : NoteLines(shown, note)) Say(line);
+    for (const std::string& text : NoteTexts(note)) Say(shown + ": " + text);
   if (done.result == SourceOutcome::kDone || done.result == SourceOutcome::kKept) return;
   const int type = FontFileType(platform::BaseName(source));
   if (done.result != SourceOutcome::kFailed)
@@ -165,12 +166,7 @@ void Complain(const std::string& text) { fprintf(stderr, "%s\n", PrintableLines(
 
 bool ReadConvertedOrComplain(const std::string& path, int status) {
   if (status == Successful) return true;
-  if (status == BadFontName)
-    Complain(PrintableName(path) + ": cannot be opened");
-  else if (status == AllocError)
-    Complain(StringText(ids::kOutOfMemory));
-  else
-    Complain(PrintableName(path) + ": not a font converted by this program");
+  Complain(UnreadableConvertedFontText(PrintableName(path), status));
   return false;
 }
 

@@ -14,14 +14,9 @@
 
 namespace {
 
-std::string Where(const DirectoryProblem& problem) {
-  const std::string file = PrintableName(problem.file);
-  return problem.line > 0 ? file + ":" + std::to_string(problem.line) : file;
-}
-
 void ReportProblems(const std::vector<DirectoryProblem>& problems) {
   for (const DirectoryProblem& problem : problems)
-    Complain(Where(problem) + ": " + problem.explanation);
+    Complain(PrintableName(ProblemPlace(problem)) + ": " + problem.explanation);
 }
 
 void PrintEntry(const FontNameEntry& entry) {

@@ -11,6 +11,15 @@ bool RejectsDirectory(const std::vector<DirectoryProblem>& problems) {
   return FirstRejection(problems) != nullptr;
 }
 
+std::string ProblemPlace(const DirectoryProblem& problem) {
+  return problem.line > 0 ? problem.file + ":" + std::to_string(problem.line) : problem.file;
+}
+
+std::string ProblemReason(const DirectoryProblem& problem) {
+  return problem.severity == ProblemSeverity::kIgnoredByServer ? "warning: " + problem.explanation
+                                                                : problem.explanation;
+}
+
 const DirectoryProblem* FirstRejection(const std::vector<DirectoryProblem>& problems) {
   for (const DirectoryProblem& p : problems)
     if (p.severity == ProblemSeverity::kRejectsDirectory) return &p;

@@ -39,6 +39,13 @@ struct DirectoryProblem {
 // Whether any of problems makes the server refuse the directory.
 bool RejectsDirectory(const std::vector<DirectoryProblem>& problems);
 
+// Where problem is, as the check names it: the file, and ":LINE" after it
+// when the problem is on a line.
+std::string ProblemPlace(const DirectoryProblem& problem);
+// What problem is: its explanation, after "warning: " when the server
+// takes the directory all the same.
+std::string ProblemReason(const DirectoryProblem& problem);
+
 // The first problem of problems that makes the server refuse the directory;
 // null when there is none. Points into problems.
 const DirectoryProblem* FirstRejection(const std::vector<DirectoryProblem>& problems);

@@ -29,13 +29,11 @@ bool NoteOf(const std::string& source, const ConvertedSource& done, SourceNote& 
   return note.xServerRefuses || note.codesLeftOut > 0;
 }
 
-std::vector<std::string> NoteLines(const std::string& shown, const SourceNote& note) {
-  std::vector<std::string> lines;
-  if (note.xServerRefuses)
-    lines.push_back(FormatString(ids::kNoteServerRefuses, shown.c_str(), kXServerRefusesPcfText));
-  if (note.codesLeftOut > 0)
-    lines.push_back(FormatString(ids::kNoteCodesLeftOut, shown.c_str(), note.codesLeftOut));
-  return lines;
+std::vector<std::string> NoteTexts(const SourceNote& note) {
+  std::vector<std::string> texts;
+  if (note.xServerRefuses) texts.push_back(FormatString(ids::kNoteServerRefuses, kXServerRefusesPcfText));
+  if (note.codesLeftOut > 0) texts.push_back(FormatString(ids::kNoteCodesLeftOut, note.codesLeftOut));
+  return texts;
 }
 
 std::string RunFailureText(const ConvertRunOutcome& outcome) {

@@ -70,9 +70,9 @@ struct SourceNote {
 // The note done gives source; false when there is nothing to say.
 bool NoteOf(const std::string& source, const ConvertedSource& done, SourceNote& note);
 
-// The note's lines, each beginning with shown (the source as the front end
-// names it), in the string table's words.
-std::vector<std::string> NoteLines(const std::string& shown, const SourceNote& note);
+// What the note says, a text for each thing noted, in the string table's
+// words; a front end puts the source's name before each.
+std::vector<std::string> NoteTexts(const SourceNote& note);
 
 struct ConvertRunOptions {
   size_t jobs = 0;  // the worker processes (BatchConversion)

@@ -153,8 +153,36 @@ constexpr int kBadOutlineSizes = 1327;        // %s the text, %d smallest, %d la
 constexpr int kConvertCancelled = 1330;       // %d fonts converted, %d sources left
 constexpr int kDeletePromptOfTotal = 1331;    // %d the file's place, %d files to delete
 constexpr int kNoToAllLabel = 1332;
-// What a Convert notes of the sources it converted (NoteLines).
-constexpr int kNoteServerRefuses = 1370;     // %s source, %s what the server says
-constexpr int kNoteCodesLeftOut = 1371;      // %s source, %u codes
+// Font Properties, Export to BDF, Check Directory and Find by Name.
+constexpr int kPropertiesTitle = 1340;        // %s file name
+constexpr int kRasterFontsUnread = 1341;      // %s file
+constexpr int kExportTitle = 1342;
+constexpr int kExportWildcard = 1343;
+constexpr int kExportedFile = 1344;           // %s file written
+constexpr int kExportFacesFolder = 1345;      // %d faces, %s file
+constexpr int kExportedFaces = 1346;          // %d files, %s folder
+constexpr int kExportReplaceFiles = 1347;     // %s the files, one a line
+constexpr int kCheckTitle = 1348;             // %s directory
+constexpr int kCheckRefused = 1349;           // %s directory
+constexpr int kCheckWarnings = 1350;          // %s directory
+constexpr int kCheckClean = 1351;             // %s directory
+constexpr int kWhereColumn = 1352;
+constexpr int kReasonColumn = 1353;
+constexpr int kFindTitle = 1354;              // %s directory
+constexpr int kPatternLabel = 1355;
+constexpr int kFindButton = 1356;
+constexpr int kAliasOfTarget = 1357;          // %s target
+constexpr int kNamesFound = 1358;             // %d names, %s directory, %s pattern
+constexpr int kNoNameFound = 1359;            // %s directory, %s pattern
+constexpr int kNoNameFiles = 1360;            // %s directory
+constexpr int kCloseLabel = 1361;
+constexpr int kPatternTip = 1362;
+// A batch of several folders' sources.
+constexpr int kSelectedElsewhere = 1363;      // %s the status line, %d sources of other folders
+constexpr int kSourceWithResolution = 1364;   // %s source, %s its resolution
+// What a Convert notes of the sources it converted (NoteTexts).
+constexpr int kNoteServerRefuses = 1370;     // %s what the server says
+constexpr int kNoteCodesLeftOut = 1371;      // %u codes
 constexpr int kConvertNotesLabel = 1372;     // above the list of notes after a batch
+constexpr int kNoteColumn = 1373;
 }  // namespace ids

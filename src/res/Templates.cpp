@@ -81,7 +81,12 @@ const std::vector<MenuPopup> kMainMenuPopups = {
      {{kCmdBuildFontsDir, "&Build FONTS.DIR"},
       {kCmdEditFontsDatabase, "&Edit Fonts Database"},
       {kCmdShowFont, "&Show Font"},
-      {kCmdShowSourceFont, "Show S&ource Font"}}},
+      {kCmdShowSourceFont, "Show S&ource Font"},
+      {0, ""},
+      {kCmdFontProperties, "Font &Properties..."},
+      {kCmdExportBdf, "E&xport to BDF..."},
+      {kCmdCheckDirectory, "Chec&k Directory..."},
+      {kCmdFindByName, "&Find by Name..."}}},
     // The menu shows the key of Help, which the main window answers itself.
     {"&Help", {{kCmdHelp, "&Help\tF1"}, {0, ""}, {kCmdAbout, "&About..."}}},
 };

@@ -95,6 +95,12 @@ constexpr int kCmdAbout = 32774;
 constexpr int kCmdShowFont = 32775;
 // Beyond the menu of the original: the preview of the selected source.
 constexpr int kCmdShowSourceFont = 32790;
+// What the command-line tool does, from the window: info, export, check
+// and list.
+constexpr int kCmdFontProperties = 32800;
+constexpr int kCmdExportBdf = 32801;
+constexpr int kCmdCheckDirectory = 32802;
+constexpr int kCmdFindByName = 32803;
 
 // Icon 128, the program's icon, as XPM lines.
 const char* const* ProgramIconXpm();

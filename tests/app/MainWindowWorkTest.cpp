@@ -15,6 +15,7 @@
 
 #include "convert/ConvertedFontInfo.h"
 #include "platform/wx/ChoiceGroupsDialog.h"
+#include "platform/wx/ScreenPlace.h"
 #include "platform/wx/UserSettings.h"
 #include "support/gui/CommandWindow.h"
 #include "support/gui/TestDrives.h"
@@ -428,6 +429,43 @@ TEST_F(MainWindowWorkTest, ResizesAndRemembersItsSizeAndFolders) {
   EXPECT_EQ(dialog_->sources().directory(), NoSlash(source.path()));
   EXPECT_EQ(dialog_->destination().directory(), NoSlash(destination.path()));
   EXPECT_EQ(dialog_->GetSize(), saved);
+}
+
+// The place comes back where it was saved, and a place off the screen (a
+// monitor gone, a smaller screen) comes back on it, the window whole.
+TEST_F(MainWindowWorkTest, ComesBackWhereItWasOrOnTheScreen) {
+  const std::vector<wxRect> areas = ScreenAreas();
+  ASSERT_FALSE(areas.empty());
+  const wxRect screen = areas.front();
+  Open();
+  const wxSize size = dialog_->GetSize();
+  dialog_.reset();
+  const struct {
+    const char* what;
+    long x, y;
+    bool kept;
+  } cases[] = {
+      {"on the screen", screen.x + 37, screen.y + 41, true},
+      {"past the bottom right corner", screen.GetRight() - 20, screen.GetBottom() - 20, false},
+      {"far off", 90000, -90000, false},
+  };
+  for (const auto& c : cases) {
+    UserSettings settings = UserSettings::Load();
+    settings.SetNumber("MainWindow/X", c.x);
+    settings.SetNumber("MainWindow/Y", c.y);
+    settings.SetNumber("MainWindow/Width", size.x);
+    settings.SetNumber("MainWindow/Height", size.y);
+    ASSERT_TRUE(settings.Save());
+    dialog_ = std::make_unique<CMainDlg>(nullptr, &testing_support::OneFixedDisk());
+    ASSERT_TRUE(dialog_->CreateFromTemplate());
+    dialog_->Show();
+    PumpEvents();
+    const wxRect place = dialog_->GetRect();
+    EXPECT_TRUE(screen.Contains(place)) << c.what << ": " << place.x << "," << place.y;
+    if (c.kept) EXPECT_EQ(place.GetPosition(), wxPoint(int(c.x), int(c.y))) << c.what;
+    EXPECT_EQ(place.GetSize(), size) << c.what;
+    dialog_.reset();
+  }
 }
 
 TEST(UserSettingsTest, ReadsWhatItWroteAndIgnoresTheRest) {

@@ -79,7 +79,7 @@ TEST_F(ExportCliTest, FilesThatAreNoConvertedFontsFail) {
 TEST_F(ExportCliTest, AnOutputThatCannotBeWrittenFails) {
   const Result r = Cli({"export", fon, out / "no/such/dir/glyph.bdf"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(Contains(r.output, "cannot be written")) << r.output;
+  EXPECT_TRUE(Contains(r.output, out / "no/such/dir/glyph.bdf" + " could not be written: ")) << r.output;
 }
 
 // A two-byte font without DEFAULT_CHAR whose glyph at 0 has a copy in the

@@ -25,10 +25,11 @@
 #include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
 #include "operations/FontOperations.h"
+#include "operations/SourceFontName.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/ChoiceGroupsDialog.h"
-#include "platform/wx/LinesDialog.h"
+#include "platform/wx/ReportDialog.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -63,8 +64,8 @@ class RepaintClock {
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// The sources of names (in selection order) that would write one output:
-// by output index name, in the order of each output's first source.
+// The sources of names (paths, in selection order) that would write one
+// output: by output index name, in the order of each output's first source.
 struct SameOutput {
   std::string output;                // the output's file name
   std::vector<std::string> sources;  // two or more, in selection order
@@ -93,16 +94,55 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
   return out;
 }
 
+// How the choice between sources of one output names a source: its file
+// name when all come from one folder; else its path, with the resolution
+// its font name gives where it gives one (the 75dpi and 100dpi fonts of one
+// name differ in little else).
+std::string SourceChoice(const std::string& path, bool oneFolder) {
+  if (oneFolder) return platform::BaseName(path);
+  const std::string resolution = XlfdResolution(SourceFontName(path));
+  return resolution.empty() ? path : FormatString(ids::kSourceWithResolution, path.c_str(), resolution.c_str());
+}
+
+// The folder of a source's path, ending in '/'.
+std::string FolderOf(const std::string& path) {
+  return path.substr(0, path.size() - platform::BaseName(path).size());
+}
+
+bool OneFolder(const std::vector<std::string>& paths) {
+  return std::all_of(paths.begin(), paths.end(),
+                     [&](const std::string& path) { return FolderOf(path) == FolderOf(paths.front()); });
+}
+
+// The index names of fonts by the folder of their sources, folders in the
+// order of their first font: each folder's aliases are offered for its own.
+std::vector<std::pair<std::string, std::vector<std::string>>> IndexNamesByFolder(
+    const std::vector<PlacedFont>& fonts) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> byFolder;
+  for (const PlacedFont& font : fonts) {
+    const std::string folder = FolderOf(font.source);
+    auto entry = std::find_if(byFolder.begin(), byFolder.end(),
+                              [&](const auto& e) { return e.first == folder; });
+    if (entry == byFolder.end()) entry = byFolder.insert(byFolder.end(), {folder, {}});
+    entry->second.push_back(font.indexName);
+  }
+  return byFolder;
+}
+
 // Lets the user choose which source of each group of colliding sources is
-// converted (the first by default) and leaves the others out of names.
-// False when the user cancels the batch.
+// converted (the first by default) and leaves the others out of names
+// (paths). False when the user cancels the batch.
 bool LeaveOutSameOutputs(wxWindow* owner, std::vector<std::string>& names) {
   const std::vector<SameOutput> groups = SameOutputSources(names);
   if (groups.empty()) return true;
   std::vector<ChoiceGroupsDialog::Group> choices;
-  for (const SameOutput& group : groups)
+  for (const SameOutput& group : groups) {
+    const bool oneFolder = OneFolder(group.sources);
+    std::vector<std::string> shown;
+    for (const std::string& path : group.sources) shown.push_back(SourceChoice(path, oneFolder));
     choices.push_back({FormatString(ids::kSameOutputChoice, DisplayText(group.output).utf8_str().data()),
-                       group.sources});
+                       shown});
+  }
   ChoiceGroupsDialog dialog(owner, StringText(ids::kTitle), StringText(ids::kChooseSameOutput),
                             choices);
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -194,15 +234,22 @@ std::vector<std::string> NamesOnDisk(const std::vector<PlacedFont>& fonts) {
   return names;
 }
 
-// The notes on the sources a batch converted, in a list: a batch of
-// hundreds may note many.
+// The notes on the sources a batch converted, in a list (a batch of
+// hundreds may note many), each source named as the choice between
+// sources names it.
 void ShowNotes(wxWindow* owner, const std::vector<SourceNote>& notes) {
   if (notes.empty()) return;
-  std::vector<std::string> lines;
+  std::vector<std::string> sources;
+  for (const SourceNote& note : notes) sources.push_back(note.source);
+  const bool oneFolder = OneFolder(sources);
+  std::vector<ReportDialog::Row> rows;
   for (const SourceNote& note : notes)
-    for (const std::string& line : NoteLines(platform::BaseName(note.source), note))
-      lines.push_back(line);
-  LinesDialog dialog(owner, StringText(ids::kTitle), StringText(ids::kConvertNotesLabel), lines);
+    for (const std::string& text : NoteTexts(note))
+      rows.push_back({oneFolder ? platform::BaseName(note.source) : note.source, text});
+  ReportDialog dialog(owner, StringText(ids::kTitle),
+                      {StringText(ids::kFileColumn), StringText(ids::kNoteColumn)});
+  dialog.SetReport(StringText(ids::kConvertNotesLabel), rows);
+  dialog.FitToScreen();
   dialog.ShowModal();
 }
 
@@ -221,7 +268,9 @@ bool ConvertCommand::PrepareIndex(const std::string& destination) {
   return true;
 }
 
-bool ConvertCommand::Enabled() const { return parts_.sources.offersCommand(); }
+bool ConvertCommand::Enabled() const {
+  return parts_.sources.offersCommand() || !parts_.sources.KeptSources().empty();
+}
 
 void ConvertCommand::OnConvert() {
   FileListBox* sources = parts_.sources.list();
@@ -229,15 +278,15 @@ void ConvertCommand::OnConvert() {
   if (!sources || !fonts) return;
   wxWindow* owner = &parts_.owner;
   const std::string& destinationDirectory = parts_.destination.directory();
-  const std::vector<int> selected = sources->SelectedIndexes();
+  // The names selected here, after those selected in other folders.
+  std::vector<std::string> names = parts_.sources.SelectedSources();
   const ConvertDestination state = CheckConvertDestination(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyDirectory) {
     ShowMessage(owner, FormatString(ids::kConvertReadOnlyDir, destinationDirectory.c_str()),
                 MB_ICONINFORMATION);
     return;
   }
-  if (selected.empty()) return;
-  const std::string source = platform::WithSlash(parts_.sources.directory());
+  if (names.empty()) return;
   const std::string destination = platform::WithSlash(destinationDirectory);
   if (state == ConvertDestination::kReadOnlyIndex) {
     ShowMessage(owner, IndexRefusalText(destination, ids::kConvertReadOnlyFontsDir), MB_ICONWARNING);
@@ -252,12 +301,13 @@ void ConvertCommand::OnConvert() {
                 MB_ICONWARNING);
     return;
   }
-  std::vector<std::string> names;
-  for (int index : selected) names.push_back(sources->Name(index));
   if (!LeaveOutSameOutputs(owner, names)) return;
   if (names.empty()) return;
   if (state == ConvertDestination::kNeedsIndex && !PrepareIndex(destination)) return;
-  const ConvertRunOutcome outcome = ConvertBatch(source, destination, names);
+  const ConvertRunOutcome outcome = ConvertBatch(destination, names);
+  // The other folders' sources are done with; a stopped batch leaves the
+  // list's own selection for a rerun.
+  if (outcome.stop == RunStop::kDone) parts_.sources.ForgetKeptSources();
 
   fonts->SelectOnly(NamesOnDisk(outcome.fonts));
   parts_.destination.OnSelChange();
@@ -277,19 +327,19 @@ void ConvertCommand::OnConvert() {
   }
   ShowNotes(owner, outcome.notes);
   // A cancelled batch is not done: its aliases wait for the rerun.
-  if (outcome.stop == RunStop::kDone) {
-    std::vector<std::string> indexNames;
-    for (const PlacedFont& font : outcome.fonts) indexNames.push_back(font.indexName);
-    OfferSourceAliases(owner, source, destination, indexNames);
-  }
+  if (outcome.stop == RunStop::kDone)
+    for (const auto& [folder, indexNames] : IndexNamesByFolder(outcome.fonts))
+      OfferSourceAliases(owner, folder, destination, indexNames);
   parts_.destination.OnSelChange();
 }
 
-ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& source,
-                                               const std::string& destination,
-                                               const std::vector<std::string>& names) {
+ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
+                                               const std::vector<std::string>& paths) {
   FileListBox* fonts = parts_.destination.list();
   MainContext& job = parts_.context;
+  // The sources' file names, as the progress names them.
+  std::vector<std::string> names;
+  for (const std::string& path : paths) names.push_back(platform::BaseName(path));
   const bool several = names.size() > 1;
   // The new fonts are the selection afterwards, not added to an old one.
   fonts->SelectAll(false);
@@ -298,15 +348,15 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& source,
   // Modal for the application: every other command stays out while the
   // batch runs, and Cancel stops it after the file in hand.
   wxProgressDialog progress(wxString::FromUTF8(StringText(ids::kConvertProgressCaption)),
-                            DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
+                            DisplayText(FormatString(ids::kBatchProgress, 0, int(paths.size()),
                                                      names.front().c_str())),
-                            int(names.size()), &parts_.owner,
+                            int(paths.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   RepaintClock clock;
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;
-  for (const std::string& name : names) sources.emplace_back(source + name, FontFileType(name));
+  for (const std::string& path : paths) sources.emplace_back(path, FontFileType(platform::BaseName(path)));
   job.workingPath = destination;
 
   ConvertRunCallbacks callbacks;

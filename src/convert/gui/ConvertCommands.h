@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browse/MainParts.h"
@@ -23,17 +24,17 @@ class ConvertCommand {
 
   // As the source pane offers it (FilePane::offersCommand).
   bool Enabled() const;
-  // Converts the selected files of the BDF/PCF list from the source
-  // directory into the destination directory.
+  // Converts the selected files of the BDF/PCF list, and those selected in
+  // the source folders left before (SourcePane::KeptSources), into the
+  // destination directory.
   void OnConvert();
 
  private:
-  // Converts names, files of source, into destination with one run
+  // Converts paths, sources of any folders, into destination with one run
   // (ConvertSources): the replace question, the unusable source's
   // question, progress and Cancel are this command's; the fonts put in
   // place join the FON list as they come.
-  ConvertRunOutcome ConvertBatch(const std::string& source, const std::string& destination,
-                                 const std::vector<std::string>& names);
+  ConvertRunOutcome ConvertBatch(const std::string& destination, const std::vector<std::string>& paths);
   bool PrepareIndex(const std::string& destination);
 
   MainParts parts_;

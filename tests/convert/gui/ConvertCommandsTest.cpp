@@ -14,7 +14,7 @@
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
-#include "platform/wx/LinesDialog.h"
+#include "platform/wx/ReportDialog.h"
 #include "platform/wx/UserSettings.h"
 #include "viewer/gui/CShowFontDlg.h"
 #include "support/gui/CommandWindow.h"
@@ -143,10 +143,10 @@ TEST_F(ConvertTest, OutlineFontsConvertAtTheSizesOfTheBoxBesideConvert) {
   Select(kBdfList, {"DejaVuSansMono.ttf", "Lat2-Terminus16.psf.gz"});
   // The font maps codes past U+FFFF: the list after the batch says so.
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION),
-                     ExpectDialog<LinesDialog>(wxID_OK, [](LinesDialog* notes) {
-                       EXPECT_EQ(notes->Lines(), std::vector<std::string>{
-                                                     "DejaVuSansMono.ttf: 63 codes past U+FFFF cannot "
-                                                     "be held by an X font; left out"});
+                     ExpectDialog<ReportDialog>(wxID_OK, [](ReportDialog* notes) {
+                       EXPECT_EQ(notes->Rows(), (std::vector<ReportDialog::Row>{
+                                                    {"DejaVuSansMono.ttf", "63 codes past U+FFFF cannot "
+                                                                           "be held by an X font; left out"}}));
                      }));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"DejaVuSansMono-10.fon", "DejaVuSansMono-20.fon",
                                                        "Lat2-Terminus16.fon"}));
@@ -462,17 +462,18 @@ TEST_F(ConvertTest, NotesOnTheSourcesConvertedAreListedAfterTheBatch) {
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   Open();
   Select(kBdfList, {"con.psf", "plain.bdf", "refused.pcf"});
-  std::vector<std::string> listed;
+  std::vector<ReportDialog::Row> listed;
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION),
-                     ExpectDialog<LinesDialog>(wxID_OK, [&](LinesDialog* notes) {
+                     ExpectDialog<ReportDialog>(wxID_OK, [&](ReportDialog* notes) {
                        EXPECT_EQ(notes->Text(), "Converted, with these notes on their sources:");
-                       listed = notes->Lines();
+                       listed = notes->Rows();
                      }));
-  EXPECT_EQ(listed, (std::vector<std::string>{
-                        "con.psf: 2 codes past U+FFFF cannot be held by an X font; left out",
-                        "refused.pcf: the X server refuses to open this font (\"pcfReadFont(): "
-                        "bitmap offset/size out of bounds\": a glyph's bitmap starts at the end of "
-                        "the font's bitmaps); its glyphs are converted all the same"}));
+  EXPECT_EQ(listed, (std::vector<ReportDialog::Row>{
+                        {"con.psf", "2 codes past U+FFFF cannot be held by an X font; left out"},
+                        {"refused.pcf", "the X server refuses to open this font (\"pcfReadFont(): "
+                                        "bitmap offset/size out of bounds\": a glyph's bitmap starts at "
+                                        "the end of the font's bitmaps); its glyphs are converted all "
+                                        "the same"}}));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"con.fon", "plain.fon", "refused.fon"}));
 
   // A batch with nothing to note lists nothing.
