@@ -316,34 +316,38 @@ void LineAt(const char* text, int length, std::string& line, int& position) {
 
 }  // namespace
 
-FontsDatabaseLookup::FontsDatabaseLookup(const FontsDatabase& db) : db_(db) {
-  const std::string& index = db.fontsDirText;
-  for (size_t position = 0; position < index.size();) {
-    std::string first, rest;
-    SplitFirstField(NextLine(index, position), first, rest);
-    logicalNames_.emplace(first, rest);
+AliasWordIndex::AliasWordIndex(const std::string& text) : text_(text) { Extend(); }
+
+void AliasWordIndex::Extend() {
+  if (ended_ || !FitsScan(text_.size())) return;
+  const char* text = text_.c_str();
+  int i = length_;
+  // A word the last reading ended in may go on in what was added.
+  if (i > 0 && !IsBlank(text[i - 1])) {
+    while (i > 0 && !IsBlank(text[i - 1])) --i;
+    auto last = words_.find(std::string(text + i, size_t(length_ - i)));
+    if (last != words_.end() && !last->second.empty() && last->second.back() == i) {
+      last->second.pop_back();
+      if (last->second.empty()) words_.erase(last);
+    }
   }
-  // The alias text ends at its first NUL byte, as FindWholeWord reads it.
-  const char* text = db.aliasText.c_str();
-  aliasLength_ = static_cast<int>(strlen(text));
-  for (int i = 0; i < aliasLength_;) {
+  const size_t nul = text_.find('\0', size_t(length_));
+  ended_ = nul != std::string::npos;
+  length_ = static_cast<int>(ended_ ? nul : text_.size());
+  while (i < length_) {
     if (IsBlank(text[i])) {
       ++i;
       continue;
     }
     const int begin = i;
-    while (i < aliasLength_ && !IsBlank(text[i])) ++i;
+    while (i < length_ && !IsBlank(text[i])) ++i;
     words_[std::string(text + begin, size_t(i - begin))].push_back(begin);
   }
 }
 
-std::string FontsDatabaseLookup::LogicalNameOfFile(const std::string& fileName) const {
-  const auto found = logicalNames_.find(fileName);
-  return found == logicalNames_.end() ? std::string() : ShownXlfd(found->second);
-}
-
-int FontsDatabaseLookup::FindWord(const std::string& word, int start) const {
-  if (word.empty() || IsBlank(word[0])) return FindWholeWord(db_.aliasText.c_str(), word, start);
+int AliasWordIndex::Find(const std::string& word, int start) const {
+  const char* text = text_.c_str();
+  if (word.empty() || IsBlank(word[0])) return FindWholeWord(text, word, start);
   // A whole occurrence starts where a word of the text does, one that is
   // the part of word before its first blank; a word holding blanks is then
   // compared with the text that follows.
@@ -351,16 +355,29 @@ int FontsDatabaseLookup::FindWord(const std::string& word, int start) const {
   const auto found = words_.find(blank == word.size() ? word : word.substr(0, blank));
   if (found == words_.end()) return -1;
   const std::vector<int>& offsets = found->second;
-  const char* text = db_.aliasText.c_str();
   for (auto at = std::lower_bound(offsets.begin(), offsets.end(), std::max(start, 0));
        at != offsets.end(); ++at) {
     const size_t end = size_t(*at) + word.size();
     if (blank == word.size()) return *at;
-    if (end <= size_t(aliasLength_) && db_.aliasText.compare(size_t(*at), word.size(), word) == 0 &&
-        (text[end] == '\0' || IsBlank(text[end])))
+    if (end <= size_t(length_) && text_.compare(size_t(*at), word.size(), word) == 0 &&
+        (end == size_t(length_) || IsBlank(text[end])))
       return *at;
   }
   return -1;
+}
+
+FontsDatabaseLookup::FontsDatabaseLookup(const FontsDatabase& db) : db_(db), words_(db.aliasText) {
+  const std::string& index = db.fontsDirText;
+  for (size_t position = 0; position < index.size();) {
+    std::string first, rest;
+    SplitFirstField(NextLine(index, position), first, rest);
+    logicalNames_.emplace(first, rest);
+  }
+}
+
+std::string FontsDatabaseLookup::LogicalNameOfFile(const std::string& fileName) const {
+  const auto found = logicalNames_.find(fileName);
+  return found == logicalNames_.end() ? std::string() : ShownXlfd(found->second);
 }
 
 std::vector<std::string> FontsDatabaseLookup::AliasesOfFont(const std::string& xlfd) const {
@@ -371,9 +388,9 @@ std::vector<std::string> FontsDatabaseLookup::AliasesOfFont(const std::string& x
     if (seen.insert(xfont::Lowered(name)).second) names.push_back(name);
   };
   const char* text = db_.aliasText.c_str();
-  const int length = aliasLength_;
+  const int length = words_.length();
   std::string line, first, rest;
-  int position = FindWord(xlfd, 0);
+  int position = words_.Find(xlfd, 0);
   while (position != -1 && position < length) {
     LineAt(text, length, line, position);
     if (!IsCommentLine(line)) {
@@ -382,7 +399,7 @@ std::vector<std::string> FontsDatabaseLookup::AliasesOfFont(const std::string& x
       std::string current = first;
       int second = 0;
       while (second < length) {
-        int hit = FindWord(current, second);
+        int hit = words_.Find(current, second);
         if (hit == -1) break;
         second = hit;
         LineAt(text, length, line, second);
@@ -392,7 +409,7 @@ std::vector<std::string> FontsDatabaseLookup::AliasesOfFont(const std::string& x
         add(first);
       }
     }
-    position = FindWord(xlfd, position);
+    position = words_.Find(xlfd, position);
   }
   return names;
 }
@@ -414,31 +431,59 @@ bool IsNameTaken(const FontsDatabase& db, const std::string& name, const std::st
   return FindWholeWord(db.aliasText.c_str(), name, 0) != -1 || name == FileNameAlias(fileName);
 }
 
-AliasResult CheckAliasName(const FontsDatabase& db, const std::string& name,
-                           const std::string& fileName, const std::string& target) {
+namespace {
+
+// CheckAliasName, with whether the alias text holds name as a word found
+// already.
+AliasResult CheckName(const std::string& name, bool inText, const std::string& fileName,
+                      const std::string& target) {
   if (IsEmptyField(name)) return AliasResult::kEmptyName;
-  if (IsNameTaken(db, name, fileName)) return AliasResult::kNameTaken;
+  if (!name.empty() && (inText || name == FileNameAlias(fileName))) return AliasResult::kNameTaken;
   AliasResult result = CheckField(name, kMaxNameLength, AliasResult::kEmptyName);
   if (result != AliasResult::kDone) return result;
   return NamesItself(name, target) ? AliasResult::kSameAsTarget : AliasResult::kDone;
 }
 
+}  // namespace
+
+AliasResult CheckAliasName(const FontsDatabase& db, const std::string& name,
+                           const std::string& fileName, const std::string& target) {
+  return CheckName(name, !name.empty() && FindWholeWord(db.aliasText.c_str(), name, 0) != -1,
+                   fileName, target);
+}
+
+// Appended in place: a copy of the whole text for each line would make an
+// import of many aliases cost the square of their number. The room is
+// made first, so that a failure leaves the text as it was.
 AliasResult AddAlias(FontsDatabase& db, const std::string& name, const std::string& xlfd) {
   AliasResult check = CheckLine(name, xlfd);
   if (check != AliasResult::kDone) return check;
-  const std::string& old = db.aliasText;
+  std::string& text = db.aliasText;
+  const bool breakFirst = !text.empty() && !EndsWithLineEnd(text);
+  const size_t size = text.size() + (breakFirst ? 2 : 0) + name.size() + 1 + xlfd.size();
+  if (!FitsScan(size)) return AliasResult::kOutOfMemory;
   try {
-    std::string text;
-    text.reserve(old.size() + 2 + name.size() + 1 + xlfd.size());
-    text = old;
-    if (!text.empty() && !EndsWithLineEnd(text)) text += "\r\n";
-    text += name;
-    text += '\t';
-    text += xlfd;
-    return TakeEditedText(db, text);
+    if (text.capacity() < size) text.reserve(std::max(size, 2 * text.capacity()));
   } catch (const std::bad_alloc&) {
     return AliasResult::kOutOfMemory;
   }
+  if (breakFirst) text += "\r\n";
+  text += name;
+  text += '\t';
+  text += xlfd;
+  db.modified = true;
+  return AliasResult::kDone;
+}
+
+AliasResult AliasAdditions::Check(const std::string& name, const std::string& fileName,
+                                  const std::string& target) const {
+  return CheckName(name, !name.empty() && words_.Find(name, 0) != -1, fileName, target);
+}
+
+AliasResult AliasAdditions::Add(const std::string& name, const std::string& xlfd) {
+  const AliasResult result = AddAlias(db_, name, xlfd);
+  if (result == AliasResult::kDone) words_.Extend();
+  return result;
 }
 
 AliasResult RenameAlias(FontsDatabase& db, const std::string& oldName, const std::string& newName) {

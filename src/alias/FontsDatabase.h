@@ -143,6 +143,28 @@ std::string FileNameAlias(const std::string& fileName);
 // regard to case (the first spelling met is kept), in the order found.
 std::vector<std::string> AliasesOfFont(const FontsDatabase& db, const std::string& xlfd);
 
+// The whole words of an alias text (its runs of non-blanks, up to its first
+// NUL byte, where FindWholeWord's reading ends) and where each starts, so
+// that FindWholeWord's answers cost what the word's own occurrences cost,
+// not a pass over the text. The text must outlive the index; it may grow
+// at its end, after which Extend takes in what was added.
+class AliasWordIndex {
+ public:
+  explicit AliasWordIndex(const std::string& text);
+  // FindWholeWord(text.c_str(), word, start).
+  int Find(const std::string& word, int start) const;
+  // Indexes the bytes appended to the text since the last reading.
+  void Extend();
+  // The length FindWholeWord reads of the text.
+  int length() const { return length_; }
+
+ private:
+  const std::string& text_;
+  std::unordered_map<std::string, std::vector<int>> words_;
+  int length_ = 0;
+  bool ended_ = false;  // a NUL was met: nothing after it is read
+};
+
 // LogicalNameOfFile and AliasesOfFont for one state of a database's texts,
 // for a caller that asks them of every font: the texts are indexed once, so
 // that each answer costs what the font's own lines cost, not a pass over
@@ -155,15 +177,10 @@ class FontsDatabaseLookup {
   std::vector<std::string> AliasesOfFont(const std::string& xlfd) const;
 
  private:
-  // FindWholeWord's answer from the index of words.
-  int FindWord(const std::string& word, int start) const;
-
   const FontsDatabase& db_;
   // The rest of the first FONTS.DIR line of each first field.
   std::unordered_map<std::string, std::string> logicalNames_;
-  // The alias text's words (runs of non-blanks) and their offsets, rising.
-  std::unordered_map<std::string, std::vector<int>> words_;
-  int aliasLength_ = 0;
+  AliasWordIndex words_;
 };
 
 // The name as the alias dialog stores what was typed: blanks removed at
@@ -193,6 +210,23 @@ AliasResult CheckAliasName(const FontsDatabase& db, const std::string& name,
 // or target with a field problem and an alias of itself; kOutOfMemory when
 // the text cannot grow. Whether the name is taken is the caller's check.
 AliasResult AddAlias(FontsDatabase& db, const std::string& name, const std::string& xlfd);
+
+// CheckAliasName and AddAlias for many additions to one database (an
+// import): the alias text's words are indexed once and kept current as
+// lines are added, so that each addition costs what its own line costs.
+// Answers and edits are those of the two functions. db must outlive it,
+// and its alias text change only through Add while it is used.
+class AliasAdditions {
+ public:
+  explicit AliasAdditions(FontsDatabase& db) : db_(db), words_(db.aliasText) {}
+  AliasResult Check(const std::string& name, const std::string& fileName,
+                    const std::string& target) const;
+  AliasResult Add(const std::string& name, const std::string& xlfd);
+
+ private:
+  FontsDatabase& db_;
+  AliasWordIndex words_;
+};
 
 // Renames the alias oldName: in the first non-comment line whose first
 // field is oldName and that has a target, that field becomes newName; the bytes after it move and

@@ -11,6 +11,7 @@
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
+#include "fontdb/ServerFontsDir.h"
 #include "fontdb/TextScan.h"
 #include "operations/ConvertRun.h"
 #include "operations/DirectoryCheck.h"
@@ -38,29 +39,6 @@ constexpr int kDefaultNameWidth = 240;
 std::string IndexStamp(const std::string& index) {
   return platform::DirectoryStamp(platform::ResolveCase(index)) + ":" +
          std::to_string(platform::FileSize(index));
-}
-
-// The XLFD of each file directory's fonts.dir lists, by the file name as
-// the line gives it, read as the X server reads the file. An index that is
-// no file of the program's (a FIFO, a link to another owner's file), or is
-// larger than any index, is not read: it gives no names.
-std::unordered_map<std::string, std::string> ReadIndexedNames(const std::string& directory) {
-  std::unordered_map<std::string, std::string> names;
-  const std::string index = fontdb::FontsDirPath(directory);
-  const platform::AdminFile kind = platform::CheckAdminFile(index);
-  if (kind != platform::AdminFile::kRegular && kind != platform::AdminFile::kTrustedLink)
-    return names;
-  if (platform::FileSize(index) > platform::kMaxAdminFileBytes) return names;
-  std::string text;
-  if (!platform::ReadWholeFile(index, text)) return names;
-  for (const FontsDirEntry& entry : ReadFontsDirText(text, index).entries) {
-    std::string xlfd = entry.fontName;
-    // The CR of the program's CR LF line ends is kept in the server's name.
-    while (!xlfd.empty() && IsBlank(xlfd.back())) xlfd.pop_back();
-    // The first line of a file name is the one the server takes.
-    names.emplace(entry.fileName, xlfd);
-  }
-  return names;
 }
 
 }  // namespace
@@ -133,7 +111,7 @@ const std::string* DestinationPane::IndexedFontName(const std::string& name) con
 void DestinationPane::ReadFontIndex() {
   const std::string index = fontdb::FontsDirPath(directory());
   index_stamp_ = IndexStamp(index);
-  indexed_names_ = ReadIndexedNames(directory());
+  indexed_names_ = ReadIndexedFontNames(directory());
 }
 
 void DestinationPane::AddPlacedFonts(const std::vector<PlacedFont>& fonts) {

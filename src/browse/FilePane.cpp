@@ -9,11 +9,15 @@
 #include "browse/MainIds.h"
 #include "convert/FontFileType.h"
 #include "convert/FreeTypeFont.h"
-#include "convert/WinFontReader.h"
+#include "convert/SourceFont.h"
+#include "convert/WinFontToX.h"
 #include "fontdb/FontNamePattern.h"
+#include "fontdb/FontsDir.h"
+#include "fontdb/ServerFontsDir.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/Framework.h"
 #include "res/StringTable.h"
+#include "viewer/ViewFont.h"
 
 using namespace main_ids;
 
@@ -46,13 +50,20 @@ std::string FolderPath(std::string path) {
   return path;
 }
 
-// Whether the source list shows name of directory: an X font file by its
-// name; a Windows raster font file (.fon, .fnt) when it reads as one, so
-// that converted .FON files and damaged files stay out.
-bool IsListedSource(const std::string& directory, const std::string& name) {
-  const int type = ::FontFileType(name);
-  if (IsWindowsFontType(type)) return IsWindowsFontFile(platform::WithSlash(directory) + name, type);
-  return type != kTypeOther;
+// The source list's file column, in dialog units, as wide as the FON
+// list's starts; the XLFD takes the rest.
+constexpr int kSourceFileWidth = 78;
+// How long one idle turn reads sources for the list: short enough that
+// the window answers the next event at once.
+constexpr std::chrono::milliseconds kIdleSlice(15);
+
+// The XLFD index lines give a name: as the directory names the file, or
+// lowered, as this program's lines name it.
+const std::string* IndexedName(const std::unordered_map<std::string, std::string>& index,
+                               const std::string& name) {
+  auto found = index.find(name);
+  if (found == index.end()) found = index.find(IndexFileName(name));
+  return found == index.end() ? nullptr : &found->second;
 }
 
 // The names of directory that pass keep.
@@ -116,23 +127,41 @@ bool FilePane::MatchesPattern(const std::string& pattern, const std::string& nam
 }
 
 // A filter text with '*' or '?' is an X font name pattern, matched against
-// the file name and, in the FON list, the XLFD the index lists for it (the
-// second column's); any other text is part of a file name, letter case
-// aside.
+// the file name and the XLFD of the second column; any other text is part
+// of a file name, letter case aside.
 void FilePane::ApplyFilter() {
+  if (!list()) return;
+  SetListFilter();
+  OnSelChange();
+}
+
+std::string FilePane::FilterText() const { return owner_.GetDlgItemText(ids_.filter); }
+
+void FilePane::SetListFilter() {
   FileListBox* box = list();
-  if (!box) return;
-  const std::string text = owner_.GetDlgItemText(ids_.filter);
+  const std::string text = FilterText();
   if (text.empty()) {
-    box->SetFilter(nullptr);
+    box->SetFilter([this](const std::string& name) { return Shows(name); });
   } else if (IsFontNamePattern(text)) {
-    box->SetFilter([this, text](const std::string& name) { return MatchesPattern(text, name); });
+    box->SetFilter(
+        [this, text](const std::string& name) { return Shows(name) && MatchesPattern(text, name); });
   } else {
-    box->SetFilter([text](const std::string& name) {
-      return strcasestr(name.c_str(), text.c_str()) != nullptr;
+    box->SetFilter([this, text](const std::string& name) {
+      return Shows(name) && strcasestr(name.c_str(), text.c_str()) != nullptr;
     });
   }
-  OnSelChange();
+}
+
+// As a change of the selection, but that the Select All button keeps its
+// caption: the user selected nothing.
+void FilePane::Refilter() {
+  FileListBox* box = list();
+  if (!box) return;
+  SetListFilter();
+  owner_.EnableDlgItem(ids_.selectAll, box->GetCount() > 0);
+  if (!all_selected_) offers_command_ = box->SelectedCount() > 0;
+  Notify();
+  UpdateStatus();
 }
 
 void FilePane::ToggleSelect() {
@@ -252,9 +281,106 @@ SourcePane::SourcePane(CDialog& owner, DriveWatch& drives)
                {kSourceTree, kBdfList, kBdfFilter, kBdfStatus, kSelectAllBdf, ids::kSelectAllBdf,
                 ids::kDeselectAllBdf}) {}
 
+// An X font file by its name. A Windows raster font file (.fon, .fnt) too,
+// until it is read (LearnSome): but a .fon file the directory's fonts.dir
+// lists is a converted one, so that a destination of thousands of them
+// lists none, reading none.
 std::vector<std::string> SourcePane::ListedNames() const {
-  const std::string& dir = directory();
-  return FilesOf(dir, [&dir](const std::string& name) { return IsListedSource(dir, name); });
+  return FilesOf(directory(), [this](const std::string& name) {
+    const int type = ::FontFileType(name);
+    if (type == kTypeFon) return !IndexedName(indexed_names_, name);
+    return type != kTypeOther;
+  });
+}
+
+void SourcePane::BeforeFill() {
+  SetUpList();
+  indexed_names_ = ReadIndexedFontNames(directory());
+  learned_.clear();
+  next_to_learn_ = 0;
+}
+
+void SourcePane::SetUpList() {
+  FileListBox* box = list();
+  if (list_set_up_ || !box) return;
+  list_set_up_ = true;
+  box->SetDetail([this](const std::string& name) {
+    const std::string* xlfd = FontNameOf(name);
+    return FileListBox::Detail{xlfd ? *xlfd : std::string(), !xlfd};
+  });
+  box->SetFirstColumnWidth(owner().DialogUnitsToPixels(0, 0, kSourceFileWidth, 0).width);
+  // Not while a modal dialog (a batch's progress) holds the window: the
+  // batch would share its time with the reading.
+  box->Bind(wxEVT_IDLE, [this, box](wxIdleEvent& event) {
+    event.Skip();
+    if (box->IsEnabled() && LearnSome(kIdleSlice)) event.RequestMore();
+  });
+}
+
+const std::string* SourcePane::FontNameOf(const std::string& name) const {
+  if (!IsWindowsFontType(::FontFileType(name)))
+    if (const std::string* indexed = IndexedName(indexed_names_, name)) return indexed;
+  const auto found = learned_.find(name);
+  return found == learned_.end() ? nullptr : &found->second.xlfd;
+}
+
+bool SourcePane::Shows(const std::string& name) const {
+  const auto found = learned_.find(name);
+  return found == learned_.end() || found->second.isSource;
+}
+
+bool SourcePane::MatchesPattern(const std::string& pattern, const std::string& name) const {
+  if (MatchesFontNamePattern(pattern, name)) return true;
+  const std::string* xlfd = FontNameOf(name);
+  return xlfd && MatchesFontNamePattern(pattern, *xlfd);
+}
+
+// A Windows raster font file is read to tell it from a converted .FON file;
+// any source the index does not name is read for its XLFD, as Show Source
+// Font would show it.
+SourcePane::Learned SourcePane::Learn(const std::string& name) {
+  if (FontNameOf(name)) return Learned::kKnown;
+  const int type = ::FontFileType(name);
+  const std::string path = platform::WithSlash(directory()) + name;
+  Facts facts;
+  // A BDF or PCF font needs no glyphs of the viewer's for its name; a
+  // Windows raster font is told from a converted one in the same reading.
+  const int plain = UncompressedType(type);
+  if (IsWindowsFontType(type)) {
+    facts.isSource = ReadWindowsFontName(path, type, facts.xlfd);
+  } else if (plain == kTypeBdfFile || plain == kTypePcfFile) {
+    ReadSourceFontName(path, type, facts.xlfd);
+  } else {
+    view_font::ViewFont font;
+    if (view_font::LoadSourceFont(path, type, font) == SourceOutcome::kDone) facts.xlfd = font.xlfd;
+  }
+  const bool isSource = facts.isSource;
+  learned_.emplace(name, std::move(facts));
+  return isSource ? Learned::kNamed : Learned::kNoSource;
+}
+
+bool SourcePane::LearnSome(std::chrono::milliseconds budget) {
+  FileListBox* box = list();
+  if (!box) return false;
+  const auto start = std::chrono::steady_clock::now();
+  const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
+  bool named = false, removed = false;
+  const auto learn = [&](const std::string& name) {
+    const Learned what = Learn(name);
+    named |= what == Learned::kNamed;
+    removed |= what == Learned::kNoSource;
+  };
+  // The rows in view first, then every name in the list's order.
+  for (size_t row = box->GetVisibleRowsBegin(); row < box->GetVisibleRowsEnd() && !spent(); ++row)
+    learn(box->Name(int(row)));
+  const std::vector<std::string>& names = box->AllNames();
+  while (next_to_learn_ < names.size() && !spent()) learn(names[next_to_learn_++]);
+  // A name learned changes what the list shows only under a pattern.
+  if (removed || (named && IsFontNamePattern(FilterText())))
+    Refilter();
+  else if (named)
+    box->Refresh();
+  return next_to_learn_ < names.size();
 }
 
 bool SourcePane::OutlineSizes(std::vector<int>& sizes) const {

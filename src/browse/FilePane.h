@@ -6,10 +6,11 @@
 // its owner through a callback whenever its selection may have changed.
 //
 // SourcePane lists the BDF/PCF and Windows raster font files of the source
-// directory; DestinationPane the .fon files of the destination, with the
-// font name column the destination's fonts.dir gives.
+// directory, with the XLFD of each; DestinationPane the .fon files of the
+// destination, with the font name column the destination's fonts.dir gives.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -95,6 +96,14 @@ class FilePane {
   virtual bool TakesDroppedFiles() const { return false; }
   // Whether a name passes a filter that is a font name pattern.
   virtual bool MatchesPattern(const std::string& pattern, const std::string& name) const;
+  // Whether the list shows a name it holds, whatever the filter: a pane
+  // that learns of a name after listing it that it is none of its files.
+  virtual bool Shows(const std::string&) const { return true; }
+  // The list's filter set again after what Shows or MatchesPattern answer
+  // changed, the selection of the names still shown kept.
+  void Refilter();
+  // The filter box's text.
+  std::string FilterText() const;
   // Before the list is filled, and before and after the status line is
   // written: a pane with more to show than the names.
   virtual void BeforeFill() {}
@@ -109,6 +118,8 @@ class FilePane {
   void Notify() const {
     if (listener_) listener_();
   }
+  // The list's filter: the filter box's text and Shows.
+  void SetListFilter();
 
   CDialog& owner_;
   DriveWatch& drives_;
@@ -143,6 +154,16 @@ class SourcePane : public FilePane {
   std::vector<std::string> SelectedSources() const;
   // The selections of the other folders dropped (a batch has taken them).
   void ForgetKeptSources();
+  // The XLFD of a name of the list: the line of the source directory's
+  // fonts.dir, else the one the font holds once read (LearnSome); nullptr
+  // while it is not known, empty for a font that gives none.
+  const std::string* FontNameOf(const std::string& name) const;
+  // Reads the sources the list knows only by name, the rows in view first,
+  // until budget has passed: a .fon or .fnt file leaves the list when it
+  // is no Windows raster font of another program (a converted .FON file,
+  // a damaged one), and each source not in fonts.dir gives its XLFD. True
+  // while some remain; the window calls it when idle.
+  bool LearnSome(std::chrono::milliseconds budget);
 
  protected:
   std::vector<std::string> ListedNames() const override;
@@ -151,10 +172,29 @@ class SourcePane : public FilePane {
   void EnteredDirectory() override;
   // The status line also counts the sources selected in other folders.
   void AfterStatus() override;
+  bool MatchesPattern(const std::string& pattern, const std::string& name) const override;
+  bool Shows(const std::string& name) const override;
+  void BeforeFill() override;
 
  private:
   // Each folder left with a selection, and the names selected there.
   std::vector<std::pair<std::string, std::vector<std::string>>> kept_;
+  // What reading a source told.
+  struct Facts {
+    bool isSource = true;
+    std::string xlfd;
+  };
+  // Learns what a name's file gives.
+  enum class Learned { kKnown, kNamed, kNoSource };  // known already, a source, none
+  Learned Learn(const std::string& name);
+  void SetUpList();
+
+  // The XLFD of each file the source directory's fonts.dir lists.
+  std::unordered_map<std::string, std::string> indexed_names_;
+  // What the files the index does not settle gave when read.
+  std::unordered_map<std::string, Facts> learned_;
+  size_t next_to_learn_ = 0;  // the first name of the list not yet read in order
+  bool list_set_up_ = false;
 };
 
 class DestinationPane : public FilePane {

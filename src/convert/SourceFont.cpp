@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "convert/SourceFont.h"
 
+#include "convert/ConvertedFontInfo.h"
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
+#include "convert/FontStatus.h"
+#include "convert/LoadedFont.h"
 #include "platform/posix/Files.h"
 
 namespace {
@@ -39,4 +42,17 @@ SourceOutcome ReadSourceFont(const std::string& path, int type, std::string& byt
                                     : DecompressBytes(file, kMaxFontFileBytes, bytes);
   if (decoded == DecodeResult::kTooLarge) return SourceOutcome::kTooLarge;
   return decoded == DecodeResult::kDecoded ? SourceOutcome::kDone : SourceOutcome::kDamaged;
+}
+
+bool ReadSourceFontName(const std::string& path, int type, std::string& xlfd) {
+  xlfd.clear();
+  const int plain = UncompressedType(type);
+  if (plain != kTypePcfFile && plain != kTypeBdfFile) return false;
+  std::string bytes;
+  int readType = plain;
+  if (ReadSourceFont(path, type, bytes, readType) != SourceOutcome::kDone) return false;
+  LoadedFont font;
+  if (font.Load(bytes, readType == kTypeBdfFile) != Successful || !font.get()) return false;
+  xlfd = FontNameProperty(font.get()->info);
+  return true;
 }

@@ -17,3 +17,9 @@
 // (platform::SourceDirectories).
 SourceOutcome ReadSourceFont(const std::string& path, int type, std::string& bytes, int& readType,
                           platform::SourceDirectories* directories = nullptr);
+
+// The XLFD (the FONT property) a BDF or PCF source at path of font file
+// type type holds, also compressed, read and loaded as a conversion loads
+// it. False, xlfd empty, for any other type or a source that does not
+// load.
+bool ReadSourceFontName(const std::string& path, int type, std::string& xlfd);

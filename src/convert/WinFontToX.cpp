@@ -7,6 +7,8 @@
 
 #include "convert/BdfWriter.h"
 #include "convert/FonLayout.h"
+#include "convert/FontFileType.h"
+#include "convert/SourceFont.h"
 #include "convert/WinFontReader.h"
 #include "platform/posix/Files.h"
 
@@ -279,4 +281,22 @@ int ReadWindowsFaceSources(const std::string& path, int type,
     faces.clear();
     return AllocError;
   }
+}
+
+bool ReadWindowsFontName(const std::string& path, int type, std::string& xlfd) {
+  xlfd.clear();
+  if (!IsWindowsFontType(type)) return false;
+  std::string bytes;
+  int readType = type;
+  if (ReadSourceFont(path, type, bytes, readType) != SourceOutcome::kDone) return false;
+  if (type == kTypeFon && IsConvertedFonBytes(bytes)) return false;
+  WindowsFonts fonts;
+  if (ReadWindowsFontsOf(bytes, WindowsFontKindOf(type), fonts) != Successful) return false;
+  try {
+    for (const ExportedProperty& property : WindowsFaceToXFont(fonts.faces.front()).properties)
+      if (property.isString && property.name == "FONT") xlfd = property.text;
+  } catch (const std::bad_alloc&) {
+    xlfd.clear();
+  }
+  return true;
 }

@@ -33,6 +33,12 @@
 // height (ReadWindowsFonts checks both).
 ExportedFont WindowsFaceToXFont(const fon::FntFont& face);
 
+// Whether the file at path, of font file type type, is a Windows raster
+// font to convert as such, as IsWindowsFontFile tells, from one reading of
+// it; when it is, xlfd gets the XLFD its first face converts to (the FONT
+// of WindowsFaceToXFont), else it is emptied.
+bool ReadWindowsFontName(const std::string& path, int type, std::string& xlfd);
+
 // The CHARSET_REGISTRY-CHARSET_ENCODING pair of a dfCharSet value: ANSI and
 // its code-page variants "microsoft-cp1250" to "microsoft-cp1258", Thai
 // "microsoft-cp874", the East Asian sets "microsoft-cp932", "-cp936",

@@ -14,8 +14,6 @@ struct PatternToken {
   char byte = 0;
 };
 
-std::string ServerForm(const std::string& text) { return xfont::Lowered(text.substr(0, text.find('\0'))); }
-
 // The server reads the byte after a '*' as itself, so "*c" is a run and the
 // byte c, whatever c is.
 std::vector<PatternToken> Tokens(const std::string& pattern) {
@@ -64,10 +62,12 @@ bool MatchTokens(const std::vector<PatternToken>& tokens, const std::string& nam
 
 }  // namespace
 
+std::string FontNameKey(const std::string& text) { return xfont::Lowered(text.substr(0, text.find('\0'))); }
+
 bool MatchesFontNamePattern(const std::string& pattern, const std::string& name) {
-  return MatchTokens(Tokens(ServerForm(pattern)), ServerForm(name));
+  return MatchTokens(Tokens(FontNameKey(pattern)), FontNameKey(name));
 }
 
 bool IsFontNamePattern(const std::string& text) {
-  return ServerForm(text).find_first_of("*?") != std::string::npos;
+  return FontNameKey(text).find_first_of("*?") != std::string::npos;
 }

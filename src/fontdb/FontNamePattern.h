@@ -22,3 +22,7 @@ bool MatchesFontNamePattern(const std::string& pattern, const std::string& name)
 // Whether text holds a '*' or a '?', so that the server takes it for a
 // pattern; a name without them matches only itself, without regard to case.
 bool IsFontNamePattern(const std::string& text);
+
+// The form the server compares a name in: lowered, up to a NUL byte. A
+// name that is no pattern matches exactly the names of its own form.
+std::string FontNameKey(const std::string& text);

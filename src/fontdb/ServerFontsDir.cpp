@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
+#include "platform/posix/Files.h"
 
 namespace server_reading {
 namespace {
@@ -197,3 +199,21 @@ std::string FileNameAliasOfFontFile(const std::string& fileName) {
   return name;
 }
 
+
+std::unordered_map<std::string, std::string> ReadIndexedFontNames(const std::string& directory) {
+  std::unordered_map<std::string, std::string> names;
+  const std::string index = fontdb::FontsDirPath(directory);
+  const platform::AdminFile kind = platform::CheckAdminFile(index);
+  if (kind != platform::AdminFile::kRegular && kind != platform::AdminFile::kTrustedLink)
+    return names;
+  if (platform::FileSize(index) > platform::kMaxAdminFileBytes) return names;
+  std::string text;
+  if (!platform::ReadWholeFile(index, text)) return names;
+  for (const FontsDirEntry& entry : ReadFontsDirText(text, index).entries) {
+    std::string xlfd = entry.fontName;
+    // The CR of the program's CR LF line ends is kept in the server's name.
+    while (!xlfd.empty() && IsBlank(xlfd.back())) xlfd.pop_back();
+    names.emplace(entry.fileName, xlfd);
+  }
+  return names;
+}

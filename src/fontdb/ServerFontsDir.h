@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fontdb/ServerReading.h"
@@ -41,6 +42,13 @@ FontsDirReading ReadFontsDirText(const std::string& text, const std::string& fil
 // counted with it ("6x13.pcf.gz" gives "6x13", "a.fon" gives "a"); as
 // written, not lowered.
 std::string FileNameAliasOfFontFile(const std::string& fileName);
+
+// The XLFD of each file directory's fonts.dir lists, by the file name as
+// the line gives it (the first line of a name wins, as for the server),
+// without the blanks and CR at its end, read as the server reads the file.
+// An index that is no file of the program's (a FIFO, a link to another
+// owner's file), or is larger than any index, is not read: it gives none.
+std::unordered_map<std::string, std::string> ReadIndexedFontNames(const std::string& directory);
 
 namespace server_reading {
 // Reads in as ReadFontsDirText reads its text.

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "fontdb/ServerReading.h"
 #include "fontdb/FontNamePattern.h"
@@ -22,12 +24,30 @@ std::string StoredField(const std::string& field) {
   return field.find_first_of(" \t\v\f") != std::string::npos ? '"' + field + '"' : field;
 }
 
-// Whether target names one of fonts or is a pattern one of them matches.
-bool LeadsToAFont(const std::string& target, const std::vector<std::string>& fonts) {
-  for (const std::string& font : fonts)
-    if (MatchesFontNamePattern(target, font)) return true;
-  return false;
-}
+// Whether a target names one of the fonts or is a pattern one of them
+// matches. A name is looked up; only a pattern is matched against the
+// fonts, once for each pattern.
+class FontTargets {
+ public:
+  explicit FontTargets(const std::vector<std::string>& fonts) : fonts_(fonts) {
+    for (const std::string& font : fonts) keys_.insert(FontNameKey(font));
+  }
+  bool Leads(const std::string& target) {
+    if (!IsFontNamePattern(target)) return keys_.count(FontNameKey(target)) != 0;
+    const auto known = patterns_.find(target);
+    if (known != patterns_.end()) return known->second;
+    bool leads = false;
+    for (const std::string& font : fonts_)
+      if ((leads = MatchesFontNamePattern(target, font))) break;
+    patterns_.emplace(target, leads);
+    return leads;
+  }
+
+ private:
+  const std::vector<std::string>& fonts_;
+  std::unordered_set<std::string> keys_;
+  std::unordered_map<std::string, bool> patterns_;
+};
 
 // Whether text holds a control byte (C0 or DEL): a NUL in the alias file
 // ends its text early for the program's editor, which would then add
@@ -54,14 +74,14 @@ std::string NameProblem(AliasResult result) {
 // over the alias FILE_NAMES_ALIASES makes of the same name (the server
 // opens the alias file's font), and where both lead to one font, as
 // "8x16" to 8x16.fon does, the line keeps the copy whole.
-std::string TryAdd(FontsDatabase& trial, const ImportedAlias& alias, std::set<std::string>& namesTaken) {
-  AliasResult result = CheckAliasName(trial, alias.name, std::string(), alias.target);
+std::string TryAdd(AliasAdditions& trial, const ImportedAlias& alias, std::set<std::string>& namesTaken) {
+  AliasResult result = trial.Check(alias.name, std::string(), alias.target);
   if (result != AliasResult::kDone) return NameProblem(result);
   const std::string key = ServerLowered(Unquoted(alias.name));
   if (namesTaken.count(key))
     return "is taken: the directory has a font or an alias of that name already (the X server "
            "compares names without regard to letter case)";
-  result = AddAlias(trial, alias.name, alias.target);
+  result = trial.Add(alias.name, alias.target);
   if (result != AliasResult::kDone) return NameProblem(result);
   namesTaken.insert(key);
   return std::string();
@@ -111,7 +131,8 @@ std::vector<Resolution> ResolveAliases(const std::vector<AliasPair>& aliases,
                                        const std::vector<std::string>& fonts) {
   std::vector<Resolution> resolved(aliases.size());
   std::vector<bool> direct(aliases.size());
-  for (size_t i = 0; i < aliases.size(); ++i) direct[i] = LeadsToAFont(aliases[i].target, fonts);
+  FontTargets targets(fonts);
+  for (size_t i = 0; i < aliases.size(); ++i) direct[i] = targets.Leads(aliases[i].target);
   for (size_t i = 0; i < aliases.size(); ++i) {
     // Follows the chain; a name met twice is a loop that leads nowhere.
     std::set<size_t> seen;
@@ -159,7 +180,8 @@ AliasImportPlan PlanAliasImport(const FontsDatabase& db, const std::string& alia
   // An alias goes in after the alias its target names: the fonts' own
   // aliases first, then those that name them, and so on, each round in
   // file order.
-  FontsDatabase trial = db;
+  FontsDatabase trialDb = db;
+  AliasAdditions trial(trialDb);
   std::vector<bool> carried(reading.aliases.size());
   for (int depth = 0; depth <= deepest; ++depth) {
     for (size_t i = 0; i < reading.aliases.size(); ++i) {

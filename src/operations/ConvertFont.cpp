@@ -103,20 +103,12 @@ int WritePreparedFont(PreparedFont& prepared) {
   prepared.file = std::make_unique<platform::PendingFile>(*prepared.destination);
   int status = BadFontName;
   if (prepared.file->stream()) {
-    FILE* stream = prepared.file->stream();
-    if (prepared.fileBytes.empty())
-      status = WriteFonImage(prepared.image, stream);
-    else
-      status = fwrite(prepared.fileBytes.data(), 1, prepared.fileBytes.size(), stream) ==
-                       prepared.fileBytes.size()
-                   ? Successful
-                   : FonWriteError;
+    status = WriteFonImage(prepared.image, prepared.file->stream());
     if (status == Successful && !prepared.file->StartWriting()) status = FonWriteError;
   }
   // Taken before the temporary file goes, which may set errno again.
   prepared.writeError = status == Successful ? 0 : errno;
   prepared.image = FonImage();
-  prepared.fileBytes = std::string();
   if (status != Successful) prepared.file.reset();
   return status;
 }

@@ -54,11 +54,10 @@ int ConvertFontBytes(const platform::Directory& destination, const std::string& 
 // built in memory, then written under a temporary name.
 struct PreparedFont {
   FonImage image;  // until written
-  // The file's bytes instead, when the image was built and written out in
-  // another process (SourceInWorker).
-  std::string fileBytes;
   size_t imageSize = 0;  // about the bytes of the file
-  std::unique_ptr<platform::PendingFile> file;  // written: complete, its bytes on the way to disk
+  // Written (here, or in a worker process: SourceInWorker): complete, its
+  // bytes on the way to disk.
+  std::unique_ptr<platform::PendingFile> file;
   // The destination, held open by the caller for as long as the font is
   // in preparation: the file is made and put in place there.
   const platform::Directory* destination = nullptr;

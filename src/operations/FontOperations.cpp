@@ -92,16 +92,17 @@ bool ReadSourceInto(const std::string& source, int type, std::string& bytes, int
   return ReadResultInto(ReadSourceFont(source, type, bytes, readType), out);
 }
 
-// PrepareFontBytes' result for a font a worker prepared.
+// PrepareFontBytes' result for a font a worker prepared, and its file as
+// the worker wrote it.
 int TakeWorkerFont(const platform::Directory& destination, const std::string& source,
-                   WorkerAnswer answer, PreparedFont& prepared) {
+                   WorkerAnswer answer, std::unique_ptr<platform::PendingFile> written,
+                   PreparedFont& prepared) {
   prepared.destination = &destination;
   prepared.directory = destination.path();
   prepared.outputPath = prepared.directory + ConvertedFileName(source);
   prepared.indexName = std::move(answer.indexName);
   prepared.xlfd = std::move(answer.xlfd);
-  prepared.fileBytes = std::move(answer.fileBytes);
-  prepared.imageSize = prepared.fileBytes.size();
+  prepared.file = std::move(written);
   return answer.status;
 }
 
@@ -123,46 +124,67 @@ void BatchConversion::Announce(const std::vector<std::pair<std::string, int>>& s
   // Console, OpenType and outline fonts are converted here, in this
   // process, from the bytes it reads.
   for (const auto& [source, type] : sources)
-    if (!IsFaceFontType(type)) announced_.push_back({source, type, false, 0});
+    if (!IsFaceFontType(type)) announced_.push_back({source, type, false, 0, std::string()});
   if (!workers_) {
     // The workers fork before the writer thread starts: each begins as a
     // copy of this process with one thread.
+    // Each keeps the destination open: it writes its fonts' files there.
     const platform::Directory& directory = directory_;
     workers_ = std::make_unique<platform::WorkerProcesses>(
         jobs_,
         [&directory](const std::string& request) { return AnswerSourceRequest(directory, request); },
-        kWorkerPatience);
+        kWorkerPatience, std::vector<int>{directory_.fd()});
   }
   SubmitAhead();
 }
 
 void BatchConversion::SubmitAhead() {
-  // Two sources a worker: one in hand, one answered and waiting for its
-  // turn, so that no worker waits while the batch commits or asks.
-  const size_t ahead = 2 * workers_->size();
+  // Four sources a worker: one in hand, the others answered or waiting,
+  // so that no worker waits while the batch commits or asks, or while the
+  // source it waits for in turn is a large one that another worker builds.
+  // What an answer holds here is a file's descriptor and names.
+  const size_t ahead = 4 * workers_->size();
   for (size_t i = 0; i < announced_.size() && i < ahead; ++i) {
     Announced& next = announced_[i];
     if (next.submitted) continue;
-    next.ticket = workers_->Submit(SourceRequest(next.source, next.type));
+    next.temporaryName = platform::NewTemporaryName();
+    next.ticket = workers_->Submit(SourceRequest(next.source, next.type, next.temporaryName));
     next.submitted = true;
   }
 }
 
 bool BatchConversion::TakeAnswer(const std::string& source, int type, bool& lost,
-                                 WorkerAnswer& answer) {
+                                 WorkerAnswer& answer,
+                                 std::unique_ptr<platform::PendingFile>& written) {
   const auto match = std::find_if(announced_.begin(), announced_.end(), [&](const Announced& a) {
     return a.source == source && a.type == type;
   });
   if (match == announced_.end()) return false;
   for (auto it = announced_.begin(); it != match; ++it)
-    if (it->submitted) workers_->Forget(it->ticket);
+    if (it->submitted) {
+      workers_->Forget(it->ticket);
+      abandoned_.push_back(it->temporaryName);
+    }
   announced_.erase(announced_.begin(), match);
   Announced next = std::move(announced_.front());
   announced_.pop_front();
-  if (!next.submitted) next.ticket = workers_->Submit(SourceRequest(source, type));
+  if (!next.submitted) {
+    next.temporaryName = platform::NewTemporaryName();
+    next.ticket = workers_->Submit(SourceRequest(source, type, next.temporaryName));
+  }
   SubmitAhead();
   std::string reply;
-  lost = !workers_->Await(next.ticket, reply) || !ReadWorkerAnswer(std::move(reply), answer);
+  int fd = -1;
+  lost = !workers_->Await(next.ticket, reply, &fd) || !ReadWorkerAnswer(reply, answer);
+  // A descriptor of no answer is only closed: the name is not known.
+  if (fd >= 0)
+    written = std::make_unique<platform::PendingFile>(directory_, fd,
+                                                      lost ? std::string() : answer.temporaryName);
+  // A worker that ended left its file unfinished, if it made one: it goes.
+  if (lost) {
+    written.reset();
+    platform::RemoveAbandonedTemporary(directory_, next.temporaryName);
+  }
   SubmitAhead();
   return true;
 }
@@ -182,6 +204,12 @@ BatchConversion::~BatchConversion() {
   }
   changed_.notify_all();
   if (writer_.joinable()) writer_.join();
+  // The files the workers made for sources never taken go, once no
+  // worker holds one.
+  for (const Announced& untaken : announced_)
+    if (untaken.submitted) abandoned_.push_back(untaken.temporaryName);
+  workers_.reset();
+  for (const std::string& name : abandoned_) platform::RemoveAbandonedTemporary(directory_, name);
 }
 
 ConvertedSource BatchConversion::Convert(const std::string& source, int type,
@@ -205,7 +233,8 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
   int readType = type;
   bool lost = false;
   WorkerAnswer answer;
-  const bool inWorker = workers_ && TakeAnswer(source, type, lost, answer);
+  std::unique_ptr<platform::PendingFile> written;  // removed unless queued
+  const bool inWorker = workers_ && TakeAnswer(source, type, lost, answer, written);
   if (lost) {
     SetStatus(out, WorkerLost);
     return out;
@@ -249,11 +278,14 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     return out;
   }
   PreparedFont prepared;
-  int status = inWorker ? TakeWorkerFont(directory_, source, std::move(answer), prepared)
+  const int writeStatus = inWorker ? answer.writeStatus : Successful;
+  const int writeError = inWorker ? answer.writeError : 0;
+  int status = inWorker ? TakeWorkerFont(directory_, source, std::move(answer), std::move(written),
+                                         prepared)
                         : PrepareFontBytes(directory_, source, bytes, readType, prepared);
   out.resultName = prepared.indexName;
   const std::string xlfd = prepared.xlfd;
-  if (status == Successful && prepared.xlfd.empty()) {
+  if (status == Successful && writeStatus == Successful && prepared.xlfd.empty()) {
     // A font without an XLFD is put in place at once, and the index
     // refuses its line, as for a single conversion.
     CommitPending();
@@ -261,14 +293,15 @@ ConvertedSource BatchConversion::Convert(const std::string& source, int type,
     out.error = prepared.writeError;
     out.failedFile = prepared.failedFile;
   } else if (status == Successful) {
-    Queue(std::move(prepared), folded);
+    Queue(std::move(prepared), folded, writeStatus, writeError);
   }
   SetStatus(out, status);
   if (out.result == SourceOutcome::kDone) out.resultXlfds.push_back(xlfd);
   return out;
 }
 
-void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName) {
+void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus,
+                            int writeError) {
   pendingBytes_ += prepared.imageSize;
   const auto found = pendingByName_.find(foldedName);
   PendingFont* font = nullptr;
@@ -288,7 +321,17 @@ void BatchConversion::Queue(PreparedFont prepared, const std::string& foldedName
     font->font = std::make_unique<PreparedFont>(std::move(prepared));
     font->foldedName = foldedName;
   }
-  Write(font);
+  // A file a worker wrote, or could not write, is in hand already; the
+  // batch stops at a font that could not be written as the writer's
+  // thread would have stopped it.
+  font->writeStatus = writeStatus;
+  font->writeError = writeError;
+  if (writeStatus != Successful) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    writeFailed_ = true;
+  } else if (!font->font->file) {
+    Write(font);
+  }
   if (pending_.size() >= kBatchGroupFonts || pendingBytes_ >= kBatchGroupBytes) HandOver();
 }
 

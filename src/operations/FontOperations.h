@@ -168,11 +168,12 @@ class BatchConversion {
   ConvertedSource Convert(const std::string& source, int type, const ReplacePolicy& mayReplace,
                           const StopRequest& stopped = nullptr);
   // The sources (path and font file type) the caller converts next, in
-  // this order: worker processes read, load and build them ahead while the
-  // fonts before them are answered for, asked about and put in place, and
-  // Convert takes each one's result in turn. Only the reading and building
-  // moves: what Convert decides, asks, returns and writes is the same. A
-  // worker that ends or hangs fails its source (WorkerLost); a source
+  // this order: worker processes read, load and build them ahead, and
+  // write each one's file under a temporary name, while the fonts before
+  // them are answered for, asked about and put in place, and Convert takes
+  // each one's result in turn. Only that work moves: what Convert decides,
+  // asks, returns and puts in place is the same, and a file not taken goes.
+  // A worker that ends or hangs fails its source (WorkerLost); a source
   // converted out of this order is converted here, in this process.
   void Announce(const std::vector<std::pair<std::string, int>>& sources);
   // The process working on an announced source now, 0 when none is.
@@ -202,9 +203,13 @@ class BatchConversion {
   // What the writer may hold in memory beyond the font it writes.
   static constexpr size_t kMaxQueuedBytes = 32u << 20;
 
-  void Queue(PreparedFont prepared, const std::string& foldedName);
-  // The writer: a thread that writes the fonts' files while the next
-  // fonts load, in the order they came, and puts each group in place and
+  // writeStatus and writeError (errno): how writing its file went where it
+  // was written already (by a worker).
+  void Queue(PreparedFont prepared, const std::string& foldedName, int writeStatus = Successful,
+             int writeError = 0);
+  // The writer: a thread that writes the files of the fonts converted in
+  // this process while the next fonts load, in the order they came (a
+  // worker writes its fonts' files itself), and puts each group in place and
   // lists it when the group is handed over, so that the group's flushes
   // wait on the writer's thread, not on the one that loads fonts.
   void Write(PendingFont* font);
@@ -224,17 +229,23 @@ class BatchConversion {
     int type = 0;
     bool submitted = false;
     platform::WorkerProcesses::Ticket ticket = 0;
+    std::string temporaryName;  // where its worker writes its file
   };
   // Keeps the workers busy on the sources ahead, within a bound of memory.
   void SubmitAhead();
   // The worker's answer for source when it is the next one announced:
   // false when it is not (dropping announcements the caller passed over).
-  bool TakeAnswer(const std::string& source, int type, bool& lost, WorkerAnswer& answer);
+  // The file the worker wrote goes to written.
+  bool TakeAnswer(const std::string& source, int type, bool& lost, WorkerAnswer& answer,
+                  std::unique_ptr<platform::PendingFile>& written);
 
   std::string destination_;
   size_t jobs_;
   std::unique_ptr<platform::WorkerProcesses> workers_;
   std::deque<Announced> announced_;
+  // The files of answers not taken (sources passed over), removed when
+  // the batch ends.
+  std::vector<std::string> abandoned_;
   FaceFontOptions faceOptions_;
   // The destination, held open for the whole batch: every file is made,
   // renamed and listed there, whatever becomes of its path.

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// One source of a batch read, loaded and built into its .FON file's bytes
-// in a worker process, and the answer sent back to the batch.
+// One source of a batch read, loaded, built into its .FON file and written
+// under a temporary name in a worker process, and the answer sent back to
+// the batch, the file's descriptor with it.
 #pragma once
 
 #include <string>
 
 #include "convert/SourceFont.h"
 #include "platform/posix/Files.h"
+#include "platform/posix/WorkerProcesses.h"
 
 // What a worker made of one source.
 struct WorkerAnswer {
@@ -17,17 +19,24 @@ struct WorkerAnswer {
   int status = 0;            // PrepareFontBytes' status, when read
   std::string indexName;     // once the font has loaded
   std::string xlfd;
-  std::string fileBytes;     // the .FON file, when Successful
+  // When Successful: how writing its file went (WritePreparedFont's
+  // status), and the temporary file's name in the destination, whose
+  // descriptor came with the answer.
+  int writeStatus = 0;
+  int writeError = 0;  // its errno, when writing failed
+  std::string temporaryName;
 };
 
-// The request for source, of font file type type.
-std::string SourceRequest(const std::string& source, int type);
+// The request for source, of font file type type, its file to be written
+// under temporaryName (platform::NewTemporaryName) where that is free.
+std::string SourceRequest(const std::string& source, int type, const std::string& temporaryName);
 
 // In the worker: reads, checks, loads and builds the source the request
 // names, as BatchConversion would for destination (the output's name
-// comes from it), and encodes the answer.
-std::string AnswerSourceRequest(const platform::Directory& destination, const std::string& request);
+// comes from it), writes the file under a temporary name there, and
+// encodes the answer, the file's descriptor sent with it.
+platform::WorkerReply AnswerSourceRequest(const platform::Directory& destination,
+                                          const std::string& request);
 
-// The answer a worker's reply holds, the reply taken for its file's bytes;
-// false when the reply is no answer.
-bool ReadWorkerAnswer(std::string&& reply, WorkerAnswer& answer);
+// The answer a worker's reply holds; false when the reply is no answer.
+bool ReadWorkerAnswer(const std::string& reply, WorkerAnswer& answer);

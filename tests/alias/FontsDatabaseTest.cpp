@@ -550,6 +550,8 @@ int EditWithLittleMemory(AliasResult (*edit)(FontsDatabase&)) {
   if (child == 0) {
     FontsDatabase db;
     db.aliasText = std::string(64 << 20, 'x') + "\r\na\t-x-";
+    // No room to spare: an addition has to find memory for the text.
+    db.aliasText.shrink_to_fit();
     const size_t size = db.aliasText.size();
     long pages = 0;
     FILE* statm = fopen("/proc/self/statm", "r");
@@ -791,6 +793,24 @@ TEST(FontsDatabaseLookupTest, AnswersAsTheFunctionsDo) {
                                     std::string("my name"), std::string("\"my name\""),
                                     std::string(""), std::string(" ") + x})
       EXPECT_EQ(lookup.AliasesOfFont(font), AliasesOfFont(db, font)) << i << ": " << font;
+
+    // Additions checked from the index as CheckAliasName checks them on
+    // the text as it is after each one, and made as AddAlias makes them:
+    // names added before, names only inside a word, a text without a last
+    // line end, blanks in a name.
+    FontsDatabase plain = db, indexed = db;
+    AliasAdditions additions(indexed);
+    const std::vector<std::pair<std::string, std::string>> added = {
+        {"new1", x}, {"new1", x}, {"ew1", x}, {"\"two words\"", q}, {"\"two words\"", x},
+        {"two", x}, {"fixed", x}, {"f2", x}, {"new2", "new1"}, {"new1x", x}, {"c4", x}};
+    for (const auto& [name, target] : added) {
+      for (const std::string& probe : {name, std::string("words\""), std::string("x") + x})
+        EXPECT_EQ(additions.Check(probe, "b.fon", target), CheckAliasName(plain, probe, "b.fon", target))
+            << i << ": " << probe;
+      if (CheckAliasName(plain, name, "b.fon", target) != AliasResult::kDone) continue;
+      EXPECT_EQ(additions.Add(name, target), AddAlias(plain, name, target)) << i << ": " << name;
+      EXPECT_EQ(indexed.aliasText, plain.aliasText) << i << ": " << name;
+    }
   }
 }
 

@@ -387,6 +387,7 @@ TEST_F(MainWindowWorkTest, DropsSelectFoldersAndFiles) {
   WriteFile(other / "w.fon", "");
   Open();
   ASSERT_TRUE(dialog_->PaneOf(kSourceTree).DropPaths({other / "x.bdf", other / "z.bdf"}));
+  LetIdle();
   EXPECT_EQ(dialog_->sources().directory(), NoSlash(other.path()));
   EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"x.bdf", "y.bdf", "z.bdf"}));
   EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"x.bdf", "z.bdf"}));

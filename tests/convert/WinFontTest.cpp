@@ -174,6 +174,12 @@ TEST(WinFontReaderTest, ReadsEveryFaceOfAForeignModuleAndABareFont) {
   EXPECT_TRUE(IsWindowsFontFile(dir / "cells.fon", kTypeFon));
   EXPECT_TRUE(IsWindowsFontFile(dir / "cells.fnt", kTypeFnt));
   EXPECT_FALSE(IsConvertedFonFile(dir / "cells.fon"));
+  // Its name, as the source list shows it: the one its face converts to.
+  std::string fromFon, fromFnt;
+  EXPECT_TRUE(ReadWindowsFontName(dir / "cells.fon", kTypeFon, fromFon));
+  EXPECT_TRUE(ReadWindowsFontName(dir / "cells.fnt", kTypeFnt, fromFnt));
+  EXPECT_EQ(fromFon.rfind("-windows-", 0), 0u) << fromFon;
+  EXPECT_EQ(fromFnt, fromFon);
 }
 
 // A .FON file of this program is none of these sources; it keeps its own
@@ -186,6 +192,9 @@ TEST(WinFontReaderTest, OurOwnFilesAreNoWindowsSources) {
   ASSERT_EQ(ConvertFont(destination.path(), source / "ours.bdf", name, kTypeBdf), Successful);
   EXPECT_TRUE(IsConvertedFonFile(destination / "ours.fon"));
   EXPECT_FALSE(IsWindowsFontFile(destination / "ours.fon", kTypeFon));
+  std::string xlfd = "stale";
+  EXPECT_FALSE(ReadWindowsFontName(destination / "ours.fon", kTypeFon, xlfd));
+  EXPECT_EQ(xlfd, "");
   // Converting it fails as before, read as PCF, and makes nothing.
   ScratchDir again;
   WriteFile(again / "fonts.dir", "0\n");
@@ -245,6 +254,8 @@ TEST(WinFontReaderTest, MalformedFilesAreBadFontFormat) {
     EXPECT_EQ(ReadWindowsFonts(path, c.kind, fonts), BadFontFormat) << c.what;
     EXPECT_TRUE(fonts.faces.empty()) << c.what;
     EXPECT_FALSE(IsWindowsFontFile(path, isFon ? kTypeFon : kTypeFnt)) << c.what;
+    std::string xlfd;
+    EXPECT_FALSE(ReadWindowsFontName(path, isFon ? kTypeFon : kTypeFnt, xlfd)) << c.what;
     // The tool says what it says of any font that does not load.
     const auto r = Cli({"convert", destination.path(), path});
     EXPECT_EQ(r.status, 1) << c.what;

@@ -191,26 +191,58 @@ TEST(BatchConversionTest, AFontThatCannotBePutInPlaceIsNamed) {
   EXPECT_TRUE(Exists(again / "b.fon"));
 }
 
-// A worker process killed while it builds a font fails that font alone:
-// the font is named, nothing of it is placed, and the fonts before and
-// after it are in place and listed.
+// The workers write the files of the sources ahead: the files of sources
+// passed over, and of those announced but never converted once the batch
+// ends, go with it.
+TEST(BatchConversionTest, FilesWrittenAheadAndNotTakenLeaveNothing) {
+  ScratchDir source, destination;
+  WriteFile(destination / "fonts.dir", "0     \r\n");
+  std::vector<std::pair<std::string, int>> sources;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    WriteFile(source / (std::string(name) + ".bdf"), SimpleBdf(Xlfd(name), 32, 40));
+    sources.emplace_back(source / (std::string(name) + ".bdf"), kTypeBdfFile);
+  }
+  const auto replace = [](const std::string&) { return true; };
+  {
+    BatchConversion batch(destination.path(), 2);
+    batch.Announce(sources);
+    EXPECT_EQ(batch.Convert(sources[0].first, kTypeBdfFile, replace).status, Successful);
+    EXPECT_EQ(batch.Convert(sources[3].first, kTypeBdfFile, replace).status, Successful);
+    EXPECT_TRUE(batch.Commit().ok());
+  }
+  EXPECT_EQ(testing_support::DirectoryNames(destination.path()),
+            (std::vector<std::string>{"a.fon", "d.fon", "fonts.dir"}));
+}
+
+// The state letter of a process (/proc/PID/stat): 'S' while it waits.
+char ProcessState(int pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+// A worker process killed in the middle of a batch fails the font in its
+// hands alone: nothing of it is placed or left under a temporary name, and
+// the fonts before and after it are in place and listed. The worker is
+// killed once it has answered for the first font and waits for the next,
+// so that the first font's answer, already sent, is the batch's, and the
+// second goes to a process that has ended.
 TEST(BatchConversionTest, AKilledWorkerFailsItsFontAlone) {
   const std::string misc = "/usr/share/fonts/X11/misc/";
-  // Fonts of every code of the Unicode ranges they cover: each .FON file
-  // is more than a worker's reply pipe holds, so that no worker is done
-  // before the batch reads its reply.
   const std::vector<std::string> names = {"6x13.pcf.gz", "7x13.pcf.gz", "8x13.pcf.gz", "9x15.pcf.gz"};
   for (const std::string& name : names)
     if (!Exists(misc + name)) GTEST_SKIP() << misc + name << " is not installed";
   ScratchDir destination;
   WriteFile(destination / "fonts.dir", "0     \r\n");
   const auto replace = [](const std::string&) { return true; };
-  BatchConversion batch(destination.path(), 2);
+  BatchConversion batch(destination.path(), 1);
   std::vector<std::pair<std::string, int>> sources;
   for (const std::string& name : names) sources.emplace_back(misc + name, FontFileType(name));
   batch.Announce(sources);
-  const int worker = batch.WorkerProcessOf(misc + "7x13.pcf.gz");
+  const int worker = batch.WorkerProcessOf(misc + names[0]);
   ASSERT_GT(worker, 0);
+  for (int tries = 0; ProcessState(worker) != 'S' && tries < 10000; ++tries) usleep(1000);
+  ASSERT_EQ(ProcessState(worker), 'S') << "the worker never waited for its next font";
   ASSERT_EQ(kill(worker, SIGKILL), 0);
 
   std::vector<int> statuses;

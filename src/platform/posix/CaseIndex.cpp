@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -100,15 +101,39 @@ class CaseIndexes {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return CaseLookup::kUnknown;
     DirectoryIndex* index = Find(st.st_dev, st.st_ino);
-    if (!index) index = Read(path);
+    if (!index) index = Read(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!index) return CaseLookup::kUnknown;
-    index->lastUse = ++uses_;
-    const auto found = index->groups.find(folded);
-    if (found == index->groups.end()) return CaseLookup::kNone;
-    const DirectoryIndex::Group& group = found->second;
-    if (group.names.size() > 1 && !group.orderKnown) return CaseLookup::kUnknown;
-    match = group.names.front();
+    const DirectoryIndex::Group* group = GroupOf(*index, folded);
+    if (!group) return CaseLookup::kNone;
+    if (group->names.size() > 1 && !group->orderKnown) return CaseLookup::kUnknown;
+    match = group->names.front();
     return CaseLookup::kFound;
+  }
+
+  std::vector<CaseLookup> LookUpIn(const Directory& dir, const std::vector<std::string>& names,
+                                   std::vector<std::string>& matches) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    std::vector<CaseLookup> out(names.size(), CaseLookup::kUnknown);
+    matches.assign(names.size(), std::string());
+    if (!dir.ok() || !Started()) return out;
+    TakeNotifications();
+    DirectoryIndex* index = Find(dir.status().st_dev, dir.status().st_ino);
+    if (!index) index = Read(openat(dir.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!index) return out;
+    for (size_t i = 0; i < names.size(); ++i) out[i] = Resolve(*index, names[i], matches[i]);
+    return out;
+  }
+
+  // A forked process holds none of the notifications' descriptors it was
+  // not given (a worker closes them): it starts without indexes, and the
+  // lock is held across the fork so that no other thread holds it then.
+  void BeforeFork() { mutex_.lock(); }
+  void AfterFork(bool child) {
+    if (child) {
+      notify_ = -1;
+      indexes_.clear();
+    }
+    mutex_.unlock();
   }
 
  private:
@@ -177,10 +202,9 @@ class CaseIndexes {
     if (event.mask & (IN_DELETE | IN_MOVED_FROM)) index->Remove(name);
   }
 
-  // Watches the directory open at path and reads it. The watch comes
-  // first, so that a change made while it is read is notified too.
-  DirectoryIndex* Read(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Watches the directory open as fd (taken over) and reads it. The watch
+  // comes first, so that a change made while it is read is notified too.
+  DirectoryIndex* Read(int fd) {
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || !NotifiesEveryChange(fd)) {
@@ -221,6 +245,28 @@ class CaseIndexes {
     return FindWatch(watch) == made ? made : nullptr;
   }
 
+  // ResolveCase's rule for name in index.
+  CaseLookup Resolve(DirectoryIndex& index, const std::string& name, std::string& match) {
+    const std::string folded = CaseFolded(name);
+    const DirectoryIndex::Group* group = GroupOf(index, folded);
+    if (!group) return CaseLookup::kNone;
+    for (const std::string* wanted : {&name, &folded})
+      for (const std::string& known : group->names)
+        if (known == *wanted) {
+          match = known;
+          return CaseLookup::kFound;
+        }
+    if (group->names.size() > 1 && !group->orderKnown) return CaseLookup::kUnknown;
+    match = group->names.front();
+    return CaseLookup::kFound;
+  }
+
+  const DirectoryIndex::Group* GroupOf(DirectoryIndex& index, const std::string& folded) {
+    index.lastUse = ++uses_;
+    const auto found = index.groups.find(folded);
+    return found == index.groups.end() ? nullptr : &found->second;
+  }
+
   void DropLeastUsed() {
     DirectoryIndex* oldest = indexes_.front().get();
     for (const auto& index : indexes_)
@@ -236,7 +282,12 @@ class CaseIndexes {
 
 CaseIndexes& Indexes() {
   // Never destroyed: a lookup may come from a static destructor.
-  static CaseIndexes* indexes = new CaseIndexes;
+  static CaseIndexes* indexes = [] {
+    auto* made = new CaseIndexes;
+    pthread_atfork([] { Indexes().BeforeFork(); }, [] { Indexes().AfterFork(false); },
+                   [] { Indexes().AfterFork(true); });
+    return made;
+  }();
   return *indexes;
 }
 
@@ -287,6 +338,18 @@ const DirectoryListing::Entry* DirectoryListing::Resolve(const std::string& name
 CaseLookup LookUpFoldedName(const std::string& directory, const std::string& folded,
                             std::string& match) {
   return Indexes().LookUp(directory, folded, match);
+}
+
+CaseLookup LookUpNameIn(const Directory& dir, const std::string& name, std::string& match) {
+  std::vector<std::string> matches;
+  const CaseLookup found = Indexes().LookUpIn(dir, {name}, matches)[0];
+  match = std::move(matches[0]);
+  return found;
+}
+
+std::vector<CaseLookup> LookUpNamesIn(const Directory& dir, const std::vector<std::string>& names,
+                                      std::vector<std::string>& matches) {
+  return Indexes().LookUpIn(dir, names, matches);
 }
 
 }  // namespace platform

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/posix/Directory.h"
+
 namespace platform {
 
 // How the index answered a lookup.
@@ -33,6 +35,18 @@ enum class CaseLookup {
 // Thread safe.
 CaseLookup LookUpFoldedName(const std::string& directory, const std::string& folded,
                             std::string& match);
+
+// The entry ResolveCase finds for name (no '/' in it) in the directory
+// held open as dir, from the index of that very directory (its identity,
+// not its path): the exact name, else the all-lower-case one, else the first
+// in directory order whose name folds to the same. kNone when no entry folds
+// to it; kUnknown where the index cannot tell. No system call but the
+// reading of the notifications once the directory is indexed. Thread safe.
+CaseLookup LookUpNameIn(const Directory& dir, const std::string& name, std::string& match);
+// The same for many names of one directory at once, the notifications
+// read once for all: each one's answer, and its match in matches.
+std::vector<CaseLookup> LookUpNamesIn(const Directory& dir, const std::vector<std::string>& names,
+                                      std::vector<std::string>& matches);
 
 // One reading of a directory, for a caller that looks up many names in it
 // at once (the directory check): the entries in directory order, and the

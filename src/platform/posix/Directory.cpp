@@ -166,14 +166,13 @@ Directory Directory::Duplicate() const {
 bool Directory::AtItsPath() const {
   if (!ok()) return false;
   const int error = errno;
+  // The kernel's own resolution of the path: whatever links lead there,
+  // it names this directory or it does not. The walk's rule is for what is
+  // opened; nothing is opened here. One call, as a batch asks before every
+  // font.
   struct stat st;
-  const int place = Walk(AT_FDCWD, path_.empty() ? "." : path_, &st);
-  // The walk's own status of where it ended serves, unless it followed a
-  // link last or took no step.
-  const bool known = place >= 0 && st.st_nlink != 0;
-  const bool same = place >= 0 && (known || fstat(place, &st) == 0) && st.st_dev == status_.st_dev &&
-                    st.st_ino == status_.st_ino;
-  if (place >= 0) close(place);
+  const bool same = stat(path_.empty() ? "." : path_.c_str(), &st) == 0 &&
+                    st.st_dev == status_.st_dev && st.st_ino == status_.st_ino;
   errno = error;
   return same;
 }

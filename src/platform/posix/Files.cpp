@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -27,30 +28,6 @@ const std::string kTemporaryPrefix = ".glyphdesk-";
 // A temporary file untouched for this many seconds, and unlocked, was left
 // by a process that stopped: no conversion writes that slowly.
 constexpr time_t kStaleTemporaryAge = 600;
-
-// The process's umask, read from the kernel's status of it: setting it to
-// learn it and then putting it back would leave a file that another thread
-// makes meanwhile with no mask at all. The pair of calls serves only where
-// the status lacks it.
-mode_t CurrentUmask() {
-  if (FILE* status = fopen("/proc/self/status", "re")) {
-    char line[256];
-    unsigned mask = 0;
-    bool found = false;
-    while (!found && fgets(line, sizeof line, status)) found = sscanf(line, "Umask: %o", &mask) == 1;
-    fclose(status);
-    if (found) return mode_t(mask);
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-mode_t DefaultFileMode() {
-  // Read once: the program never changes its umask.
-  static const mode_t mask = CurrentUmask();
-  return 0666 & ~mask;
-}
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -96,11 +73,35 @@ void SplitPath(const std::string& path, std::string& directory, std::string& nam
 
 // The case rule of ResolveCase for name in the directory open as dir.
 // nameIsAbsent: the caller has just found no entry of name's own case.
-std::string ResolveCaseIn(const Directory& dir, const std::string& name, bool nameIsAbsent = false) {
+// absent, when given, is set when the name is known to have no entry in
+// any letter case.
+std::string ResolveCaseAfter(const Directory& dir, const std::string& name, CaseLookup lookup,
+                             const std::string& indexed, bool nameIsAbsent, bool* absent);
+
+std::string ResolveCaseIn(const Directory& dir, const std::string& name, bool nameIsAbsent = false,
+                          bool* absent = nullptr) {
+  if (absent) *absent = false;
+  if (name.empty()) return name;
+  // The index of this very directory answers first: most names asked
+  // for are new ones, which it tells without a look at the disk.
+  std::string indexed;
+  const CaseLookup lookup = LookUpNameIn(dir, name, indexed);
+  return ResolveCaseAfter(dir, name, lookup, indexed, nameIsAbsent, absent);
+}
+
+// ResolveCaseIn once the index was asked (lookup, its match indexed).
+std::string ResolveCaseAfter(const Directory& dir, const std::string& name, CaseLookup lookup,
+                             const std::string& indexed, bool nameIsAbsent, bool* absent) {
+  if (absent) *absent = false;
   struct stat st;
-  if (name.empty() ||
-      (!nameIsAbsent && fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0))
-    return name;
+  switch (lookup) {
+    case CaseLookup::kFound: return indexed;
+    case CaseLookup::kNone:
+      if (absent) *absent = true;
+      return name;
+    case CaseLookup::kUnknown: break;
+  }
+  if (!nameIsAbsent && fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
   const std::string lowered = CaseFolded(name);
   if (lowered != name && fstatat(dir.fd(), lowered.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     return lowered;
@@ -264,29 +265,53 @@ FILE* StreamOf(int fd, const char* mode) {
   return file;
 }
 
+// The kernel's random bytes for temporary names, taken a few dozen names
+// at a time: a batch makes a name per font. Each thread draws from its own;
+// a forked process starts with none, never drawing its parent's next names.
+struct RandomPool {
+  unsigned char bytes[240];
+  size_t used = sizeof bytes;
+};
+thread_local RandomPool g_randomPool;
+void EmptyRandomPool() { g_randomPool.used = sizeof g_randomPool.bytes; }
+const bool g_poolEmptiedOnFork = pthread_atfork(nullptr, nullptr, EmptyRandomPool) == 0;
+
+void RandomBytes(unsigned char* out, size_t count) {
+  RandomPool& pool = g_randomPool;
+  if (pool.used + count > sizeof pool.bytes) {
+    if (getrandom(pool.bytes, sizeof pool.bytes, 0) != ssize_t(sizeof pool.bytes)) {
+      const unsigned long long seed =
+          static_cast<unsigned long long>(time(nullptr)) * 2654435761u ^ getpid() ^ clock();
+      for (size_t i = 0; i < sizeof pool.bytes; ++i)
+        pool.bytes[i] = static_cast<unsigned char>((seed >> (i % 8 * 7)) + i * 131);
+    }
+    pool.used = 0;
+  }
+  memcpy(out, pool.bytes + pool.used, count);
+  pool.used += count;
+}
+
 // Six characters for a temporary name, as mkstemp would make them.
 std::string RandomSuffix() {
   static const char kLetters[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
-  if (getrandom(bytes, sizeof bytes, 0) != sizeof bytes) {
-    const unsigned long long seed =
-        static_cast<unsigned long long>(time(nullptr)) * 2654435761u ^ getpid() ^ clock();
-    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i * 7));
-  }
+  RandomBytes(bytes, sizeof bytes);
   std::string out;
   for (unsigned char b : bytes) out += kLetters[b % (sizeof kLetters - 1)];
   return out;
 }
 
 // Creates a new temporary file in the directory open as dirfd, held
-// locked, as mkstemp does in a path: its name in name, its descriptor
-// returned, -1 with errno set.
+// locked, as mkstemp does in a path: its name in name (tried first when
+// given, another one made when that is taken), its descriptor returned, -1
+// with errno set. It gets the mode a new file gets there (0666 less the
+// umask), which a replaced file's own then overrides.
 int CreateTemporaryAt(int dirfd, std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = kTemporaryPrefix + RandomSuffix();
+    if (attempt > 0 || name.empty()) name = kTemporaryPrefix + RandomSuffix();
     const int fd = openat(dirfd, name.c_str(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       // Held while the file is being written: what RemoveStaleTemporaryFiles
       // can lock is nobody's work in progress.
@@ -314,9 +339,10 @@ bool UnwritableAt(int dirfd, const std::string& name) {
 // before the rename, so that a crash leaves the old file or the new one,
 // never an empty one; a caller that flushes a group of files at once
 // passes false. False, with errno telling why, when a step failed.
-bool PrepareReplacement(int fd, int dirfd, const std::string& target, bool flush) {
+bool PrepareReplacement(int fd, int dirfd, const std::string& target, bool flush,
+                        bool knownAbsent = false) {
   struct stat st;
-  const bool present = fstatat(dirfd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool present = !knownAbsent && fstatat(dirfd, target.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   // A device, FIFO or directory is never replaced. A link in the target's
   // place (only a new font's name can be one here) is replaced itself, as
   // a new file: nothing it leads to is touched or copied from.
@@ -330,8 +356,8 @@ bool PrepareReplacement(int fd, int dirfd, const std::string& target, bool flush
     return false;
   }
   if (exists) KeepOwner(fd, st);
-  const mode_t mode = exists ? (st.st_mode & 07777) : DefaultFileMode();
-  return fchmod(fd, mode) == 0 && (!flush || fdatasync(fd) == 0);
+  // A new file keeps the mode it was made with.
+  return (!exists || fchmod(fd, st.st_mode & 07777) == 0) && (!flush || fdatasync(fd) == 0);
 }
 
 // Renames the closed temporary file over target, both in dirfd, when ok,
@@ -428,6 +454,12 @@ bool PathExists(const std::string& path) {
 bool ExistsAt(const Directory& dir, const std::string& name) {
   struct stat st;
   if (!dir.ok()) return false;
+  std::string indexed;
+  switch (LookUpNameIn(dir, name, indexed)) {
+    case CaseLookup::kFound: return true;
+    case CaseLookup::kNone: return false;
+    case CaseLookup::kUnknown: break;
+  }
   if (fstatat(dir.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
   // Not in this letter case: another case found is looked at again, the
   // name itself not.
@@ -611,6 +643,22 @@ ReadResult SourceDirectories::Read(const std::string& path, size_t limit, std::s
     directory_ = std::make_unique<Directory>(directory);
     path_ = directory;
   }
+  // The common case in four calls: a regular file under its own name,
+  // opened without following anything. A link, another letter case or
+  // anything else takes the whole rule.
+  if (directory_->ok() && !name.empty()) {
+    const int fd = openat(directory_->fd(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+      bytes.clear();
+      const ReadResult result =
+          S_ISREG(st.st_mode) ? ReadFd(fd, limit, bytes, st.st_size) : ReadResult::kNotRegular;
+      close(fd);
+      if (result != ReadResult::kRead) bytes.clear();
+      return result;
+    }
+    if (fd >= 0) close(fd);
+  }
   const Located found = LocateIn(*directory_, name, true);
   // A directory that could not be opened is tried again next time.
   if (!directory_->ok()) directory_.reset();
@@ -742,11 +790,14 @@ PendingFile::PendingFile(const Directory& directory) {
   }
 }
 
+PendingFile::PendingFile(const Directory& directory, int fd, const std::string& name)
+    : borrowed_(&directory), temp_name_(name), fd_(fd) {}
+
 PendingFile::~PendingFile() { Discard(); }
 
 bool PendingFile::Commit(const std::string& name) {
   if (!Seal(name, true) || !Place()) return false;
-  if (fsync(dir_.fd()) != 0 && errno != EINVAL && errno != EBADF) return false;
+  if (fsync(directory().fd()) != 0 && errno != EINVAL && errno != EBADF) return false;
   return true;
 }
 
@@ -758,35 +809,74 @@ bool PendingFile::StartWriting() {
   return true;
 }
 
+bool PendingFile::Close() {
+  bool ok = true;
+  if (stream_) ok = fclose(stream_) == 0;
+  else if (fd_ >= 0) ok = close(fd_) == 0;
+  stream_ = nullptr;
+  fd_ = -1;
+  return ok;
+}
+
 bool PendingFile::Seal(const std::string& name, bool flush) {
-  if (!stream_) return false;
-  target_ = ResolveCaseIn(dir_, BaseName(name));
-  bool ok = fflush(stream_) == 0 && !ferror(stream_) &&
-            PrepareReplacement(fileno(stream_), dir_.fd(), target_, flush);
+  if (Descriptor() < 0) return false;
+  bool absent = false;
+  const std::string target = ResolveCaseIn(directory(), BaseName(name), false, &absent);
+  return SealAs(target, absent, flush);
+}
+
+bool PendingFile::SealAs(const std::string& target, bool absent, bool flush) {
+  if (Descriptor() < 0) return false;
+  const Directory& dir = directory();
+  target_ = target;
+  bool ok = (!stream_ || (fflush(stream_) == 0 && !ferror(stream_))) &&
+            PrepareReplacement(Descriptor(), dir.fd(), target_, flush, absent);
   int error = errno;
-  if (fclose(stream_) != 0 && ok) {
+  if (!Close() && ok) {
     ok = false;
     error = errno;
   }
-  stream_ = nullptr;
   if (ok) return true;
-  unlinkat(dir_.fd(), temp_name_.c_str(), 0);
+  unlinkat(dir.fd(), temp_name_.c_str(), 0);
   temp_name_.clear();
   errno = error;
   return false;
 }
 
 bool PendingFile::Place() {
-  if (stream_ || temp_name_.empty()) return false;
+  if (Descriptor() >= 0 || temp_name_.empty()) return false;
   const std::string temp = temp_name_;
   temp_name_.clear();
-  return FinishReplacement(true, 0, dir_.fd(), temp, target_);
+  return FinishReplacement(true, 0, directory().fd(), temp, target_);
 }
+
+namespace {
+bool SameDirectory(const Directory& a, const Directory& b) {
+  return a.status().st_dev == b.status().st_dev && a.status().st_ino == b.status().st_ino;
+}
+}  // namespace
 
 std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
                             const std::vector<std::string>& names) {
   std::vector<bool> placed(files.size(), false);
-  for (size_t i = 0; i < files.size(); ++i) placed[i] = files[i]->Seal(names[i], false);
+  // The letter case of every name of the first file's directory looked up
+  // at once; the files of any other directory one by one.
+  std::vector<std::string> asked, matches;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (SameDirectory(files[i]->directory(), files[0]->directory())) asked.push_back(BaseName(names[i]));
+  const std::vector<CaseLookup> lookups =
+      files.empty() ? std::vector<CaseLookup>() : LookUpNamesIn(files[0]->directory(), asked, matches);
+  for (size_t i = 0, at = 0; i < files.size(); ++i) {
+    if (!SameDirectory(files[i]->directory(), files[0]->directory())) {
+      placed[i] = files[i]->Seal(names[i], false);
+      continue;
+    }
+    bool absent = false;
+    const std::string target = ResolveCaseAfter(files[i]->directory(), asked[at], lookups[at],
+                                                matches[at], false, &absent);
+    ++at;
+    placed[i] = files[i]->SealAs(target, absent, false);
+  }
   // One flush of the file system for the group's data: a flush of each file
   // would wait for the journal once per file.
   bool flushed = true;
@@ -826,14 +916,47 @@ std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
 }
 
 void PendingFile::Discard() {
-  if (stream_) {
-    fclose(stream_);
-    stream_ = nullptr;
-  }
+  Close();
   if (!temp_name_.empty()) {
-    unlinkat(dir_.fd(), temp_name_.c_str(), 0);
+    unlinkat(directory().fd(), temp_name_.c_str(), 0);
     temp_name_.clear();
   }
+}
+
+std::string NewTemporaryName() { return kTemporaryPrefix + RandomSuffix(); }
+
+int WriteTemporaryFile(const Directory& dir, std::string& name, const std::string& data,
+                       bool* made) {
+  if (made) *made = false;
+  if (!dir.ok()) {
+    errno = EBADF;
+    return -1;
+  }
+  const int fd = CreateTemporaryAt(dir.fd(), name);
+  if (fd < 0) return -1;
+  if (made) *made = true;
+  if (!WriteAll(fd, data.data(), data.size())) {
+    const int error = errno;
+    close(fd);
+    unlinkat(dir.fd(), name.c_str(), 0);
+    errno = error;
+    return -1;
+  }
+  // Writeback only begins, as for StartWriting.
+  sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return fd;
+}
+
+void RemoveAbandonedTemporary(const Directory& dir, const std::string& name) {
+  if (!dir.ok() || name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) != 0 ||
+      name.find('/') != std::string::npos)
+    return;
+  const int fd = openat(dir.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    unlinkat(dir.fd(), name.c_str(), 0);
+  close(fd);
 }
 
 bool ListFiles(const std::string& directory, std::vector<std::string>& names) {

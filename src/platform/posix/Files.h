@@ -229,6 +229,24 @@ bool ReplaceFileAt(const Directory& dir, const std::string& name, const std::str
 // Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::string& directory);
 
+// A name for a temporary file, as PendingFile and ReplaceFile name theirs
+// (and RemoveStaleTemporaryFiles knows them); not yet made.
+std::string NewTemporaryName();
+
+// Writes data to a new temporary file of dir, under name when that is free
+// (else under a name of its own, given back in name), held locked, its
+// writeback started: the descriptor, for a PendingFile to adopt, in this
+// process or another it is passed to. -1, errno telling why and nothing
+// left behind, when it could not be made or written; made, when given,
+// tells which (true: it was made, and writing it failed).
+int WriteTemporaryFile(const Directory& dir, std::string& name, const std::string& data,
+                       bool* made = nullptr);
+
+// Removes the temporary file name of dir that a process which ended left
+// there: only a regular file under such a name, and only when no process
+// holds it locked.
+void RemoveAbandonedTemporary(const Directory& dir, const std::string& name);
+
 // A file being written under a temporary name in a directory, renamed to its
 // final name by Commit and removed by the destructor when not committed.
 class PendingFile {
@@ -240,13 +258,17 @@ class PendingFile {
   // descriptor of its own to it, so that its rename goes where it was made
   // whatever becomes of the directory's path.
   explicit PendingFile(const Directory& directory);
+  // Takes over the written temporary file name of directory open as fd
+  // (WriteTemporaryFile's); directory must outlive it.
+  PendingFile(const Directory& directory, int fd, const std::string& name);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
+  // Null for a file taken over (written already).
   FILE* stream() const { return stream_; }
   // The directory the file is made in.
-  const Directory& directory() const { return dir_; }
+  const Directory& directory() const { return borrowed_ ? *borrowed_ : dir_; }
   // Puts the file in the place of the entry name of its directory (case
   // resolved; of a path given, only the last component counts) as
   // ReplaceFile does: refused when this user may not write an existing
@@ -272,10 +294,22 @@ class PendingFile {
   bool Place();
 
  private:
+  friend std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+                                     const std::vector<std::string>& names);
+  // Seal under target, its letter case resolved already (absent: no entry
+  // of it in any case).
+  bool SealAs(const std::string& target, bool absent, bool flush);
+  // The descriptor, of the stream or of a file taken over; -1 once closed.
+  int Descriptor() const { return stream_ ? fileno(stream_) : fd_; }
+  // Closes the file: false, errno set, when that failed.
+  bool Close();
+
   Directory dir_;
+  const Directory* borrowed_ = nullptr;  // instead of dir_, for a file taken over
   std::string temp_name_;
   std::string target_;  // the name Place puts the sealed file under
   FILE* stream_ = nullptr;
+  int fd_ = -1;  // a file taken over
 };
 
 // Commits each of files under the name of the same index, as Commit does,

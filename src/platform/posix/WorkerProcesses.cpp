@@ -23,25 +23,41 @@ using Clock = std::chrono::steady_clock;
 
 // A frame: its length as 8 bytes, then its bytes.
 constexpr size_t kHeader = sizeof(uint64_t);
-// What a reply pipe holds: a font's reply in a few reads, not dozens.
-constexpr int kPipeBytes = 1 << 20;
-constexpr size_t kFirstRead = 64 << 10;
+// A font's reply is its names and status; a larger one takes more reads.
+// Small, so that the buffer comes from the heap as it is.
+constexpr size_t kFirstRead = 4 << 10;
 // Allocations below this come from a worker's heap, which keeps as much
 // free: the heap serves most fonts without a system call, and a worker
 // keeps little beyond the font in hand.
 constexpr int kKeptHeapBytes = 8 << 20;
 
-// Writes header and body with as few calls as the pipe allows.
-bool WriteFrame(int fd, const std::string& body) {
+// Sends a frame with as few calls as the socket allows, fd (when not -1)
+// along with its first bytes, and without the signal a socket whose
+// reader has gone raises.
+bool SendFrame(int socket, const std::string& body, int fd = -1) {
   const uint64_t length = body.size();
   char header[kHeader];
   memcpy(header, &length, kHeader);
   iovec parts[2] = {{header, kHeader}, {const_cast<char*>(body.data()), body.size()}};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
   int first = 0;
   while (first < 2) {
-    const ssize_t put = writev(fd, parts + first, 2 - first);
+    msghdr message = {};
+    message.msg_iov = parts + first;
+    message.msg_iovlen = size_t(2 - first);
+    if (fd >= 0) {
+      message.msg_control = control;
+      message.msg_controllen = sizeof control;
+      cmsghdr* rights = CMSG_FIRSTHDR(&message);
+      rights->cmsg_level = SOL_SOCKET;
+      rights->cmsg_type = SCM_RIGHTS;
+      rights->cmsg_len = CMSG_LEN(sizeof(int));
+      memcpy(CMSG_DATA(rights), &fd, sizeof(int));
+    }
+    const ssize_t put = sendmsg(socket, &message, MSG_NOSIGNAL);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return false;
+    fd = -1;  // gone with the first bytes
     size_t done = size_t(put);
     while (first < 2 && done >= parts[first].iov_len) done -= parts[first++].iov_len;
     if (first < 2) {
@@ -52,36 +68,27 @@ bool WriteFrame(int fd, const std::string& body) {
   return true;
 }
 
-// Sends a request without the signal a socket whose reader has gone raises.
-bool SendFrame(int fd, const std::string& body) {
-  std::string frame(kHeader, '\0');
-  const uint64_t length = body.size();
-  memcpy(&frame[0], &length, kHeader);
-  frame += body;
-  size_t sent = 0;
-  while (sent < frame.size()) {
-    const ssize_t put = send(fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    sent += size_t(put);
+// Every descriptor but those kept is closed: a worker holds no file, lock
+// or connection of the process it came from that it was not given.
+void CloseAllBut(std::vector<int> kept) {
+  std::sort(kept.begin(), kept.end());
+  unsigned next = 3;
+  for (const int fd : kept) {
+    if (fd < int(next)) continue;
+    if (unsigned(fd) > next) close_range(next, unsigned(fd) - 1, 0);
+    next = unsigned(fd) + 1;
   }
-  return true;
-}
-
-// Every descriptor but the two is closed: a worker holds no file, lock or
-// connection of the process it came from.
-void CloseAllBut(int a, int b) {
-  const unsigned low = unsigned(std::min(a, b)), high = unsigned(std::max(a, b));
-  if (low > 3) close_range(3, low - 1, 0);
-  if (high > low + 1) close_range(low + 1, high - 1, 0);
-  close_range(high + 1, ~0u, 0);
+  close_range(next, ~0u, 0);
 }
 
 // The worker's life: requests in, replies out, until the socket closes.
-[[noreturn]] void RunWorker(pid_t parent, int requests, int replies, const WorkerTask& task) {
+[[noreturn]] void RunWorker(pid_t parent, int socket, const std::vector<int>& kept,
+                            const WorkerTask& task) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(0);
-  CloseAllBut(requests, replies);
+  std::vector<int> open = kept;
+  open.push_back(socket);
+  CloseAllBut(open);
   signal(SIGPIPE, SIG_DFL);
   // A worker's memory is its own and short-lived: kept once grown, the
   // heap serves every font's buffers without a system call each.
@@ -93,14 +100,17 @@ void CloseAllBut(int a, int b) {
     uint64_t length = 0;
     while (pending.size() < kHeader ||
            pending.size() - kHeader < (memcpy(&length, pending.data(), kHeader), length)) {
-      const ssize_t got = read(requests, buffer, sizeof buffer);
+      const ssize_t got = read(socket, buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) _exit(0);
       pending.append(buffer, size_t(got));
     }
     const std::string request = pending.substr(kHeader, length);
     pending.erase(0, kHeader + length);
-    if (!WriteFrame(replies, task(request))) _exit(1);
+    const WorkerReply reply = task(request);
+    const bool sent = SendFrame(socket, reply.bytes, reply.fd);
+    if (reply.fd >= 0) close(reply.fd);
+    if (!sent) _exit(1);
   }
 }
 
@@ -111,36 +121,32 @@ size_t OnlineProcessors() {
   return online > 0 ? size_t(online) : 1;
 }
 
-WorkerProcesses::WorkerProcesses(size_t count, WorkerTask task, std::chrono::milliseconds patience)
-    : task_(std::move(task)), patience_(patience), workers_(std::max<size_t>(count, 1)) {}
+WorkerProcesses::WorkerProcesses(size_t count, WorkerTask task, std::chrono::milliseconds patience,
+                                 std::vector<int> kept)
+    : task_(std::move(task)),
+      patience_(patience),
+      kept_(std::move(kept)),
+      workers_(std::max<size_t>(count, 1)) {}
 
 WorkerProcesses::~WorkerProcesses() {
   for (Worker& worker : workers_) Stop(worker);
+  for (auto& [ticket, answer] : replies_)
+    if (answer.fd >= 0) close(answer.fd);
 }
 
 bool WorkerProcesses::Start(Worker& worker) {
-  int socket[2], pipe[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, socket) != 0) return false;
-  if (pipe2(pipe, O_CLOEXEC) != 0) {
-    close(socket[0]);
-    close(socket[1]);
-    return false;
-  }
-  fcntl(pipe[1], F_SETPIPE_SZ, kPipeBytes);  // a smaller pipe only costs reads
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
   const pid_t parent = getpid();
   const pid_t pid = fork();
-  if (pid == 0) RunWorker(parent, socket[1], pipe[1], task_);
-  close(socket[1]);
-  close(pipe[1]);
+  if (pid == 0) RunWorker(parent, ends[1], kept_, task_);
+  close(ends[1]);
   if (pid < 0) {
-    close(socket[0]);
-    close(pipe[0]);
+    close(ends[0]);
     return false;
   }
-  fcntl(pipe[0], F_SETFL, O_NONBLOCK);
   worker.pid = pid;
-  worker.requests = socket[0];
-  worker.replies = pipe[0];
+  worker.socket = ends[0];
   worker.busy = false;
   return true;
 }
@@ -148,8 +154,8 @@ bool WorkerProcesses::Start(Worker& worker) {
 void WorkerProcesses::Stop(Worker& worker) {
   if (worker.pid <= 0) return;
   kill(worker.pid, SIGKILL);
-  close(worker.requests);
-  close(worker.replies);
+  close(worker.socket);
+  if (worker.receivedFd >= 0) close(worker.receivedFd);
   while (waitpid(worker.pid, nullptr, 0) < 0 && errno == EINTR) {
   }
   worker = Worker();
@@ -180,7 +186,7 @@ void WorkerProcesses::Dispatch() {
       worker.ticket = ticket;
       worker.since = Clock::now();
       worker.received.clear();
-      if (!SendFrame(worker.requests, request)) Finish(worker, false);
+      if (!SendFrame(worker.socket, request)) Finish(worker, false);
     }
   }
 }
@@ -193,15 +199,43 @@ void WorkerProcesses::Finish(Worker& worker, bool answered) {
   if (!wanted) forgotten_.erase(forgotten);
   if (answered) {
     if (wanted) {
-      std::string& reply = replies_[ticket];
-      reply.swap(worker.received);
-      reply.erase(0, kHeader);  // moved down in place: no copy of a large reply
+      Answer& answer = replies_[ticket];
+      answer.bytes.swap(worker.received);
+      answer.bytes.erase(0, kHeader);  // moved down in place: no copy of a large reply
+      answer.fd = worker.receivedFd;
+    } else if (worker.receivedFd >= 0) {
+      close(worker.receivedFd);
     }
+    worker.receivedFd = -1;
     worker.received.clear();
     return;
   }
   if (wanted) lost_[ticket] = true;
   Stop(worker);
+}
+
+ssize_t WorkerProcesses::Receive(Worker& worker, char* into, size_t size) {
+  iovec part = {into, size};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+  msghdr message = {};
+  message.msg_iov = &part;
+  message.msg_iovlen = 1;
+  message.msg_control = control;
+  message.msg_controllen = sizeof control;
+  const ssize_t got = recvmsg(worker.socket, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  if (got < 0) return got;
+  for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+    const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+    for (size_t i = 0; i < count; ++i) {
+      int fd = -1;
+      memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
+      // One descriptor a reply; any other is not ours to keep.
+      if (worker.receivedFd < 0) worker.receivedFd = fd;
+      else close(fd);
+    }
+  }
+  return got;
 }
 
 void WorkerProcesses::Collect() {
@@ -210,7 +244,7 @@ void WorkerProcesses::Collect() {
   Clock::time_point deadline = Clock::time_point::max();
   for (Worker& worker : workers_) {
     if (!worker.busy) continue;
-    watched.push_back({worker.replies, POLLIN, 0});
+    watched.push_back({worker.socket, POLLIN, 0});
     owners.push_back(&worker);
     deadline = std::min(deadline, worker.since + patience_);
   }
@@ -235,7 +269,7 @@ void WorkerProcesses::Collect() {
         break;
       }
       worker.received.resize(want);
-      const ssize_t got = read(worker.replies, &worker.received[have], want - have);
+      const ssize_t got = Receive(worker, &worker.received[have], want - have);
       if (got > 0) {
         worker.received.resize(have + size_t(got));
         worker.since = Clock::now();
@@ -253,12 +287,16 @@ void WorkerProcesses::Collect() {
   Dispatch();
 }
 
-bool WorkerProcesses::Await(Ticket ticket, std::string& reply) {
+bool WorkerProcesses::Await(Ticket ticket, std::string& reply, int* descriptor) {
+  if (descriptor) *descriptor = -1;
   for (;;) {
     const auto answered = replies_.find(ticket);
     if (answered != replies_.end()) {
-      reply = std::move(answered->second);
+      reply = std::move(answered->second.bytes);
+      const int fd = answered->second.fd;
       replies_.erase(answered);
+      if (descriptor) *descriptor = fd;
+      else if (fd >= 0) close(fd);
       return true;
     }
     if (lost_.erase(ticket)) return false;
@@ -271,7 +309,13 @@ bool WorkerProcesses::Await(Ticket ticket, std::string& reply) {
 }
 
 void WorkerProcesses::Forget(Ticket ticket) {
-  if (replies_.erase(ticket) || lost_.erase(ticket)) return;
+  const auto answered = replies_.find(ticket);
+  if (answered != replies_.end()) {
+    if (answered->second.fd >= 0) close(answered->second.fd);
+    replies_.erase(answered);
+    return;
+  }
+  if (lost_.erase(ticket)) return;
   forgotten_.push_back(ticket);
 }
 

@@ -671,6 +671,7 @@ TEST_F(WindowsSourceTest, ListedBesideBdfAndConvertedFaceByFace) {
   WriteFile(source / "junk.fon", "MZ not a font");
   WriteFile(source / "empty.fnt", "");
   Open();
+  LetIdle();
   EXPECT_EQ(Names(kBdfList), (std::vector<std::string>{"a.bdf", "sserife.fon"}));
   Select(kBdfList, {"sserife.fon"});
   STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION));

@@ -108,3 +108,32 @@ TEST(CaseIndexTest, ListingResolvesAsResolveCaseDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forked process that closes the descriptors it was not given (as a
+// batch's worker does) holds no notifications of its parent's indexes:
+// its lookups see what it and others change all the same.
+TEST(CaseIndexTest, AForkedProcessThatClosedItsDescriptorsStillSeesChanges) {
+  ScratchDir dir;
+  WriteFile(dir / "a.fon", "x");
+  const platform::Directory held(dir.path());
+  std::string match;
+  ASSERT_EQ(platform::LookUpNameIn(held, "B.FON", match), platform::CaseLookup::kNone);
+  const pid_t child = fork();
+  if (child == 0) {
+    close_range(3, ~0u, 0);
+    const platform::Directory again(dir.path());
+    WriteFile(dir / "B.fon", "x");
+    std::string found;
+    _exit(platform::LookUpNameIn(again, "b.fon", found) == platform::CaseLookup::kFound &&
+                  found == "B.fon"
+              ? 0
+              : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's lookup missed B.fon";
+}
+
+}  // namespace

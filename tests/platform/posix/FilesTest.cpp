@@ -262,6 +262,36 @@ TEST(FilesTest, PendingFileLeavesNothingWhenNotCommitted) {
   EXPECT_TRUE(DirectoryNames(dir.path()).empty());
 }
 
+// A file written for another process to put in place (a batch's worker
+// writes its fonts' files): taken over, it is put in place as any pending
+// file; one whose writer ended before handing it over goes, unless some
+// process still holds it.
+TEST(FilesTest, ATemporaryFileWrittenElsewhereIsPlacedOrRemoved) {
+  ScratchDir dir;
+  const platform::Directory place(dir.path());
+  std::string placed = platform::NewTemporaryName();
+  const int fd = platform::WriteTemporaryFile(place, placed, "font");
+  ASSERT_GE(fd, 0);
+  {
+    platform::PendingFile adopted(place, fd, placed);
+    ASSERT_TRUE(adopted.Commit("a.fon"));
+  }
+  EXPECT_EQ(ReadFile(dir / "a.fon"), "font");
+  const mode_t mask = umask(022);
+  umask(mask);
+  EXPECT_EQ(ModeOf(dir / "a.fon"), 0666u & ~mask) << "the mode a new file gets";
+
+  std::string abandoned = platform::NewTemporaryName(), held = platform::NewTemporaryName();
+  close(platform::WriteTemporaryFile(place, abandoned, "half"));
+  const int holder = platform::WriteTemporaryFile(place, held, "in hand");
+  ASSERT_GE(holder, 0);
+  WriteFile(dir / "other", "not ours");
+  for (const std::string& name : {abandoned, held, std::string("other")})
+    platform::RemoveAbandonedTemporary(place, name);
+  EXPECT_EQ(DirectoryNames(dir.path()), (std::vector<std::string>{held, "a.fon", "other"}));
+  close(holder);
+}
+
 TEST(FilesTest, PendingFileInAMissingDirectoryHasNoStream) {
   ScratchDir dir;
   platform::PendingFile pending(dir / "none");

@@ -14,11 +14,16 @@ namespace {
 using platform::WorkerProcesses;
 
 // Echoes a request with the worker's process id; "end" ends the worker,
-// "hang" never answers.
-std::string Task(const std::string& request) {
+// "hang" never answers, "pipe" sends a pipe's reading end along.
+platform::WorkerReply Task(const std::string& request) {
   if (request == "end") _exit(3);
   if (request == "hang") pause();
-  return request + "@" + std::to_string(getpid());
+  int ends[2] = {-1, -1};
+  if (request == "pipe" && pipe(ends) == 0) {
+    (void)!write(ends[1], "through", 7);
+    close(ends[1]);
+  }
+  return platform::WorkerReply(request + "@" + std::to_string(getpid()), ends[0]);
 }
 
 std::string Text(const std::string& reply) { return reply.substr(0, reply.find('@')); }
@@ -40,6 +45,16 @@ TEST(WorkerProcessesTest, RepliesInTheirOwnOrderAndWorkersThatFailAreReplaced) {
   ASSERT_TRUE(workers.Await(workers.Submit("d"), reply));
   EXPECT_EQ(Text(reply), "d");
   EXPECT_NE(reply.substr(reply.find('@') + 1), std::to_string(getpid()));
+
+  // A descriptor sent with a reply arrives open; one not asked for is
+  // closed.
+  int fd = -1;
+  ASSERT_TRUE(workers.Await(workers.Submit("pipe"), reply, &fd));
+  ASSERT_GE(fd, 0);
+  char got[8] = {};
+  EXPECT_EQ(read(fd, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  close(fd);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
+
 #include "app/CMainDlg.h"
 #include "support/TestFiles.h"
 #include "support/gui/GuiTest.h"
@@ -47,6 +49,12 @@ class MainWindowFixture : public ::testing::Test {
     dialog_->Show();
     PumpEvents();
     return *dialog_;
+  }
+  // The window idle until it asks for no more idle time: the source list
+  // reads its fonts then.
+  void LetIdle() {
+    for (int turn = 0; turn < 100000 && wxTheApp->ProcessIdle(); ++turn) {
+    }
   }
   void Press(int button) {
     wxCommandEvent event(wxEVT_BUTTON, button);
