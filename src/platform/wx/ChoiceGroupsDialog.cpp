@@ -13,8 +13,9 @@
 
 namespace {
 
-// More groups than this scroll: the dialog stays smaller than a screen.
-constexpr int kGroupsInView = 10;
+// More groups than this scroll: the dialog fits an 800x600 screen, also
+// with a long text above them.
+constexpr int kGroupsInView = 8;
 constexpr int kGap = 6;
 constexpr int kTextWidth = 360;
 
