@@ -132,6 +132,8 @@ void FilePane::UpdateStatus() {
                                                   box->SelectedCount(), shown, hidden)
                                    : FormatString(ids::kSelectedOfCount, box->SelectedCount(), shown));
   AfterStatus();
+  // A line cut to fit its room says the whole of it under the pointer.
+  if (wxWindow* status = owner_.GetDlgItem(ids_.status)) status->SetToolTip(status->GetLabel());
 }
 
 bool FilePane::offersCommand() const {

@@ -65,6 +65,8 @@ TEST_F(SourceFoldersTest, SelectionsOfSeveralFoldersMakeOneBatch) {
   GoTo(Folder(100));
   EXPECT_EQ(SelectedNames(kBdfList), std::vector<std::string>{});
   EXPECT_EQ(Status(), "0 of 2 selected; 2 more selected in other folders");
+  // A narrow window cuts the line; its tooltip has the whole of it.
+  EXPECT_EQ(dialog_->GetDlgItem(kBdfStatus)->GetToolTipText().utf8_string(), Status());
   // Those of the other folder alone are a batch to convert.
   EXPECT_TRUE(dialog_->IsDlgItemEnabled(kConvert));
   // Back in the first folder its selection is there again, and counted
