@@ -45,7 +45,7 @@ class Run {
       }
       if (!ConvertOne(i)) break;
       if (i + 1 < sources_.size() && callbacks_.progressDue && callbacks_.progressDue()) {
-        if (!Commit()) {
+        if (!PlaceWhatIsWritten()) {
           outcome_.stop = RunStop::kFailed;
           break;
         }
@@ -78,9 +78,12 @@ class Run {
     const StopRequest stopped = [this] { return answer_ == ReplaceAnswer::kStop; };
     const ConvertedSource done = batch_.Convert(source, sources_[i].second, mayReplace, stopped);
     // The faces of a Windows raster font converted before one failed stay.
+    // Its fonts are in place once the group now filling is, or once the
+    // last group handed over is when none is filling.
+    const size_t group = batch_.GroupsHandedOver() + (batch_.HasPending() ? 1 : 0);
     for (size_t f = 0; f < done.resultNames.size(); ++f)
       converted_.push_back({source, done.resultNames[f],
-                            f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string()});
+                            f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string(), group});
     if (callbacks_.converted) callbacks_.converted(source, done);
     switch (JudgeSource(done)) {
       case SourceVerdict::kUnusable:
@@ -128,9 +131,27 @@ class Run {
   // place and listed; false when one could not be written or listed.
   bool Commit() {
     const BatchCommit committed = batch_.Commit();
+    return Place(committed, converted_.size());
+  }
+
+  // Tells placed of the fonts whose groups the writer has put in place by
+  // now, without waiting for the rest: progress is shown while the group
+  // in hand reaches the disk, as the tool's batch goes on meanwhile.
+  bool PlaceWhatIsWritten() {
+    size_t groupsPlaced = 0;
+    const BatchCommit committed = batch_.TakePlaced(groupsPlaced);
+    const auto notYet = std::find_if(converted_.begin(), converted_.end(),
+                                     [&](const Converted& font) { return font.group > groupsPlaced; });
+    return Place(committed, size_t(notYet - converted_.begin()));
+  }
+
+  // Tells placed of the first count fonts converted, less those committed
+  // says were not written or listed; false when committed found a failure.
+  bool Place(const BatchCommit& committed, size_t count) {
     Note(committed);
     std::vector<PlacedFont> placed;
-    for (const Converted& font : converted_) {
+    for (size_t i = 0; i < count; ++i) {
+      const Converted& font = converted_[i];
       if (Holds(committed.notWritten, font.indexName) || Holds(committed.notListed, font.indexName))
         continue;
       // The index holds the font name lowered, as the font library lowers it.
@@ -138,7 +159,7 @@ class Run {
                         NameOnDisk(destination_, platform::BaseName(font.source), font.indexName),
                         xfont::Lowered(font.xlfd)});
     }
-    converted_.clear();
+    converted_.erase(converted_.begin(), converted_.begin() + count);
     outcome_.fonts.insert(outcome_.fonts.end(), placed.begin(), placed.end());
     if (callbacks_.placed && !placed.empty()) callbacks_.placed(placed);
     return committed.ok();
@@ -161,6 +182,7 @@ class Run {
 
   struct Converted {
     std::string source, indexName, xlfd;
+    size_t group;  // in place once the batch has placed this many groups
   };
 
   const std::string destination_;
