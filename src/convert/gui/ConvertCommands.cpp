@@ -50,17 +50,27 @@ void RepaintDuringBatch(wxWindow& window) {
 // batch does both at most this often.
 constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
 
-// Whether the repaint interval has passed since the last time it said so.
+// A conversion's progress: ten updates a second look as smooth as twenty,
+// and each costs the batch a repaint of the window (about 10 ms of the
+// user-interface thread, which also feeds the workers). A click on Cancel
+// is seen at the next update, a tenth of a second at most.
+constexpr std::chrono::milliseconds kConvertProgressInterval(100);
+
+// Whether interval has passed since the last time it said so.
 class RepaintClock {
  public:
+  explicit RepaintClock(std::chrono::milliseconds interval = kBatchRepaintInterval)
+      : interval_(interval) {}
+
   bool Due() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < kBatchRepaintInterval) return false;
+    if (now - last_ < interval_) return false;
     last_ = now;
     return true;
   }
 
  private:
+  std::chrono::milliseconds interval_;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
@@ -340,7 +350,7 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
                                                      names.front().c_str())),
                             int(paths.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-  RepaintClock clock;
+  RepaintClock clock(kConvertProgressInterval);
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;
