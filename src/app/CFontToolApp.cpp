@@ -55,6 +55,7 @@ bool CFontToolApp::AcquireRunningFlag() {
 }
 
 bool CFontToolApp::ActivateRunningCopy() {
-  platform::WindowId window = platform::FindTopLevelWindow(StringText(ids::kTitle), "");
+  // The main window's title goes on with the folder it shows.
+  platform::WindowId window = platform::FindTopLevelWindow(CMainDlg::TitleFor("/"), "", true);
   return window && platform::ActivateWindow(window);
 }

@@ -17,6 +17,9 @@ using namespace main_ids;
 
 wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
   EVT_MENU(ToolkitMenuId(res::kCmdExit), CMainDlg::OnExit)
+  EVT_MENU(ToolkitMenuId(res::kCmdRefresh), CMainDlg::OnRefresh)
+  EVT_MENU(ToolkitMenuId(res::kCmdConvert), CMainDlg::OnConvertCommand)
+  EVT_MENU(ToolkitMenuId(res::kCmdDelete), CMainDlg::OnDeleteCommand)
   EVT_BUTTON(kSelectAllBdf, CMainDlg::OnSelectAllBdf)
   EVT_BUTTON(kSelectAllFon, CMainDlg::OnSelectAllFon)
   EVT_LISTBOX(kBdfList, CMainDlg::OnBdfListSelect)
@@ -82,7 +85,10 @@ CMainDlg::CMainDlg(wxWindow* parent, platform::Drives* drives)
   sources_.SetDirectory(current);
   destination_.SetDirectory(current);
   sources_.SetSelectionListener([this] { UpdateCommands(); });
-  destination_.SetSelectionListener([this] { UpdateCommands(); });
+  destination_.SetSelectionListener([this] {
+    UpdateCommands();
+    ShowDestinationInTitle();
+  });
 }
 
 CMainDlg::~CMainDlg() {
@@ -99,6 +105,15 @@ FilePane& CMainDlg::PaneOf(int id) {
 int CMainDlg::IsReadOnlyFile(const std::string& path) { return platform::IsReadOnlyFile(path); }
 
 int CMainDlg::FontFileType(const std::string& name) { return ::FontFileType(name); }
+
+std::string CMainDlg::TitleFor(const std::string& destination) {
+  return std::string(StringText(ids::kTitle)) + " \u2014 " + destination;
+}
+
+void CMainDlg::ShowDestinationInTitle() {
+  const wxString title = DisplayText(TitleFor(destination_.directory()));
+  if (GetTitle() != title) SetTitle(title);
+}
 
 void CMainDlg::InitTrees() {
   images_.reset(MakeTreeImages());
@@ -117,8 +132,20 @@ int CMainDlg::InsertDrives() {
 }
 
 void CMainDlg::UpdateCommands() {
-  EnableDlgItem(kConvert, convert_.Enabled());
-  EnableDlgItem(kDelete, delete_.Enabled());
+  struct Command {
+    int button, menu, list;
+    bool enabled;
+  };
+  for (const Command& c : {Command{kConvert, res::kCmdConvert, kBdfList, convert_.Enabled()},
+                           Command{kDelete, res::kCmdDelete, kFonList, delete_.Enabled()}}) {
+    wxWindow* button = GetDlgItem(c.button);
+    // A disabled control loses the focus to no window at all, and the
+    // window's keys (F1, Ctrl+Q) would go nowhere.
+    if (!c.enabled && button && FindFocus() == button)
+      if (wxWindow* list = GetDlgItem(c.list)) list->SetFocus();
+    EnableDlgItem(c.button, c.enabled);
+    EnableMenuItem(c.menu, c.enabled);
+  }
   EnableMenuItem(res::kCmdShowFont, show_font_.Enabled());
   EnableMenuItem(res::kCmdFontProperties, font_properties_.Enabled());
   EnableMenuItem(res::kCmdExportBdf, export_bdf_.Enabled());
@@ -128,7 +155,6 @@ bool CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   AddListControls();
   RestoreGeometry();
-  SetTitle(wxString::FromUTF8(StringText(ids::kTitle)));
   RestoreSettings();
   // The source list shows its names in the order Build FONTS.DIR writes
   // them; the FON list so too, until the user sorts it otherwise.
@@ -140,8 +166,8 @@ bool CMainDlg::OnInitDialog() {
   destination_.FillList();
   sources_.FillList();
   context_->mainWindow = this;
-  EnableDlgItem(kConvert, false);
-  EnableDlgItem(kDelete, false);
+  ShowDestinationInTitle();
+  UpdateCommands();
   SetIcon(icon_);
   LoadSupportLibrary();
   return true;
@@ -173,6 +199,14 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     Reread();
     return true;
   }
+  if (key == WXK_F10 && !event.HasAnyModifiers()) {
+    OpenMenu(0);
+    return true;
+  }
+  if (control && (key == WXK_RETURN || key == WXK_NUMPAD_ENTER)) {
+    if (convert_.Enabled()) RunKeepingFocus([this] { convert_.OnConvert(); });
+    return true;
+  }
   if (control && (key == 'Q' || key == 'q')) {
     SaveSettings();
     EndDialog(IDOK);
@@ -183,14 +217,24 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     return true;
   }
   if (key == WXK_DELETE && inFonts && !event.HasAnyModifiers()) {
-    delete_.OnDelete();
+    RunKeepingFocus([this] { delete_.OnDelete(); });
     return true;
   }
   if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) return false;
-  // Enter presses the button that has the focus, and nothing else: in a
-  // list it opens the focused font, in a tree it opens or closes the item.
+  // Enter presses the button that has the focus, and nothing else.
   if (dynamic_cast<wxButton*>(focus)) return false;
-  if (inSources) {
+  OnEnter(focus);
+  return true;
+}
+
+// In a list Enter opens the focused font, in a tree it opens or closes the
+// item, in a folder box it goes to the folder typed.
+void CMainDlg::OnEnter(wxWindow* focus) {
+  const bool inSources = focus && focus == GetDlgItem(kBdfList);
+  const bool inFonts = focus && focus == GetDlgItem(kFonList);
+  if (focus && (focus == GetDlgItem(kBdfPath) || focus == GetDlgItem(kFonPath))) {
+    PaneOf(focus == GetDlgItem(kBdfPath) ? kSourceTree : kDestinationTree).GoToTypedPath();
+  } else if (inSources) {
     show_source_.Run();
   } else if (inFonts) {
     show_font_.Run();
@@ -201,7 +245,25 @@ bool CMainDlg::HandleShortcut(const wxKeyEvent& event) {
     if (item.IsOk() && item != tree->GetRootItem())
       tree->IsExpanded(item) ? tree->Collapse(item) : tree->Expand(item);
   }
-  return true;
+}
+
+void CMainDlg::OnConvertCommand(wxCommandEvent&) {
+  if (convert_.Enabled()) RunKeepingFocus([this] { convert_.OnConvert(); });
+}
+
+void CMainDlg::OnDeleteCommand(wxCommandEvent&) {
+  if (delete_.Enabled()) RunKeepingFocus([this] { delete_.OnDelete(); });
+}
+
+// The dialogs a command opens take the focus and give it back to the
+// control that had it; a disabled control would hold it where no key
+// reaches the window.
+void CMainDlg::RunKeepingFocus(const std::function<void()>& command) {
+  wxWindow* had = FindFocus();
+  command();
+  if (!had || had->IsEnabled()) return;
+  wxWindow* list = GetDlgItem(had == GetDlgItem(kConvert) ? kBdfList : kFonList);
+  if (list) list->SetFocus();
 }
 
 void CMainDlg::Reread() {
@@ -231,6 +293,8 @@ void CMainDlg::OnInitMenuPopup(wxMenu* menu) {
   EnableMenuCommand(menu, res::kCmdBuildFontsDir, build_.Enabled());
   EnableMenuCommand(menu, res::kCmdShowFont, show_font_.Enabled());
   EnableMenuCommand(menu, res::kCmdShowSourceFont, show_source_.Enabled());
+  EnableMenuCommand(menu, res::kCmdConvert, convert_.Enabled());
+  EnableMenuCommand(menu, res::kCmdDelete, delete_.Enabled());
   EnableMenuCommand(menu, res::kCmdFontProperties, font_properties_.Enabled());
   EnableMenuCommand(menu, res::kCmdExportBdf, export_bdf_.Enabled());
   EnableMenuCommand(menu, res::kCmdCheckDirectory, check_directory_.Enabled());

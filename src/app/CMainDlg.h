@@ -10,6 +10,7 @@
 #include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,9 @@ class CMainDlg : public CDialog {
   // attribute, else platform::kNotReadOnly.
   static int IsReadOnlyFile(const std::string& path);
   static int FontFileType(const std::string& name);
+  // The window's title: the program's name and the destination folder (an
+  // absolute path, so that TitleFor("/") begins every title it has).
+  static std::string TitleFor(const std::string& destination);
 
   // Both trees' drives, as the machine has them; how many.
   int InsertDrives();
@@ -61,6 +65,9 @@ class CMainDlg : public CDialog {
   void ShowHelp();
   // The controls in a window of the given client size.
   void LayoutControls();
+  // The least client size at which every control is in view, at the
+  // window's font.
+  wxSize SmallestClientSize() const;
   // The window's size, position and both folders into the settings file.
   void SaveSettings() const;
 
@@ -72,18 +79,28 @@ class CMainDlg : public CDialog {
 
  private:
   void InitTrees();
-  // Convert, Delete and Show Font enabled as their commands allow.
+  // Convert, Delete and Show Font enabled as their commands allow; the
+  // focus, when it was on a button that is now disabled, given to that
+  // side's list, so that the window's keys keep working.
   void UpdateCommands();
+  // The title names the destination.
+  void ShowDestinationInTitle();
   // Enables a menu item wherever the menu bar holds it.
   void EnableMenuItem(int id, bool enable);
   void LoadSupportLibrary();
-  // The filter boxes and status lines, and the window's size rules.
+  // The folder boxes, filter boxes and status lines, and the window's size
+  // rules.
   void AddListControls();
+  // Tab through the controls in the order they are seen.
+  void OrderForTab();
   // Size, position and folders of the last run, where they still exist.
   void RestoreSettings();
   void RestoreGeometry();
-  // Enter, Delete, Ctrl+A, F5, Ctrl+Q: true when the key was handled.
+  // Enter, Ctrl+Enter, Delete, Ctrl+A, F5, F10, Ctrl+Q: true when the key
+  // was handled.
   bool HandleShortcut(const wxKeyEvent& event);
+  // Enter: what it does where the focus is.
+  void OnEnter(wxWindow* focus);
   void OnSize(wxSizeEvent& event);
 
   // Message map handlers.
@@ -101,8 +118,14 @@ class CMainDlg : public CDialog {
   void OnAbout(wxCommandEvent&);
   void OnSupportCommand(wxCommandEvent&);
   void OnEditFontsDatabase(wxCommandEvent&) { edit_fonts_database_.Run(); }
-  void OnConvertButton(wxCommandEvent&) { convert_.OnConvert(); }
-  void OnDeleteButton(wxCommandEvent&) { delete_.OnDelete(); }
+  void OnConvertButton(wxCommandEvent&) { RunKeepingFocus([this] { convert_.OnConvert(); }); }
+  void OnDeleteButton(wxCommandEvent&) { RunKeepingFocus([this] { delete_.OnDelete(); }); }
+  void OnConvertCommand(wxCommandEvent&);
+  void OnDeleteCommand(wxCommandEvent&);
+  // Runs a command; where the focus was on a control the command disabled
+  // (its button, with nothing left selected), it goes to that side's list.
+  void RunKeepingFocus(const std::function<void()>& command);
+  void OnRefresh(wxCommandEvent&) { Reread(); }
   void OnBuildFontsDirCommand(wxCommandEvent&);
   void OnFontProperties(wxCommandEvent&) { font_properties_.Run(); }
   void OnExportBdf(wxCommandEvent&) { export_bdf_.Run(); }

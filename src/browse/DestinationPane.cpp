@@ -9,6 +9,7 @@
 #include "browse/MainIds.h"
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/BuildFontsDir.h"
+#include "fontdb/FontNameCut.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/ServerFontsDir.h"
@@ -27,7 +28,9 @@ namespace {
 
 const char* const kSortColumn = "FonList/SortColumn";
 const char* const kSortDescending = "FonList/SortDescending";
-const char* const kFileWidth = "FonList/FileColumnWidth";
+// In dialog units, so that the column keeps its names whole under another
+// desktop font (a width in pixels cut them at a larger one).
+const char* const kFileWidth = "FonList/FileColumnUnits";
 
 // The file column's width before the user sets another, in dialog units;
 // the font name column takes the rest.
@@ -45,8 +48,8 @@ std::string IndexStamp(const std::string& index) {
 
 DestinationPane::DestinationPane(CDialog& owner, DriveWatch& drives)
     : FilePane(owner, drives,
-               {kDestinationTree, kFonList, kFonFilter, kFonStatus, kSelectAllFon, ids::kSelectAllFon,
-                ids::kDeselectAllFon}) {}
+               {kDestinationTree, kFonList, kFonFilter, kFonStatus, kSelectAllFon, kFonPath,
+                ids::kSelectAllFon, ids::kDeselectAllFon}) {}
 
 std::vector<std::string> DestinationPane::ListedNames() const {
   std::vector<std::string> files, names;
@@ -93,7 +96,15 @@ ListHeader* DestinationPane::MakeHeader(wxWindow* parent, int id) {
       if (!xlfd) return FileListBox::Detail{StringText(ids::kNotInFontsDir), true};
       return FileListBox::Detail{*xlfd, false};
     });
+    fonts->SetDetailShortener(
+        [this](const std::string& text, const std::function<bool(const std::string&)>& fits) {
+          return CutWhereAgreed(text, agreed_fields_, fits);
+        });
     fonts->SetFirstColumnWidth(widths[0]);
+    fonts->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+      event.Skip();
+      FitFileColumn();
+    });
   }
   header->ShowSort(kFileColumn, true);
   return header;
@@ -112,6 +123,10 @@ void DestinationPane::ReadFontIndex() {
   const std::string index = fontdb::FontsDirPath(directory());
   index_stamp_ = IndexStamp(index);
   indexed_names_ = ReadIndexedFontNames(directory());
+  std::vector<std::string> names;
+  names.reserve(indexed_names_.size());
+  for (const auto& entry : indexed_names_) names.push_back(entry.second);
+  agreed_fields_ = AgreedFields(names);
 }
 
 void DestinationPane::AddPlacedFonts(const std::vector<PlacedFont>& fonts) {
@@ -174,9 +189,30 @@ void DestinationPane::OnHeaderClick(wxHeaderCtrlEvent& event) {
   Sort(column, column == sort_column_ ? !sort_ascending_ : true);
 }
 
+void DestinationPane::AfterFill() {
+  FileListBox* fonts = list();
+  widest_name_ = fonts ? fonts->WidestName() : 0;
+  FitFileColumn();
+}
+
+// As wide as the longest name and the list's margins, at least the
+// default width and at most two thirds of the list.
+void DestinationPane::FitFileColumn() {
+  FileListBox* fonts = list();
+  ListHeader* header = Header();
+  if (width_chosen_ || !fonts || !header) return;
+  std::vector<int> widths = header->Widths();
+  const int least = owner().DialogUnitsToPixels(0, 0, kDefaultFileWidth, 0).width;
+  const int fitted = widest_name_ + FileListBox::kTextMargin * 2 + 2;
+  widths[kFileColumn] = std::max(least, std::min(fitted, fonts->GetClientSize().x * 2 / 3));
+  header->SetWidths(widths);
+  fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
+}
+
 void DestinationPane::OnHeaderResizing(wxHeaderCtrlEvent& event) {
   event.Skip();
   if (event.GetColumn() != kFileColumn) return;
+  width_chosen_ = true;
   if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(event.GetWidth());
 }
 
@@ -184,7 +220,11 @@ void DestinationPane::RestoreColumns(const UserSettings& settings) {
   ListHeader* header = Header();
   if (!header) return;
   std::vector<int> widths = header->Widths();
-  widths[kFileColumn] = int(settings.GetNumber(kFileWidth, widths[kFileColumn]));
+  const long units = settings.GetNumber(kFileWidth, 0);
+  if (units > 0) {
+    widths[kFileColumn] = owner().DialogUnitsToPixels(0, 0, int(units), 0).width;
+    width_chosen_ = true;
+  }
   header->SetWidths(widths);
   if (FileListBox* fonts = list()) fonts->SetFirstColumnWidth(header->Widths()[kFileColumn]);
   const long column = settings.GetNumber(kSortColumn, kFileColumn);
@@ -197,7 +237,8 @@ void DestinationPane::SaveColumns(UserSettings& settings) const {
   ListHeader* header = Header();
   if (!header) return;
   const std::vector<int> widths = header->Widths();
-  settings.SetNumber(kFileWidth, widths[kFileColumn]);
+  if (width_chosen_)
+    settings.SetNumber(kFileWidth, owner().ConvertPixelsToDialog(wxSize(widths[kFileColumn], 0)).x);
   settings.SetNumber(kSortColumn, sort_column_);
   settings.SetNumber(kSortDescending, sort_ascending_ ? 0 : 1);
 }

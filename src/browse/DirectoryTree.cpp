@@ -3,6 +3,7 @@
 
 #include <wx/artprov.h>
 #include <wx/imaglist.h>
+#include <wx/time.h>
 
 #include <algorithm>
 #include <vector>
@@ -91,7 +92,7 @@ void DirectoryTree::Attach(wxTreeCtrl* tree, wxImageList* images) {
   // and it stays so while nothing is selected (no drive holds the
   // directory, or there is none): a key goes to the first drive instead,
   // or nowhere.
-  tree->Bind(wxEVT_CHAR, [tree](wxKeyEvent& event) {
+  tree->Bind(wxEVT_CHAR, [this, tree](wxKeyEvent& event) {
     const wxTreeItemId root = tree->GetRootItem();
     if (tree->GetFocusedItem() == root) {
       wxTreeItemIdValue cookie;
@@ -99,8 +100,59 @@ void DirectoryTree::Attach(wxTreeCtrl* tree, wxImageList* images) {
       if (!first.IsOk()) return;
       tree->SetFocusedItem(first);
     }
-    event.Skip();
+    if (!TypeAhead(event)) event.Skip();
   });
+}
+
+std::vector<wxTreeItemId> DirectoryTree::ShownItems() const {
+  std::vector<wxTreeItemId> items;
+  const wxTreeItemId root = tree_->GetRootItem();
+  wxTreeItemIdValue cookie;
+  wxTreeItemId item = tree_->GetFirstChild(root, cookie);
+  while (item.IsOk()) {
+    items.push_back(item);
+    wxTreeItemId next;
+    if (tree_->IsExpanded(item)) next = tree_->GetFirstChild(item, cookie);
+    for (wxTreeItemId up = item; !next.IsOk() && up.IsOk() && up != root;
+         up = tree_->GetItemParent(up))
+      next = tree_->GetNextSibling(up);
+    item = next;
+  }
+  return items;
+}
+
+// The toolkit's own type-ahead takes letters, digits and '_' only, and
+// '-' closes the item: names such as "ttf-dejavu" or "75dpi-old" could
+// not be typed.
+bool DirectoryTree::TypeAhead(const wxKeyEvent& event) {
+  const int key = event.GetUnicodeKey();
+  if (key == WXK_NONE || key <= ' ' || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) return false;
+  const long now = long(wxGetLocalTimeMillis().GetValue());
+  if (now - typed_at_ > kTypeAheadPauseMs) typed_.clear();
+  // As the first key, '+', '-' and '*' open and close items.
+  if (typed_.empty() && (key == '+' || key == '-' || key == '*')) return false;
+  typed_at_ = now;
+  typed_ += wxString(wxUniChar(key)).Lower().ToStdString(wxConvUTF8);
+  const std::vector<wxTreeItemId> items = ShownItems();
+  if (items.empty()) return true;
+  size_t at = 0;
+  const wxTreeItemId selected = tree_->GetSelection();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i] == selected) at = i;
+  // A first letter moves on from the selected item; more letters may
+  // stay on it.
+  const size_t start = typed_.size() == 1 ? at + 1 : at;
+  for (size_t n = 0; n < items.size(); ++n) {
+    const wxTreeItemId item = items[(start + n) % items.size()];
+    const std::string name =
+        DisplayText(ItemName(item)).Lower().ToStdString(wxConvUTF8);
+    if (!name.empty() && name.compare(0, typed_.size(), typed_) == 0) {
+      tree_->SelectItem(item);
+      tree_->EnsureVisible(item);
+      return true;
+    }
+  }
+  return true;
 }
 
 bool DirectoryTree::InsertDrive(const std::string& root) {

@@ -12,6 +12,7 @@
 #include <wx/treectrl.h>
 
 #include <string>
+#include <vector>
 
 class DriveWatch;
 class wxImageList;
@@ -75,8 +76,19 @@ class DirectoryTree {
   wxTreeItemId InsertSubdirectory(const wxTreeItemId& parent, const std::string& name,
                                   const std::string& path);
 
+  // Every item a user sees or can scroll to (under open items only), in
+  // order.
+  std::vector<wxTreeItemId> ShownItems() const;
+  // A typed character: the next item whose name begins with what was
+  // typed is selected. False for a key that is no part of a name.
+  bool TypeAhead(const wxKeyEvent& event);
+  // A pause longer than this starts a new prefix.
+  static constexpr long kTypeAheadPauseMs = 1000;
+
   DriveWatch& drives_;
   wxTreeCtrl* tree_ = nullptr;
+  std::string typed_;   // the type-ahead prefix, lowered
+  long typed_at_ = 0;   // when its last key came, in ms
 };
 
 // Image strip 133, drawn from the desktop's icon theme.

@@ -2,6 +2,8 @@
 #include "browse/FilePane.h"
 
 #include <strings.h>
+
+#include <cctype>
 #include <wx/dnd.h>
 #include <wx/textctrl.h>
 
@@ -11,6 +13,7 @@
 #include "convert/FreeTypeFont.h"
 #include "convert/SourceFont.h"
 #include "convert/WinFontToX.h"
+#include "fontdb/FontNameCut.h"
 #include "fontdb/FontNamePattern.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/ServerFontsDir.h"
@@ -106,7 +109,12 @@ void FilePane::FillList() {
   // Before the names: an order by font name sorts them by the index.
   BeforeFill();
   list_stamp_ = platform::DirectoryStamp(directory_);
+  const bool moved = directory_ != shown_path_;
+  ShowPath();
   box->SetNames(ListedNames());
+  // A new folder's list starts at its top, wherever the last one was.
+  if (moved && box->GetCount() > 0) box->ScrollToRow(0);
+  AfterFill();
   all_selected_ = 1;
   ToggleSelect();
   owner_.EnableDlgItem(ids_.selectAll, box->GetCount() > 0);
@@ -117,9 +125,50 @@ void FilePane::UpdateStatus() {
   FileListBox* box = list();
   if (!box) return;
   BeforeStatus();
-  owner_.SetDlgItemText(ids_.status, FormatString(ids::kSelectedOfCount, box->SelectedCount(),
-                                                  int(box->GetCount())));
+  const int shown = int(box->GetCount());
+  const int hidden = int(box->AllNames().size()) - shown;
+  owner_.SetDlgItemText(ids_.status,
+                        hidden > 0 ? FormatString(ids::kSelectedOfCountFiltered,
+                                                  box->SelectedCount(), shown, hidden)
+                                   : FormatString(ids::kSelectedOfCount, box->SelectedCount(), shown));
   AfterStatus();
+}
+
+bool FilePane::offersCommand() const {
+  const FileListBox* box = list();
+  return box && box->SelectedCount() > 0;
+}
+
+void FilePane::ShowPath() {
+  if (shown_path_ == directory_) return;
+  shown_path_ = directory_;
+  owner_.SetDlgItemText(ids_.path, directory_);
+  // A long path shows its end: the folder's own name.
+  if (auto* box = owner_.Item<wxTextCtrl>(ids_.path)) box->SetInsertionPointEnd();
+}
+
+bool FilePane::GoToTypedPath() {
+  std::string text = owner_.GetDlgItemText(ids_.path);
+  // A pasted path may bring its line end along.
+  while (!text.empty() && isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text.empty()) return false;
+  const std::string path = platform::AbsolutePath(text, directory_);
+  int refusal = 0;
+  if (!platform::PathExists(path))
+    refusal = ids::kNoSuchFolder;
+  else if (!platform::IsDirectory(path) && !TakesDroppedFiles())
+    refusal = ids::kNotAFolder;
+  else if (!DropPaths({path}))
+    refusal = platform::IsDirectory(path) ? ids::kFolderNotShown : ids::kNotAFolder;
+  if (refusal) {
+    AppMessageBox(&owner_, FormatString(refusal, path.c_str()), StringText(ids::kTitle),
+                  MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  // The box shows the folder as the tree reached it.
+  shown_path_.clear();
+  ShowPath();
+  return true;
 }
 
 bool FilePane::MatchesPattern(const std::string& pattern, const std::string& name) const {
@@ -159,7 +208,6 @@ void FilePane::Refilter() {
   if (!box) return;
   SetListFilter();
   owner_.EnableDlgItem(ids_.selectAll, box->GetCount() > 0);
-  if (!all_selected_) offers_command_ = box->SelectedCount() > 0;
   Notify();
   UpdateStatus();
 }
@@ -169,7 +217,6 @@ void FilePane::ToggleSelect() {
   if (FileListBox* box = list()) box->SelectAll(all_selected_);
   owner_.SetDlgItemText(ids_.selectAll,
                         StringText(all_selected_ ? ids_.deselectAllText : ids_.selectAllText));
-  offers_command_ = all_selected_ != 0;
   Notify();
   UpdateStatus();
 }
@@ -185,7 +232,6 @@ void FilePane::OnSelChange() {
   const int selected = box->SelectedCount();
   const int count = int(box->GetCount());
   owner_.EnableDlgItem(ids_.selectAll, count > 0);
-  offers_command_ = selected > 0;
   Notify();
   if (selected == count && all_selected_ == 0) {
     ToggleSelect();
@@ -278,8 +324,8 @@ bool FilePane::DropPaths(const std::vector<std::string>& paths) {
 
 SourcePane::SourcePane(CDialog& owner, DriveWatch& drives)
     : FilePane(owner, drives,
-               {kSourceTree, kBdfList, kBdfFilter, kBdfStatus, kSelectAllBdf, ids::kSelectAllBdf,
-                ids::kDeselectAllBdf}) {}
+               {kSourceTree, kBdfList, kBdfFilter, kBdfStatus, kSelectAllBdf, kBdfPath,
+                ids::kSelectAllBdf, ids::kDeselectAllBdf}) {}
 
 // An X font file by its name. A Windows raster font file (.fon, .fnt) too,
 // until it is read (LearnSome): but a .fon file the directory's fonts.dir
@@ -296,6 +342,10 @@ std::vector<std::string> SourcePane::ListedNames() const {
 void SourcePane::BeforeFill() {
   SetUpList();
   indexed_names_ = ReadIndexedFontNames(directory());
+  std::vector<std::string> names;
+  names.reserve(indexed_names_.size());
+  for (const auto& entry : indexed_names_) names.push_back(entry.second);
+  agreed_fields_ = AgreedFields(names);
   learned_.clear();
   next_to_learn_ = 0;
 }
@@ -308,6 +358,10 @@ void SourcePane::SetUpList() {
     const std::string* xlfd = FontNameOf(name);
     return FileListBox::Detail{xlfd ? *xlfd : std::string(), !xlfd};
   });
+  box->SetDetailShortener(
+      [this](const std::string& text, const std::function<bool(const std::string&)>& fits) {
+        return CutWhereAgreed(text, agreed_fields_, fits);
+      });
   box->SetFirstColumnWidth(owner().DialogUnitsToPixels(0, 0, kSourceFileWidth, 0).width);
   // Not while a modal dialog (a batch's progress) holds the window: the
   // batch would share its time with the reading.

@@ -33,7 +33,7 @@ class FilePane {
  public:
   // The ids of a side's controls, and the captions of its Select All button.
   struct Ids {
-    int tree, list, filter, status, selectAll;
+    int tree, list, filter, status, selectAll, path;
     int selectAllText, deselectAllText;  // string table ids
   };
   FilePane(CDialog& owner, DriveWatch& drives, const Ids& ids);
@@ -50,10 +50,9 @@ class FilePane {
   void SetDirectory(const std::string& directory) { directory_ = directory; }
   // The all-selected flag of the Select All button: 1 when it deselects.
   int allSelected() const { return all_selected_; }
-  // Whether the side's command (Convert, Delete) is offered: on a change of
-  // the selection when a name is selected, and after Select All as its
-  // flag says, so also over an empty list whose button turned to Deselect.
-  bool offersCommand() const { return offers_command_; }
+  // Whether the side's command (Convert, Delete) is offered: while a name
+  // the list shows is selected.
+  bool offersCommand() const;
   // Called whenever the selection of the list may have changed.
   void SetSelectionListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
@@ -69,7 +68,8 @@ class FilePane {
   void SelectEverything();
   // The Select All button and the owner told of a new selection.
   void OnSelChange();
-  // The line under the list: how many of its names are selected.
+  // The line under the list: how many of its names are selected, and how
+  // many the filter hides.
   void UpdateStatus();
   // Shows in the list only the names the filter text takes.
   void ApplyFilter();
@@ -78,6 +78,11 @@ class FilePane {
   void RefillKeepingSelection();
   // The list read again when its directory changed since it was filled.
   void RereadIfChanged();
+  // Enter in the folder box: the folder typed there (absolute, or relative
+  // to the one shown; on the source side also a font file, selected in its
+  // folder) is shown. A path that is no folder the tree can show is named
+  // in a message and the place stays as it was; false then.
+  bool GoToTypedPath();
 
   // Tree notifications, as the toolkit reports them.
   void OnTreeSelChanged(wxTreeEvent& event);
@@ -107,6 +112,7 @@ class FilePane {
   // Before the list is filled, and before and after the status line is
   // written: a pane with more to show than the names.
   virtual void BeforeFill() {}
+  virtual void AfterFill() {}
   virtual void BeforeStatus() {}
   virtual void AfterStatus() {}
   // Before the tree's selection takes the pane to another directory (or
@@ -118,6 +124,9 @@ class FilePane {
   void Notify() const {
     if (listener_) listener_();
   }
+  // The folder box shows the directory, unless it shows it already (what
+  // the user is typing there stays while the list is merely read again).
+  void ShowPath();
   // The list's filter: the filter box's text and Shows.
   void SetListFilter();
 
@@ -127,7 +136,7 @@ class FilePane {
   DirectoryTree tree_;
   std::string directory_;
   int all_selected_ = 0;
-  bool offers_command_ = false;
+  std::string shown_path_;  // what the folder box was last given
   std::string list_stamp_;  // DirectoryStamp at the last FillList
   std::function<void()> listener_;
 };
@@ -191,6 +200,8 @@ class SourcePane : public FilePane {
 
   // The XLFD of each file the source directory's fonts.dir lists.
   std::unordered_map<std::string, std::string> indexed_names_;
+  // The fields all those names agree on: where a narrow column cuts them.
+  std::vector<bool> agreed_fields_;
   // What the files the index does not settle gave when read.
   std::unordered_map<std::string, Facts> learned_;
   size_t next_to_learn_ = 0;  // the first name of the list not yet read in order
@@ -227,6 +238,10 @@ class DestinationPane : public FilePane {
   std::vector<std::string> ListedNames() const override;
   bool MatchesPattern(const std::string& pattern, const std::string& name) const override;
   void BeforeFill() override { ReadFontIndex(); }
+  // Until the user sets the File column's width, it fits the names, as
+  // far as the list's width allows.
+  void AfterFill() override;
+  void FitFileColumn();
   void BeforeStatus() override { KeepFontIndexCurrent(); }
   void AfterStatus() override;
 
@@ -249,7 +264,11 @@ class DestinationPane : public FilePane {
   // The XLFD of each file the destination's index lists, by the name its
   // line gives, and the index's stamp when it was read.
   std::unordered_map<std::string, std::string> indexed_names_;
+  // The fields all those names agree on: where a narrow column cuts them.
+  std::vector<bool> agreed_fields_;
   std::string index_stamp_;
+  bool width_chosen_ = false;  // the File column's width was set by the user
+  int widest_name_ = 0;        // the longest name's width, in pixels
   int sort_column_ = kFileColumn;
   bool sort_ascending_ = true;
 };

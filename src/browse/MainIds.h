@@ -21,6 +21,8 @@ constexpr int kFonStatus = 1323;
 constexpr int kFontNameStatus = 1324;  // the focused font's XLFD
 constexpr int kFonHeader = 1325;       // the FON list's column header
 constexpr int kOutlineSizes = 1326;    // the pixel sizes of outline fonts, beside Convert
+constexpr int kBdfPath = 1340;         // the source folder, typed or shown, above its tree
+constexpr int kFonPath = 1341;         // the destination folder, above its tree
 // The FON list's columns, in the header's order.
 constexpr int kFonFileColumn = 0;
 constexpr int kFonNameColumn = 1;

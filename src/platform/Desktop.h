@@ -22,7 +22,9 @@ using WindowId = unsigned long;
 // put each client in a frame, the children of those; unmapped windows
 // count, as they do for a window that is merely hidden. 0 when there is
 // none or no display can be opened ($DISPLAY unset or unreachable).
-WindowId FindTopLevelWindow(const std::string& title, const std::string& className);
+// With titleIsPrefix, a title that begins with title matches.
+WindowId FindTopLevelWindow(const std::string& title, const std::string& className,
+                            bool titleIsPrefix = false);
 
 // Brings a window forward: asks the window manager to activate it (as a
 // pager would, so that focus-stealing prevention lets it through) and maps

@@ -198,6 +198,11 @@ constexpr StringEntry kExtensionStrings[] = {
     {1362, "An X font name pattern: * stands for any text, ? for any one character"},
     {1363, "%s; %d more selected in other folders"},
     {1364, "%s (%s)"},
+    {1380, "Type or paste a folder and press Enter to go there"},
+    {1381, "Cannot go to %s: there is no such folder."},
+    {1382, "Cannot go to %s: it is not a folder."},
+    {1383, "Cannot go to %s: the folder cannot be opened."},
+    {1384, "%d of %d selected, %d hidden by the filter"},
 };
 
 }  // namespace

@@ -180,4 +180,9 @@ constexpr int kPatternTip = 1362;
 // A batch of several folders' sources.
 constexpr int kSelectedElsewhere = 1363;      // %s the status line, %d sources of other folders
 constexpr int kSourceWithResolution = 1364;   // %s source, %s its resolution
+constexpr int kPathTip = 1380;                // the folder box above each tree
+constexpr int kNoSuchFolder = 1381;           // %s the path typed
+constexpr int kNotAFolder = 1382;             // %s the path typed
+constexpr int kFolderNotShown = 1383;         // %s the path typed
+constexpr int kSelectedOfCountFiltered = 1384;  // %d selected, %d shown, %d hidden
 }  // namespace ids

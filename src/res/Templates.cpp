@@ -76,9 +76,14 @@ const DialogTemplate kDialogs[] = {
 };
 
 const std::vector<MenuPopup> kMainMenuPopups = {
-    {"&File", {{kCmdExit, "E&xit"}}},
+    // Each item that has a key names it; the main window answers the keys
+    // itself (a dialog has no menu bar to take them).
+    {"&File", {{kCmdRefresh, "&Refresh\tF5"}, {0, ""}, {kCmdExit, "E&xit\tCtrl+Q"}}},
     {"&Actions",
-     {{kCmdBuildFontsDir, "&Build FONTS.DIR"},
+     {{kCmdConvert, "&Convert\tCtrl+Enter"},
+      {kCmdDelete, "&Delete\tDel"},
+      {0, ""},
+      {kCmdBuildFontsDir, "&Build FONTS.DIR"},
       {kCmdEditFontsDatabase, "&Edit Fonts Database"},
       {kCmdShowFont, "&Show Font"},
       {kCmdShowSourceFont, "Show S&ource Font"},
@@ -87,7 +92,6 @@ const std::vector<MenuPopup> kMainMenuPopups = {
       {kCmdExportBdf, "E&xport to BDF..."},
       {kCmdCheckDirectory, "Chec&k Directory..."},
       {kCmdFindByName, "&Find by Name..."}}},
-    // The menu shows the key of Help, which the main window answers itself.
     {"&Help", {{kCmdHelp, "&Help\tF1"}, {0, ""}, {kCmdAbout, "&About..."}}},
 };
 

@@ -101,6 +101,10 @@ constexpr int kCmdFontProperties = 32800;
 constexpr int kCmdExportBdf = 32801;
 constexpr int kCmdCheckDirectory = 32802;
 constexpr int kCmdFindByName = 32803;
+// The buttons' commands, and both sides read again.
+constexpr int kCmdConvert = 32811;
+constexpr int kCmdDelete = 32812;
+constexpr int kCmdRefresh = 32813;
 
 // Icon 128, the program's icon, as XPM lines.
 const char* const* ProgramIconXpm();

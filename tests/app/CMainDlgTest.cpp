@@ -45,7 +45,9 @@ TEST_F(MainWindowTest, StartsWithItsTitleListsAndButtons) {
     WriteFile(work / name, "");
   mkdir((work / "sub.bdf").c_str(), 0755);
   CMainDlg& dialog = Open();
-  EXPECT_EQ(dialog.GetTitle(), "Tarnwick Font Manager");
+  // The title names the destination.
+  EXPECT_EQ(dialog.GetTitle().utf8_string(),
+            "Tarnwick Font Manager \u2014 " + work.path().substr(0, work.path().size() - 1));
   EXPECT_EQ(Names(kBdfList),
             (std::vector<std::string>{"a.pcf", "b.BDF", "c.pcf.Z", "d.pcf.gz", "E.BDF.GZ"}));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"x.fon", "Y.FON"}));
@@ -115,11 +117,12 @@ TEST_F(MainWindowTest, SelectAllFollowsTheSelection) {
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllBdf), "De&select All");
   EXPECT_EQ(dialog.sources().allSelected(), 1);
 
-  // An empty list whose flag is 0 turns to the deselect caption.
+  // An empty list whose flag is 0 turns to the deselect caption, but
+  // offers no Delete: there is nothing to delete.
   dialog.destination().FillList();
   dialog.destination().OnSelChange();
   EXPECT_EQ(dialog.GetDlgItemText(kSelectAllFon), "D&eselect All ");
-  EXPECT_TRUE(dialog.IsDlgItemEnabled(kDelete));
+  EXPECT_FALSE(dialog.IsDlgItemEnabled(kDelete));
   EXPECT_FALSE(dialog.IsDlgItemEnabled(kSelectAllFon));
 }
 

@@ -185,23 +185,28 @@ TEST_F(MainWindowWorkTest, EscapeCancelsTheChoiceOfSources) {
 }
 
 // The batch shows "n of m: name" in a progress dialog whose Cancel stops
-// it after the file in hand.
+// it after the file in hand; the dialog is as wide as the batch's longest
+// line from the start, so no later name is cut.
 TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
-  for (const char* name : {"a", "b", "c"}) AddSource(std::string(name) + ".bdf", name);
+  const std::string longest = "c-a-source-with-a-much-longer-name-than-the-first.bdf";
+  for (const char* name : {"a", "b"}) AddSource(std::string(name) + ".bdf", name);
+  AddSource(longest, "c");
   WriteFile(destination / "fonts.dir", kEmptyIndex);
   WriteFile(destination / "a.fon", "old");
   Open();
-  Select(kBdfList, {"a.bdf", "b.bdf", "c.bdf"});
+  Select(kBdfList, {"a.bdf", "b.bdf", longest});
   STRICT_TEST_DIALOG(
       Press(kConvert),
       ExpectDialog<CDialog>(IDYES,
-                            [](CDialog*) {
+                            [&](CDialog*) {
                               wxProgressDialog* progress = nullptr;
                               for (wxWindow* w : wxTopLevelWindows)
                                 if (auto* p = dynamic_cast<wxProgressDialog*>(w)) progress = p;
                               ASSERT_NE(progress, nullptr);
                               EXPECT_TRUE(progress->IsShown());
                               EXPECT_EQ(progress->GetMessage(), "0 of 3: a.bdf");
+                              EXPECT_GE(progress->GetClientSize().x,
+                                        progress->GetTextExtent("3 of 3: " + longest).x);
                               wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
                               progress->GetEventHandler()->ProcessEvent(cancel);
                             }),
@@ -375,6 +380,17 @@ TEST_F(MainWindowWorkTest, TypeAheadFindsTheFirstNameWithThePrefix) {
   type("BAND");
   EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"bandit.bdf"}));
   EXPECT_EQ(Text(kBdfStatus), "1 of 4 selected");
+  // A capital is typed with Shift; a list filled anew starts a new prefix.
+  AddSource("cherryB.bdf", "cherryB");
+  dialog_->sources().FillList();
+  wxKeyEvent shifted(wxEVT_CHAR);
+  type("cherry");
+  shifted.m_keyCode = 'B';
+  shifted.m_uniChar = wxChar('B');
+  shifted.m_shiftDown = true;
+  shifted.SetEventObject(list);
+  list->GetEventHandler()->ProcessEvent(shifted);
+  EXPECT_EQ(SelectedNames(kBdfList), (std::vector<std::string>{"cherryB.bdf"}));
 }
 
 // Dropped font files select their folder and themselves on the source
@@ -401,19 +417,20 @@ TEST_F(MainWindowWorkTest, DropsSelectFoldersAndFiles) {
   EXPECT_EQ(dialog_->destination().directory(), NoSlash(other.path()));
 }
 
-// The window resizes, never below its template's size; the lists take the
-// room. Size, place and both folders come back at the next start.
+// The window resizes; the lists take the room. Size, place and both
+// folders come back at the next start.
 TEST_F(MainWindowWorkTest, ResizesAndRemembersItsSizeAndFolders) {
   Open();
   EXPECT_TRUE(dialog_->HasFlag(wxRESIZE_BORDER));
   const wxSize smallest = dialog_->GetSize();
+  EXPECT_LE(dialog_->GetMinSize().x, smallest.x);
+  EXPECT_LE(dialog_->GetMinSize().y, smallest.y);
   const wxSize list = dialog_->GetDlgItem(kFonList)->GetSize();
   dialog_->SetSize(smallest.x + 300, smallest.y + 200);
   PumpEvents();
   const wxSize wider = dialog_->GetDlgItem(kFonList)->GetSize();
   EXPECT_GE(wider.x, list.x + 140);
   EXPECT_GE(wider.y, list.y + 80);
-  EXPECT_EQ(dialog_->GetMinSize(), smallest);
   // The status lines follow the lists' bottom.
   EXPECT_GT(dialog_->GetDlgItem(kFonStatus)->GetPosition().y,
             dialog_->GetDlgItem(kFonList)->GetRect().GetBottom());

@@ -64,18 +64,36 @@ pid_t WindowPid(Display* display, Window window) {
   return pid;
 }
 
-// The window titled kTitle of process pid (this test process may hold
+// A window's title as UTF-8: _NET_WM_NAME, which a title with a dash in it
+// needs, else WM_NAME.
+std::string TitleOf(Display* display, Window window) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 8)
+    title.assign(reinterpret_cast<const char*>(data), count);
+  if (data) XFree(data);
+  char* name = nullptr;
+  if (title.empty() && XFetchName(display, window, &name) && name) title = name;
+  if (name) XFree(name);
+  return title;
+}
+
+// The window whose title begins with kTitle of process pid (this test process may hold
 // windows of that title too, from tests of the main window).
 Window FindWindowOf(Display* display, pid_t pid) {
   Window root, parent, *children = nullptr, found = 0;
   unsigned count = 0;
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name) {
-      if (std::string(name) == kTitle && WindowPid(display, children[i]) == pid) found = children[i];
-      XFree(name);
-    }
+    // The title goes on with the destination folder.
+    if (TitleOf(display, children[i]).rfind(kTitle, 0) == 0 && WindowPid(display, children[i]) == pid)
+      found = children[i];
   }
   if (children) XFree(children);
   return found;

@@ -183,7 +183,8 @@ TEST_F(FonListColumnsTest, WidthsAndOrderComeBackAtTheNextStart) {
   Command(res::kCmdExit);
 
   Open();
-  EXPECT_EQ(Header()->Widths()[0], 151);
+  // Kept in dialog units: back within the rounding of one.
+  EXPECT_NEAR(Header()->Widths()[0], 151, 2);
   filled();
   EXPECT_EQ(Arrow(), "1 down");
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"a.fon", "b.fon"}));

@@ -34,6 +34,17 @@
 
 namespace {
 
+// The progress line of the longest name of a batch, at its largest counts:
+// the progress dialog is made as wide as that, so that no later line of
+// the batch is cut.
+std::string WidestProgressLine(const std::vector<std::string>& names) {
+  std::string longest;
+  for (const std::string& name : names)
+    if (name.size() > longest.size()) longest = name;
+  const int total = int(names.size());
+  return FormatString(ids::kBatchProgress, total, total, longest.c_str());
+}
+
 void ShowMessage(wxWindow* owner, const std::string& text, unsigned icon) {
   AppMessageBox(owner, text, StringText(ids::kTitle), MB_OK | icon);
 }
@@ -346,10 +357,10 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   // Modal for the application: every other command stays out while the
   // batch runs, and Cancel stops it after the file in hand.
   wxProgressDialog progress(wxString::FromUTF8(StringText(ids::kConvertProgressCaption)),
-                            DisplayText(FormatString(ids::kBatchProgress, 0, int(paths.size()),
-                                                     names.front().c_str())),
-                            int(paths.size()), &parts_.owner,
+                            DisplayText(WidestProgressLine(names)), int(names.size()), &parts_.owner,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+  progress.Update(0, DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
+                                              names.front().c_str())));
   RepaintClock clock(kConvertProgressInterval);
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
@@ -418,10 +429,13 @@ void DeleteCommand::OnDelete() {
     CWaitCursor wait;
     // One file is asked about and gone at once: no progress to show.
     std::optional<wxProgressDialog> progress;
-    if (several)
+    if (several) {
       progress.emplace(wxString::FromUTF8(StringText(ids::kDeleteProgressCaption)),
-                       DisplayText(FormatString(ids::kBatchProgress, 0, total, names.front().c_str())),
-                       total, owner, wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+                       DisplayText(WidestProgressLine(names)), total, owner,
+                       wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+      progress->Update(0, DisplayText(FormatString(ids::kBatchProgress, 0, total,
+                                                   names.front().c_str())));
+    }
     RepaintClock clock;
     size_t place = 0;  // of the file asked about, in names
     DeleteCallbacks callbacks;

@@ -347,4 +347,10 @@ std::string WithSlash(const std::string& directory);
 // The text after the last '/' of path (a backslash is part of a name).
 std::string BaseName(const std::string& path);
 
+// path made absolute against base (itself absolute) when it is relative,
+// its empty and "." components dropped and each ".." taking out the name
+// before it, by name alone as the directory trees follow a path; no
+// trailing '/' but for the root. "/.." is the root.
+std::string AbsolutePath(const std::string& path, const std::string& base);
+
 }  // namespace platform

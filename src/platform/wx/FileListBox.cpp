@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kTextMargin = 4;
 // A pause longer than this starts a new type-ahead prefix.
 constexpr long kTypeAheadPauseMs = 1000;
 
@@ -60,7 +59,8 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   second.x = rect.x + first.width;
   second.width = rect.width - first.width;
   {
-    wxDCClipper clip(dc, first.Deflate(kTextMargin, 0));
+    // Deflated copies: Deflate changes the rectangle it is called on.
+    wxDCClipper clip(dc, wxRect(first).Deflate(kTextMargin, 0));
     dc.DrawText(Fitted(dc, DisplayText(names_[n]), first.width), rect.x + kTextMargin, y);
   }
   if (second.width <= 2 * kTextMargin) return;
@@ -68,8 +68,21 @@ void FileListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
   // A stand-in is dim, but stays readable on the selection's colour.
   if (detail.dim && !IsSelected(n))
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-  wxDCClipper clip(dc, second.Deflate(kTextMargin, 0));
-  dc.DrawText(Fitted(dc, DisplayText(detail.text), second.width), second.x + kTextMargin, y);
+  std::string shown = detail.text;
+  if (shorten_) {
+    const int room = second.width - 2 * kTextMargin;
+    shown = shorten_(shown, [&dc, room](const std::string& t) {
+      return dc.GetTextExtent(DisplayText(t)).x <= room;
+    });
+  }
+  wxDCClipper clip(dc, wxRect(second).Deflate(kTextMargin, 0));
+  // What is left of a shortened text is cut at its end: its start holds
+  // the fields that differ.
+  const wxString label = DisplayText(shown);
+  dc.DrawText(shown == detail.text
+                  ? Fitted(dc, label, second.width)
+                  : wxControl::Ellipsize(label, dc, wxELLIPSIZE_END, second.width - 2 * kTextMargin),
+              second.x + kTextMargin, y);
 }
 
 wxString FileListBox::Fitted(const wxDC& dc, const wxString& text, int columnWidth) {
@@ -159,6 +172,7 @@ void FileListBox::SetNames(std::vector<std::string> names) {
   SetItemCount(names_.size());
   anchor_ = -1;
   current_ = -1;
+  typed_.clear();
   Refresh();
 }
 
@@ -256,6 +270,26 @@ void FileListBox::Delete(int index) {
     --anchor_;
 }
 
+int FileListBox::WidestName() const {
+  wxClientDC dc(const_cast<FileListBox*>(this));
+  dc.SetFont(GetFont());
+  int widest = 0;
+  wxString longest;
+  for (const std::string& name : all_) {
+    const wxString text = DisplayText(name);
+    const int width = dc.GetTextExtent(text).x;
+    if (width > widest) {
+      widest = width;
+      longest = text;
+    }
+  }
+  // The cut measures a text by its characters' extents, which can add up
+  // to a little more than the whole text's.
+  for (int slack = 0; slack < 32 && Fitted(dc, longest, widest + 2 * kTextMargin) != longest; ++slack)
+    ++widest;
+  return widest;
+}
+
 int FileListBox::FindNoCase(const std::string& name) const {
   for (size_t i = 0; i < names_.size(); ++i)
     if (strcasecmp(names_[i].c_str(), name.c_str()) == 0) return int(i);
@@ -310,7 +344,9 @@ void FileListBox::OnKeyDown(wxKeyEvent& event) {
 
 void FileListBox::OnChar(wxKeyEvent& event) {
   const int key = event.GetUnicodeKey();
-  if (key == WXK_NONE || key <= ' ' || event.HasAnyModifiers()) {
+  // Shift is part of a letter typed (a capital); the other modifiers make
+  // a shortcut.
+  if (key == WXK_NONE || key <= ' ' || (event.GetModifiers() & ~wxMOD_SHIFT) != 0) {
     event.Skip();
     return;
   }

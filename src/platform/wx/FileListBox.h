@@ -42,6 +42,12 @@ class FileListBox : public wxVListBox {
   // Shows a second column from now on, whose text detail gives for each
   // name it draws (nullptr: one column). Asked only for the rows in view.
   void SetDetail(DetailOf detail);
+  // How a second column's text too long for the column is shortened
+  // before what is left is cut in its middle: given the text and whether
+  // a text fits, the text to show (nullptr: the middle cut alone).
+  using Shorten = std::function<std::string(const std::string& text,
+                                            const std::function<bool(const std::string&)>& fits)>;
+  void SetDetailShortener(Shorten shorten) { shorten_ = std::move(shorten); }
   // Where the second column starts, in pixels from the list's left edge;
   // the first is clipped there.
   void SetFirstColumnWidth(int width);
@@ -59,6 +65,9 @@ class FileListBox : public wxVListBox {
   void SelectOnly(const std::vector<std::string>& names);
   // Deletes the name at index, keeping the selection of the others.
   void Delete(int index);
+  // The width of the widest name, shown or not, as the list draws it, in
+  // pixels.
+  int WidestName() const;
   // Every name, shown or filtered out, in order.
   const std::vector<std::string>& AllNames() const { return all_; }
   // Which names to show (nullptr: all); the selection of names still shown
@@ -67,6 +76,8 @@ class FileListBox : public wxVListBox {
   void SetFilter(Filter keep);
   // The focused row (the one the keyboard moves from); kNoItem when none.
   int Current() const;
+  // The room left of a column's text and right of it, in pixels.
+  static constexpr int kTextMargin = 4;
   // What Anchor and FindNoCase return when there is no such item.
   static constexpr int kNoItem = -1;
 
@@ -114,6 +125,7 @@ class FileListBox : public wxVListBox {
   Order less_;
   Filter keep_;
   DetailOf detail_;
+  Shorten shorten_;
   int first_width_ = 0;
   int tip_row_ = -1;  // the row the tooltip was last made for
   std::vector<std::string> all_;    // every name, in order

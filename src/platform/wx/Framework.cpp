@@ -81,6 +81,16 @@ wxWindow* CreateControl(wxWindow* parent, const res::ControlTemplate& c, const w
   return nullptr;
 }
 
+// A title of the menu strip: clicked, or reached by its mnemonic or F10,
+// never by Tab, as a menu bar's titles are not.
+class MenuTitle : public wxButton {
+ public:
+  MenuTitle(wxWindow* parent, const wxString& label, const wxPoint& pos)
+      : wxButton(parent, wxID_ANY, label, pos, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE) {}
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
+
 }  // namespace
 
 int PlatformId() { return g_platformId; }
@@ -246,8 +256,7 @@ int CDialog::BuildMenuStrip(const res::DialogTemplate& t) {
         menu->Append(ToolkitMenuId(item.id), wxString::FromUTF8(item.text));
     }
     menus_.push_back(menu);
-    auto* title = new wxButton(this, wxID_ANY, wxString::FromUTF8(popups[i].title),
-                               wxPoint(x, 0), wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    auto* title = new MenuTitle(this, wxString::FromUTF8(popups[i].title), wxPoint(x, 0));
     title->SetSize(title->GetBestSize().GetWidth() + 2 * kMenuTitlePadding, -1);
     title->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { OpenMenu(i); });
     menu_titles_.push_back(title);

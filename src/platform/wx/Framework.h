@@ -132,8 +132,9 @@ class CDialog : public wxDialog {
   // Enables or greys the item of command id in menu, if menu holds it.
   static void EnableMenuCommand(wxMenu* menu, int command, bool enable);
   static bool IsMenuCommandEnabled(const wxMenu* menu, int command);
-  // Opens a popup of the menu bar under its title (as a click on it does).
-  void OpenMenu(size_t index);
+  // Opens a popup of the menu bar under its title (as a click on it does,
+  // or F10 for the first).
+  virtual void OpenMenu(size_t index);
   // Called before a popup of the menu bar opens.
   virtual void OnInitMenuPopup(wxMenu* /*menu*/) {}
 

@@ -22,6 +22,8 @@ class ListHeader : public wxHeaderCtrlSimple {
   // them. SetWidths takes every width but the last's, which fills the rest.
   std::vector<int> Widths() const;
   void SetWidths(const std::vector<int>& widths);
+  // A header is worked with the mouse; Tab passes over it to its list.
+  bool AcceptsFocus() const override { return false; }
   // Shows the sort arrow on column alone, pointing as ascending says.
   void ShowSort(unsigned column, bool ascending);
   // The column that shows the sort arrow and its direction; false when no

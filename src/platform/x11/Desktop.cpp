@@ -136,8 +136,9 @@ std::string Latin1ToUtf8(const std::string& text) {
 
 class WindowMatcher {
  public:
-  WindowMatcher(Display* display, const std::string& title, const std::string& className)
-      : display_(display), title_(title), className_(className) {
+  WindowMatcher(Display* display, const std::string& title, const std::string& className,
+                bool titleIsPrefix)
+      : display_(display), title_(title), className_(className), prefix_(titleIsPrefix) {
     netWmName_ = XInternAtom(display, "_NET_WM_NAME", False);
     utf8String_ = XInternAtom(display, "UTF8_STRING", False);
     compoundText_ = XInternAtom(display, "COMPOUND_TEXT", False);
@@ -145,7 +146,10 @@ class WindowMatcher {
 
   bool Matches(Window window) const {
     if (!className_.empty() && ClassOf(window) != className_) return false;
-    if (!title_.empty() && TitleOf(window) != title_) return false;
+    if (!title_.empty()) {
+      const std::string title = TitleOf(window);
+      if (prefix_ ? title.compare(0, title_.size(), title_) != 0 : title != title_) return false;
+    }
     return true;
   }
 
@@ -192,6 +196,7 @@ class WindowMatcher {
   Display* display_;
   const std::string& title_;
   const std::string& className_;
+  const bool prefix_;
   Atom netWmName_, utf8String_, compoundText_;
 };
 
@@ -228,13 +233,14 @@ Window FindOnScreen(Display* display, Window root, const WindowMatcher& matcher)
 
 }  // namespace
 
-WindowId FindTopLevelWindow(const std::string& title, const std::string& className) {
+WindowId FindTopLevelWindow(const std::string& title, const std::string& className,
+                            bool titleIsPrefix) {
   if (title.empty() && className.empty()) return 0;
   Connection connection;
   Display* display = connection.get();
   if (!display) return 0;
   ErrorTrap trap(display);
-  WindowMatcher matcher(display, title, className);
+  WindowMatcher matcher(display, title, className, titleIsPrefix);
   for (int screen = 0; screen < ScreenCount(display); ++screen) {
     if (Window found = FindOnScreen(display, RootWindow(display, screen), matcher)) return found;
   }

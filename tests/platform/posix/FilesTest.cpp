@@ -311,4 +311,21 @@ TEST(FilesTest, ListFilesSkipsDirectoriesAndHiddenNames) {
   EXPECT_FALSE(platform::ListFiles(dir / "none", names));
 }
 
+// A typed path, made absolute against the folder shown, by name alone.
+TEST(FilesTest, AbsolutePathFollowsNamesAsTheTreesDo) {
+  struct Case {
+    const char *path, *base, *absolute;
+  };
+  const Case cases[] = {
+      {"/usr/share/fonts/", "/x", "/usr/share/fonts"},
+      {"misc", "/usr/share/fonts/X11", "/usr/share/fonts/X11/misc"},
+      {"../75dpi/./", "/usr/share/fonts/X11/misc", "/usr/share/fonts/X11/75dpi"},
+      {"//a//b", "/x", "/a/b"},
+      {"/..", "/x", "/"},
+      {"../../..", "/a", "/"},
+      {".", "/", "/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::AbsolutePath(c.path, c.base), c.absolute) << c.path;
+}
+
 }  // namespace
