@@ -70,6 +70,11 @@ class Run {
   }
 
  private:
+  struct Converted {
+    std::string source, indexName, xlfd;
+    size_t group;  // in place once the batch has placed this many groups
+  };
+
   // Converts source i; false when the run stops there.
   bool ConvertOne(size_t i) {
     const std::string& source = sources_[i].first;
@@ -155,14 +160,23 @@ class Run {
       if (Holds(committed.notWritten, font.indexName) || Holds(committed.notListed, font.indexName))
         continue;
       // The index holds the font name lowered, as the font library lowers it.
-      placed.push_back({font.source, font.indexName,
-                        NameOnDisk(destination_, platform::BaseName(font.source), font.indexName),
+      placed.push_back({font.source, font.indexName, NameOnDisk(committed, font),
                         xfont::Lowered(font.xlfd)});
     }
     converted_.erase(converted_.begin(), converted_.begin() + count);
     outcome_.fonts.insert(outcome_.fonts.end(), placed.begin(), placed.end());
     if (callbacks_.placed && !placed.empty()) callbacks_.placed(placed);
     return committed.ok();
+  }
+
+  // The name font's file has on disk: the one the commit renamed it to,
+  // or else (a kept output listed again, say) the directory's.
+  std::string NameOnDisk(const BatchCommit& committed, const Converted& font) const {
+    const auto renamed = committed.namesOnDisk.find(font.indexName);
+    if (renamed != committed.namesOnDisk.end() &&
+        strcasecmp(renamed->second.c_str(), font.indexName.c_str()) == 0)
+      return renamed->second;
+    return ::NameOnDisk(destination_, platform::BaseName(font.source), font.indexName);
   }
 
   // Adds what a commit found to the run's failure: the first status,
@@ -179,11 +193,6 @@ class Run {
     failure.notListed.insert(failure.notListed.end(), committed.notListed.begin(),
                              committed.notListed.end());
   }
-
-  struct Converted {
-    std::string source, indexName, xlfd;
-    size_t group;  // in place once the batch has placed this many groups
-  };
 
   const std::string destination_;
   const std::vector<std::pair<std::string, int>>& sources_;

@@ -469,6 +469,7 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
     listed.push_back(written[i]->indexName);
+    found.namesOnDisk[written[i]->indexName] = platform::BaseName(files[i]->PlacedName());
   }
   const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
@@ -484,6 +485,7 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   }
   report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
   report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
+  for (auto& [indexName, onDisk] : found.namesOnDisk) report_.namesOnDisk[indexName] = std::move(onDisk);
   // Counted with its report: a group counted as placed has its failures in
   // the report taken with the count.
   ++groupsPlaced_;

@@ -123,6 +123,9 @@ struct BatchCommit {
   // The index names of fonts put in place whose lines the index could not
   // take.
   std::vector<std::string> notListed;
+  // The index name of each font put in place, and its file's name as the
+  // directory has it.
+  std::unordered_map<std::string, std::string> namesOnDisk;
   bool ok() const { return notWritten.empty() && notListed.empty(); }
 };
 
