@@ -10,7 +10,6 @@
 #include "convert/Decompress.h"
 #include "convert/FontFileType.h"
 #include "convert/FontStatus.h"
-#include "convert/PcfCheck.h"
 #include "fontdb/BuildFontsDir.h"
 #include "fontdb/FontsDir.h"
 #include "fontdb/TextScan.h"
@@ -65,11 +64,10 @@ void TellSource(const std::string& source, const ConvertedSource& done) {
   // A Windows raster font makes a file per face and may keep some of them.
   for (const std::string& kept : done.keptOutputs)
     Say(PrintableName(kept) + " exists; kept (--replace converts again)");
-  if (done.xServerRefusesSource && done.result == SourceOutcome::kDone)
-    Say(shown + ": " + kXServerRefusesPcfText + "; its glyphs are converted all the same");
-  if (done.codesLeftOut > 0)
-    Say(shown + ": " + std::to_string(done.codesLeftOut) +
-        " codes past U+FFFF cannot be held by an X font; left out");
+  // The notes the run keeps for the window's list, said as they come.
+  SourceNote note;
+  if (NoteOf(source, done, note))
+    for (const std::string& text : NoteTexts(note)) Say(shown + ": " + text);
   if (done.result == SourceOutcome::kDone || done.result == SourceOutcome::kKept) return;
   const int type = FontFileType(platform::BaseName(source));
   if (done.result != SourceOutcome::kFailed)
@@ -250,9 +248,9 @@ int RunConvert(const ParsedArguments& args) {
   const ConvertRunOutcome outcome = ConvertSources(destination, sources, options, callbacks);
   ReportCommit(destination, outcome.failure);
   if (outcome.stop != RunStop::kDone || !outcome.unusable.empty() || !outcome.failure.ok()) {
-    // A source that is no font has been named; only a destination that
-    // could not be written is the disk error.
-    if (outcome.stop == RunStop::kFailed) Complain(StringText(ids::kConvertDiskError));
+    // A source that is no font has been named; a destination that could
+    // not be written is told as the window tells it.
+    if (outcome.stop == RunStop::kFailed) Complain(RunFailureText(outcome));
     return kExitFailed;
   }
   const int converted = int(outcome.fonts.size());

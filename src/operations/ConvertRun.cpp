@@ -5,16 +5,41 @@
 
 #include <algorithm>
 
+#include "convert/PcfCheck.h"
 #include "convert/XFontLib.h"
 #include "operations/ConvertFont.h"
+#include "operations/FailureText.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
+#include "res/StringTable.h"
 
 std::string NameOnDisk(const std::string& destination, const std::string& sourceName,
                        const std::string& indexName) {
   const std::string planned = ConvertedFileName(sourceName);
   const std::string& asked = strcasecmp(planned.c_str(), indexName.c_str()) == 0 ? planned : indexName;
   return platform::BaseName(platform::ResolveCase(platform::WithSlash(destination) + asked));
+}
+
+bool NoteOf(const std::string& source, const ConvertedSource& done, SourceNote& note) {
+  note = SourceNote();
+  note.source = source;
+  // A refused source that was not converted has its own failure to tell.
+  note.xServerRefuses = done.xServerRefusesSource && done.result == SourceOutcome::kDone;
+  note.codesLeftOut = done.codesLeftOut;
+  return note.xServerRefuses || note.codesLeftOut > 0;
+}
+
+std::vector<std::string> NoteTexts(const SourceNote& note) {
+  std::vector<std::string> texts;
+  if (note.xServerRefuses) texts.push_back(FormatString(ids::kNoteServerRefuses, kXServerRefusesPcfText));
+  if (note.codesLeftOut > 0) texts.push_back(FormatString(ids::kNoteCodesLeftOut, note.codesLeftOut));
+  return texts;
+}
+
+std::string RunFailureText(const ConvertRunOutcome& outcome) {
+  if (outcome.failure.file.empty()) return StringText(ids::kConvertDiskError);
+  return failure_text::WriteFailure(outcome.failure.file, outcome.failure.error,
+                                    int(outcome.fonts.size()));
 }
 
 namespace {
@@ -89,6 +114,8 @@ class Run {
     for (size_t f = 0; f < done.resultNames.size(); ++f)
       converted_.push_back({source, done.resultNames[f],
                             f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string(), group});
+    SourceNote note;
+    if (NoteOf(source, done, note)) outcome_.notes.push_back(note);
     if (callbacks_.converted) callbacks_.converted(source, done);
     switch (JudgeSource(done)) {
       case SourceVerdict::kUnusable:

@@ -58,6 +58,22 @@ struct ConvertRunCallbacks {
   std::function<void(const std::vector<PlacedFont>& fonts)> placed;
 };
 
+// What a source converted all the same calls for the user to know: the X
+// server would not open the source itself, or codes past U+FFFF its faces
+// could not hold were left out.
+struct SourceNote {
+  std::string source;  // as the run was given it
+  bool xServerRefuses = false;
+  unsigned codesLeftOut = 0;
+};
+
+// The note done gives source; false when there is nothing to say.
+bool NoteOf(const std::string& source, const ConvertedSource& done, SourceNote& note);
+
+// What the note says, a text for each thing noted, in the string table's
+// words; a front end puts the source's name before each.
+std::vector<std::string> NoteTexts(const SourceNote& note);
+
 struct ConvertRunOptions {
   size_t jobs = 0;  // the worker processes (BatchConversion)
   FaceFontOptions faces;
@@ -76,6 +92,8 @@ struct ConvertRunOutcome {
   std::vector<PlacedFont> fonts;
   // The sources skipped, or stopped at, as no usable font.
   std::vector<std::string> unusable;
+  // The notes on the sources converted, in their order (NoteOf).
+  std::vector<SourceNote> notes;
   size_t left = 0;  // the sources not reached when the run was cancelled
   // When kFailed: the first failure putting fonts in place, with its errno
   // and file when a commit found it (file empty otherwise: the failure
@@ -84,6 +102,12 @@ struct ConvertRunOutcome {
   // When a source's own conversion failed to write: its result.
   ConvertedSource done;
 };
+
+// What a run that could not write its destination says (kFailed): the
+// file that failed, why and how many fonts are in place
+// (failure_text::WriteFailure), or the general disk error when the
+// failure came without its file.
+std::string RunFailureText(const ConvertRunOutcome& outcome);
 
 // The name a new .FON file has on disk in destination: the index name
 // lower-cases it, and sourceName gives its planned name.

@@ -457,14 +457,13 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
     paths.push_back(pending->font->outputPath);
     written.push_back(pending->font.get());
   }
-  const std::vector<bool> placed = platform::CommitAll(files, paths);
-  const int placeError = errno;  // of the last file that failed, if one did
+  const std::vector<int> placeErrors = platform::CommitAll(files, paths);
   std::vector<FontsDirLine> lines;
   std::vector<std::string> listed;
   for (size_t i = 0; i < written.size(); ++i) {
-    if (!placed[i]) {
+    if (placeErrors[i] != 0) {
       found.notWritten.push_back(written[i]->indexName);
-      fail(FonWriteError, placeError, written[i]->outputPath);
+      fail(FonWriteError, placeErrors[i], written[i]->outputPath);
       continue;
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});

@@ -180,6 +180,11 @@ constexpr int kPatternTip = 1362;
 // A batch of several folders' sources.
 constexpr int kSelectedElsewhere = 1363;      // %s the status line, %d sources of other folders
 constexpr int kSourceWithResolution = 1364;   // %s source, %s its resolution
+// What a Convert notes of the sources it converted (NoteTexts).
+constexpr int kNoteServerRefuses = 1370;     // %s what the server says
+constexpr int kNoteCodesLeftOut = 1371;      // %u codes
+constexpr int kConvertNotesLabel = 1372;     // above the list of notes after a batch
+constexpr int kNoteColumn = 1373;
 constexpr int kPathTip = 1380;                // the folder box above each tree
 constexpr int kNoSuchFolder = 1381;           // %s the path typed
 constexpr int kNotAFolder = 1382;             // %s the path typed

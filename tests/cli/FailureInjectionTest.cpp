@@ -104,10 +104,18 @@ class FailureInjectionTest : public ::testing::Test {
   testing_support::FilesSnapshot before_{dest.path(), {"fonts.dir", "fonts.ali", "one.fon", "two.fon"}};
 };
 
+// What a write the file size limit cut short says: the file, what
+// happened and the fonts in place, as the window says it; not the general
+// disk error of old.
+void ExpectWriteFailure(const Result& r, const std::string& file, const std::string& inPlace) {
+  EXPECT_TRUE(Contains(r.output, file + " could not be written: File too large." + inPlace)) << r.output;
+  EXPECT_FALSE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+}
+
 TEST_F(FailureInjectionTest, ConvertCutShortInTheFonFile) {
   Result r = CliWithFileLimit({"convert", dest.path(), source / "big.bdf"}, 4096);
   EXPECT_NE(r.status, 0) << r.output;
-  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  ExpectWriteFailure(r, dest.path() + "big.fon", " No font was written before it.\n");
   ExpectUnchanged("convert");
   EXPECT_FALSE(Contains(ReadFile(dest / "fonts.dir"), "big.fon"));
   // The font that could not be written is named.
@@ -133,19 +141,28 @@ TEST_F(FailureInjectionTest, FontsAfterAFailedWriteAreWholeOrAbsent) {
 
   Result r = CliWithFileLimit(args, 4096);
   EXPECT_NE(r.status, 0) << r.output;
-  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  // How many of the small fonts were in place when big.fon failed depends
+  // on the writer thread; the count is checked against the index below.
+  ExpectWriteFailure(r, dest.path() + "big.fon", "");
   EXPECT_TRUE(Contains(r.output, dest.path() + "big.fon: converted, but could not be written"))
       << r.output;
   ExpectUnchanged("convert", {"fonts.ali", "one.fon", "two.fon"});
   const std::string index = ReadFile(dest / "fonts.dir");
   EXPECT_FALSE(Contains(index, "big.fon"));
   EXPECT_FALSE(testing_support::Exists(dest / "big.fon"));
+  int listedCount = 0;
   for (int i = 0; i < 20; ++i) {
     const std::string name = "small" + std::to_string(i) + ".fon";
     const bool listed = Contains(index, name + "\t");
+    listedCount += listed;
     EXPECT_EQ(testing_support::Exists(dest / name), listed) << name;
     if (listed) EXPECT_EQ(ReadFile(dest / name), ReadFile(reference / name)) << name;
   }
+  // The failure counts the fonts in place as the index lists them.
+  const std::string inPlace = listedCount == 0   ? "No font was written before it."
+                              : listedCount == 1 ? "1 font is in place."
+                                                 : std::to_string(listedCount) + " fonts are in place.";
+  EXPECT_TRUE(Contains(r.output, "File too large. " + inPlace + "\n")) << r.output;
 }
 
 TEST_F(FailureInjectionTest, ConvertCutShortInTheIndex) {
@@ -158,7 +175,7 @@ TEST_F(FailureInjectionTest, ConvertCutShortInTheIndex) {
   // The .FON file fits under the limit, the index with its new line does not.
   Result r = CliWithFileLimit({"convert", dest.path(), source / "big.bdf"}, fonSize + 4096);
   EXPECT_NE(r.status, 0) << r.output;
-  EXPECT_TRUE(Contains(r.output, StringText(ids::kConvertDiskError))) << r.output;
+  ExpectWriteFailure(r, dest.path() + "fonts.dir", " No font was written before it.\n");
   ExpectUnchanged("convert");
 }
 

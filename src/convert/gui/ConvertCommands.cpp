@@ -24,12 +24,12 @@
 #include "operations/ConvertFont.h"
 #include "operations/ConvertRun.h"
 #include "operations/DeleteFonts.h"
-#include "operations/FailureText.h"
 #include "operations/FontOperations.h"
 #include "operations/SourceFontName.h"
 #include "operations/SourceVerdict.h"
 #include "platform/posix/Files.h"
 #include "platform/wx/ChoiceGroupsDialog.h"
+#include "platform/wx/ReportDialog.h"
 #include "res/StringTable.h"
 
 namespace {
@@ -255,12 +255,23 @@ std::vector<std::string> NamesOnDisk(const std::vector<PlacedFont>& fonts) {
   return names;
 }
 
-// What a batch that could not write its destination says: the file that
-// failed, why, and how many fonts are in place; the old general text when
-// the failure came without its file.
-std::string FailureText(const ConvertRunOutcome& outcome) {
-  if (outcome.failure.file.empty()) return StringText(ids::kConvertDiskError);
-  return failure_text::WriteFailure(outcome.failure.file, outcome.failure.error, int(outcome.fonts.size()));
+// The notes on the sources a batch converted, in a list (a batch of
+// hundreds may note many), each source named as the choice between
+// sources names it.
+void ShowNotes(wxWindow* owner, const std::vector<SourceNote>& notes) {
+  if (notes.empty()) return;
+  std::vector<std::string> sources;
+  for (const SourceNote& note : notes) sources.push_back(note.source);
+  const bool oneFolder = OneFolder(sources);
+  std::vector<ReportDialog::Row> rows;
+  for (const SourceNote& note : notes)
+    for (const std::string& text : NoteTexts(note))
+      rows.push_back({oneFolder ? platform::BaseName(note.source) : note.source, text});
+  ReportDialog dialog(owner, StringText(ids::kTitle),
+                      {StringText(ids::kFileColumn), StringText(ids::kNoteColumn)});
+  dialog.SetReport(StringText(ids::kConvertNotesLabel), rows);
+  dialog.FitToScreen();
+  dialog.ShowModal();
 }
 
 }  // namespace
@@ -322,7 +333,7 @@ void ConvertCommand::OnConvert() {
   fonts->SelectOnly(NamesOnDisk(outcome.fonts));
   parts_.destination.OnSelChange();
   if (outcome.stop == RunStop::kFailed) {
-    ShowMessage(owner, FailureText(outcome), MB_ICONINFORMATION);
+    ShowMessage(owner, RunFailureText(outcome), MB_ICONINFORMATION);
   } else {
     const int converted = int(outcome.fonts.size());
     std::string text = outcome.stop == RunStop::kCancelled
@@ -335,6 +346,7 @@ void ConvertCommand::OnConvert() {
     }
     ShowMessage(owner, text, MB_ICONINFORMATION);
   }
+  ShowNotes(owner, outcome.notes);
   // A cancelled batch is not done: its aliases wait for the rerun.
   if (outcome.stop == RunStop::kDone)
     for (const auto& [folder, indexNames] : IndexNamesByFolder(outcome.fonts))

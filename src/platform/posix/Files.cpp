@@ -856,9 +856,15 @@ bool SameDirectory(const Directory& a, const Directory& b) {
 }
 }  // namespace
 
-std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+std::vector<int> CommitAll(const std::vector<PendingFile*>& files,
                             const std::vector<std::string>& names) {
+  std::vector<int> errors(files.size(), 0);
   std::vector<bool> placed(files.size(), false);
+  // errno of the step that failed file i, read before anything else runs.
+  const auto note = [&](size_t i, bool ok) {
+    placed[i] = ok;
+    errors[i] = ok ? 0 : (errno != 0 ? errno : EIO);
+  };
   // The letter case of every name of the first file's directory looked up
   // at once; the files of any other directory one by one.
   std::vector<std::string> asked, matches;
@@ -868,18 +874,19 @@ std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
       files.empty() ? std::vector<CaseLookup>() : LookUpNamesIn(files[0]->directory(), asked, matches);
   for (size_t i = 0, at = 0; i < files.size(); ++i) {
     if (!SameDirectory(files[i]->directory(), files[0]->directory())) {
-      placed[i] = files[i]->Seal(names[i], false);
+      note(i, files[i]->Seal(names[i], false));
       continue;
     }
     bool absent = false;
     const std::string target = ResolveCaseAfter(files[i]->directory(), asked[at], lookups[at],
                                                 matches[at], false, &absent);
     ++at;
-    placed[i] = files[i]->SealAs(target, absent, false);
+    note(i, files[i]->SealAs(target, absent, false));
   }
   // One flush of the file system for the group's data: a flush of each file
   // would wait for the journal once per file.
   bool flushed = true;
+  int flushError = 0;
   std::vector<std::pair<dev_t, int>> flushedDevices;
   for (size_t i = 0; i < files.size(); ++i) {
     if (!placed[i]) continue;
@@ -888,6 +895,7 @@ std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
     for (const auto& device : flushedDevices) seen = seen || device.first == dir.status().st_dev;
     if (seen) continue;
     const bool ok = syncfs(dir.fd()) == 0;
+    if (!ok && flushError == 0) flushError = errno;
     flushedDevices.emplace_back(dir.status().st_dev, ok);
     flushed = flushed && ok;
   }
@@ -896,9 +904,10 @@ std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
     if (!flushed) {
       files[i]->Discard();
       placed[i] = false;
+      errors[i] = flushError != 0 ? flushError : EIO;
       continue;
     }
-    placed[i] = files[i]->Place();
+    note(i, files[i]->Place());
   }
   // The new names reach the disk before the caller lists them. The files
   // are in place whatever this says: a directory that cannot be flushed
@@ -912,7 +921,7 @@ std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
     synced.push_back(id);
     fsync(dir.fd());
   }
-  return placed;
+  return errors;
 }
 
 void PendingFile::Discard() {

@@ -297,7 +297,7 @@ class PendingFile {
   const std::string& PlacedName() const { return target_; }
 
  private:
-  friend std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+  friend std::vector<int> CommitAll(const std::vector<PendingFile*>& files,
                                      const std::vector<std::string>& names);
   // Seal under target, its letter case resolved already (absent: no entry
   // of it in any case).
@@ -322,8 +322,9 @@ class PendingFile {
 // once after the renames. One wait for the disk then serves the whole
 // group, where a commit at a time waits once per file; the guarantee is
 // Commit's: a crash leaves the old file or the complete new one in each
-// place, and a name placed survives it. True for each file put in place.
-std::vector<bool> CommitAll(const std::vector<PendingFile*>& files,
+// place, and a name placed survives it. For each file 0 when it was put in
+// place, else the errno of the step that failed it.
+std::vector<int> CommitAll(const std::vector<PendingFile*>& files,
                             const std::vector<std::string>& names);
 
 // The names of the regular files of a directory (no subdirectories, no

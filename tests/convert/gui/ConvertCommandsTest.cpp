@@ -14,6 +14,7 @@
 #include "convert/ConvertedFontInfo.h"
 #include "fontdb/FontsDir.h"
 #include "operations/ConvertFont.h"
+#include "platform/wx/ReportDialog.h"
 #include "platform/wx/UserSettings.h"
 #include "viewer/gui/CShowFontDlg.h"
 #include "support/gui/CommandWindow.h"
@@ -140,7 +141,13 @@ TEST_F(ConvertTest, OutlineFontsConvertAtTheSizesOfTheBoxBesideConvert) {
                                                     wxICON_EXCLAMATION));
   sizes->ChangeValue("20,10");
   Select(kBdfList, {"DejaVuSansMono.ttf", "Lat2-Terminus16.psf.gz"});
-  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION));
+  // The font maps codes past U+FFFF: the list after the batch says so.
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION),
+                     ExpectDialog<ReportDialog>(wxID_OK, [](ReportDialog* notes) {
+                       EXPECT_EQ(notes->Rows(), (std::vector<ReportDialog::Row>{
+                                                    {"DejaVuSansMono.ttf", "63 codes past U+FFFF cannot "
+                                                                           "be held by an X font; left out"}}));
+                     }));
   EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"DejaVuSansMono-10.fon", "DejaVuSansMono-20.fon",
                                                        "Lat2-Terminus16.fon"}));
   EXPECT_EQ(FontName(destination.path(), "dejavusansmono-20.fon"),
@@ -383,6 +390,97 @@ TEST_F(ConvertTest, AFailedReplacementKeepsTheOldFile) {
                                    wxICON_INFORMATION));
   EXPECT_EQ(ReadFile(destination / "a.fon"), "old");
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
+}
+
+// Big-endian words of a PCF table, the order bdftopcf writes them in.
+void PutMsb32(std::string& bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = char(value >> (8 * (3 - i)) & 0xFF);
+}
+uint32_t Lsb32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + i]);
+  return value;
+}
+uint32_t Msb32(const std::string& bytes, size_t at) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | uint8_t(bytes[at + i]);
+  return value;
+}
+
+// A PCF font padded to 4 bytes whose blank last glyph has no bitmap and
+// starts at the end of the bitmaps, as the fonts the X server refuses
+// ("bitmap offset/size out of bounds"); the font library converts it.
+// bdftopcf gives every glyph rows, so the last glyph's metrics and the
+// bitmaps' sizes are made those of a glyph without ink.
+void WriteRefusedPcf(const std::string& bdf, const std::string& pcf) {
+  std::vector<BdfGlyph> glyphs;
+  for (int code : {65, 66, 32})
+    glyphs.push_back({code, 8, 8, 10, 0, -2, std::vector<std::string>(10, code == 32 ? "00" : "81")});
+  WriteFile(bdf, MakeBdf(Xlfd("refused"), glyphs));
+  ASSERT_EQ(RunProgram({"bdftopcf", "-p4", "-o", pcf, bdf}), 0);
+  std::string bytes = ReadFile(pcf);
+  constexpr uint32_t kMetrics = 1 << 2, kBitmaps = 1 << 3, kInkMetrics = 1 << 4;
+  for (uint32_t t = 0; t < Lsb32(bytes, 4); ++t) {
+    const uint32_t type = Lsb32(bytes, 8 + 16 * t), at = Lsb32(bytes, 8 + 16 * t + 12);
+    const uint32_t format = Lsb32(bytes, at);
+    ASSERT_EQ(format & 0x0F, 0x0Eu) << "big-endian, padded to 4 bytes";
+    if (type == kMetrics || type == kInkMetrics) {
+      ASSERT_TRUE(format & 0x100) << "compressed metrics";
+      const uint32_t last = (Msb32(bytes, at + 2) & 0xFFFF) - 1;  // the glyph count, 16 bits
+      // No bearing, ascent or descent: the advance alone.
+      bytes.replace(at + 6 + 5 * last, 5, "\x80\x80\x88\x80\x80");
+    } else if (type == kBitmaps) {
+      const uint32_t count = Msb32(bytes, at + 4);
+      const uint32_t end = Msb32(bytes, at + 8 + 4 * (count - 1));  // 8 pixels wide: a byte a row
+      for (int pad = 0; pad < 4; ++pad) PutMsb32(bytes, at + 8 + 4 * count + 4 * pad, (end / 4) << pad);
+    }
+  }
+  WriteFile(pcf, bytes);
+}
+
+// A console font (PSF2) of two 8x8 glyphs: the first for 'A', the second
+// for 'B' and two codes past U+FFFF.
+std::string ConsoleFontPastFFFF() {
+  const auto word = [](std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char(v >> (8 * i) & 0xFF);
+  };
+  std::string out = {char(0x72), char(0xB5), char(0x4A), char(0x86)};
+  for (uint32_t v : {0u, 32u, 1u, 2u, 8u, 8u, 8u}) word(out, v);
+  out += std::string(8, char(0x18)) + std::string(8, char(0x3C));
+  out += "A\xFF";
+  out += "B\xF0\x90\x80\x80\xF0\x9F\x98\x80\xFF";  // U+10000, U+1F600
+  return out;
+}
+
+// What the tool says of a source converted all the same, the window lists
+// after the batch: the PCF font the X server would refuse, the codes a
+// console font maps past U+FFFF.
+TEST_F(ConvertTest, NotesOnTheSourcesConvertedAreListedAfterTheBatch) {
+  WriteRefusedPcf(temp / "refused.bdf", source / "refused.pcf");
+  WriteFile(source / "con.psf", ConsoleFontPastFFFF());
+  AddSource("plain.bdf", "plain");
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  Select(kBdfList, {"con.psf", "plain.bdf", "refused.pcf"});
+  std::vector<ReportDialog::Row> listed;
+  STRICT_TEST_DIALOG(Press(kConvert), ExpectMessage(kConverted + "3", wxICON_INFORMATION),
+                     ExpectDialog<ReportDialog>(wxID_OK, [&](ReportDialog* notes) {
+                       EXPECT_EQ(notes->Text(), "Converted, with these notes on their sources:");
+                       listed = notes->Rows();
+                     }));
+  EXPECT_EQ(listed, (std::vector<ReportDialog::Row>{
+                        {"con.psf", "2 codes past U+FFFF cannot be held by an X font; left out"},
+                        {"refused.pcf", "the X server refuses to open this font (\"pcfReadFont(): "
+                                        "bitmap offset/size out of bounds\": a glyph's bitmap starts at "
+                                        "the end of the font's bitmaps); its glyphs are converted all "
+                                        "the same"}}));
+  EXPECT_EQ(Names(kFonList), (std::vector<std::string>{"con.fon", "plain.fon", "refused.fon"}));
+
+  // A batch with nothing to note lists nothing.
+  Select(kBdfList, {"plain.bdf"});
+  STRICT_TEST_DIALOG(Press(kConvert),
+                     ExpectConfirm(IDYES, "Replace File :", destination / "plain.fon", false),
+                     ExpectMessage(kConverted + "1", wxICON_INFORMATION));
 }
 
 TEST_F(ConvertTest, ReadOnlyDestinationOrIndexIsRefusedBeforeAnythingIsTouched) {

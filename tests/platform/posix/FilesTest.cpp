@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,29 @@ TEST(FilesTest, PendingFileAppearsOnlyWhenCommitted) {
   }
   EXPECT_EQ(DirectoryNames(dir.path()), std::vector<std::string>{"a.fon"});
   EXPECT_EQ(ReadFile(dir / "a.fon"), "font");
+}
+
+TEST(FilesTest, AGroupCommitTellsEachFailedFileItsOwnReason) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir((dir / "taken.fon").c_str(), 0755), 0);
+  WriteFile(dir / "taken.fon/inside", "x");
+  const std::vector<std::string> names = {dir / "taken.fon", dir / (std::string(300, 'n') + ".fon"),
+                                          dir / "fine.fon"};
+  std::vector<std::unique_ptr<platform::PendingFile>> group;
+  std::vector<platform::PendingFile*> files;
+  for (size_t i = 0; i < names.size(); ++i) {
+    group.push_back(std::make_unique<platform::PendingFile>(dir.path()));
+    ASSERT_NE(group.back()->stream(), nullptr);
+    fputs("font", group.back()->stream());
+    files.push_back(group.back().get());
+  }
+  const std::vector<int> errors = platform::CommitAll(files, names);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0], 0);
+  EXPECT_NE(errors[0], ENAMETOOLONG);
+  EXPECT_EQ(errors[1], ENAMETOOLONG);
+  EXPECT_EQ(errors[2], 0);
+  EXPECT_EQ(ReadFile(dir / "fine.fon"), "font");
 }
 
 TEST(FilesTest, PendingFileCommitReplacesAnExistingFileInAnyCase) {
