@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/ConvertCommands.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -64,8 +65,17 @@ constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
 // A conversion's progress: ten updates a second look as smooth as twenty,
 // and each costs the batch a repaint of the window (about 10 ms of the
 // user-interface thread, which also feeds the workers). A click on Cancel
-// is seen at the next update, a tenth of a second at most.
+// is seen before the next source all the same (CancelClicked).
 constexpr std::chrono::milliseconds kConvertProgressInterval(100);
+
+// Whether the batch's Cancel was clicked. Between progress updates the
+// clicks and keys that wait are handled (a look at the queue costs far less
+// than a font; a yield only when something waits), so Cancel stops the
+// batch within a source or two, not a tenth of a second of sources later.
+bool CancelClicked(wxProgressDialog& progress) {
+  if (wxTheApp && (wxTheApp->HasPendingEvents() || wxTheApp->Pending())) wxYieldIfNeeded();
+  return progress.WasCancelled();
+}
 
 // Whether interval has passed since the last time it said so.
 class RepaintClock {
@@ -399,7 +409,7 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   callbacks.placed = [&](const std::vector<PlacedFont>& placed) {
     parts_.destination.AddPlacedFonts(placed);
   };
-  callbacks.cancelled = [&] { return progress.WasCancelled(); };
+  callbacks.cancelled = [&] { return CancelClicked(progress); };
   callbacks.progressDue = [&] { return clock.Due(); };
   callbacks.progress = [&](size_t done, const std::string& next) {
     parts_.destination.UpdateStatus();
