@@ -215,8 +215,8 @@ TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
 }
 
-// A click on Cancel that arrives while the batch runs is seen before the
-// next source, not at the next repaint of the progress a tenth of a second
+// A click on Cancel that arrives while the batch runs is seen within a
+// millisecond of sources, not at the next repaint of the progress a tenth of a second
 // of sources later. The click here is a timer's (every millisecond), on the
 // second time the window hands out the events that wait: a millisecond of
 // sources later when Cancel is looked for between sources, a tenth of a

@@ -65,17 +65,14 @@ constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
 // A conversion's progress: ten updates a second look as smooth as twenty,
 // and each costs the batch a repaint of the window (about 10 ms of the
 // user-interface thread, which also feeds the workers). A click on Cancel
-// is seen before the next source all the same (CancelClicked).
+// is looked for between updates all the same (CancelClicked).
 constexpr std::chrono::milliseconds kConvertProgressInterval(100);
 
-// Whether the batch's Cancel was clicked. Between progress updates the
-// clicks and keys that wait are handled (a look at the queue costs far less
-// than a font; a yield only when something waits), so Cancel stops the
-// batch within a source or two, not a tenth of a second of sources later.
-bool CancelClicked(wxProgressDialog& progress) {
-  if (wxTheApp && (wxTheApp->HasPendingEvents() || wxTheApp->Pending())) wxYieldIfNeeded();
-  return progress.WasCancelled();
-}
+// How often a batch looks for a click on its Cancel between progress
+// updates: a look at the event queue is a system call, and a small font
+// converts in a fifth of a millisecond, so a look a millisecond sees a
+// click within a few fonts at the cost of none.
+constexpr std::chrono::milliseconds kCancelLookInterval(1);
 
 // Whether interval has passed since the last time it said so.
 class RepaintClock {
@@ -94,6 +91,16 @@ class RepaintClock {
   std::chrono::milliseconds interval_;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
+
+// Whether the batch's Cancel was clicked. Between progress updates the
+// clicks and keys that wait are handled (a yield only when something
+// waits), so Cancel stops the batch within a few sources, not a tenth of a
+// second of sources later.
+bool CancelClicked(wxProgressDialog& progress, RepaintClock& look) {
+  if (look.Due() && wxTheApp && (wxTheApp->HasPendingEvents() || wxTheApp->Pending()))
+    wxYieldIfNeeded();
+  return progress.WasCancelled();
+}
 
 // The sources of names (paths, in selection order) that would write one
 // output: by output index name, in the order of each output's first source.
@@ -384,6 +391,7 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   progress.Update(0, DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
                                               names.front().c_str())));
   RepaintClock clock(kConvertProgressInterval);
+  RepaintClock cancelLook(kCancelLookInterval);
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;
@@ -409,7 +417,7 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   callbacks.placed = [&](const std::vector<PlacedFont>& placed) {
     parts_.destination.AddPlacedFonts(placed);
   };
-  callbacks.cancelled = [&] { return CancelClicked(progress); };
+  callbacks.cancelled = [&] { return CancelClicked(progress, cancelLook); };
   callbacks.progressDue = [&] { return clock.Due(); };
   callbacks.progress = [&](size_t done, const std::string& next) {
     parts_.destination.UpdateStatus();
