@@ -70,7 +70,7 @@ class Run {
       }
       if (!ConvertOne(i)) break;
       if (i + 1 < sources_.size() && callbacks_.progressDue && callbacks_.progressDue()) {
-        if (!Commit()) {
+        if (!PlaceWhatIsWritten()) {
           outcome_.stop = RunStop::kFailed;
           break;
         }
@@ -95,6 +95,11 @@ class Run {
   }
 
  private:
+  struct Converted {
+    std::string source, indexName, xlfd;
+    size_t group;  // in place once the batch has placed this many groups
+  };
+
   // Converts source i; false when the run stops there.
   bool ConvertOne(size_t i) {
     const std::string& source = sources_[i].first;
@@ -103,9 +108,12 @@ class Run {
     const StopRequest stopped = [this] { return answer_ == ReplaceAnswer::kStop; };
     const ConvertedSource done = batch_.Convert(source, sources_[i].second, mayReplace, stopped);
     // The faces of a Windows raster font converted before one failed stay.
+    // Its fonts are in place once the group now filling is, or once the
+    // last group handed over is when none is filling.
+    const size_t group = batch_.GroupsHandedOver() + (batch_.HasPending() ? 1 : 0);
     for (size_t f = 0; f < done.resultNames.size(); ++f)
       converted_.push_back({source, done.resultNames[f],
-                            f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string()});
+                            f < done.resultXlfds.size() ? done.resultXlfds[f] : std::string(), group});
     SourceNote note;
     if (NoteOf(source, done, note)) outcome_.notes.push_back(note);
     if (callbacks_.converted) callbacks_.converted(source, done);
@@ -155,20 +163,47 @@ class Run {
   // place and listed; false when one could not be written or listed.
   bool Commit() {
     const BatchCommit committed = batch_.Commit();
+    return Place(committed, converted_.size());
+  }
+
+  // Tells placed of the fonts whose groups the writer has put in place by
+  // now, without waiting for the rest: progress is shown while the group
+  // in hand reaches the disk, as the tool's batch goes on meanwhile.
+  bool PlaceWhatIsWritten() {
+    size_t groupsPlaced = 0;
+    const BatchCommit committed = batch_.TakePlaced(groupsPlaced);
+    const auto notYet = std::find_if(converted_.begin(), converted_.end(),
+                                     [&](const Converted& font) { return font.group > groupsPlaced; });
+    return Place(committed, size_t(notYet - converted_.begin()));
+  }
+
+  // Tells placed of the first count fonts converted, less those committed
+  // says were not written or listed; false when committed found a failure.
+  bool Place(const BatchCommit& committed, size_t count) {
     Note(committed);
     std::vector<PlacedFont> placed;
-    for (const Converted& font : converted_) {
+    for (size_t i = 0; i < count; ++i) {
+      const Converted& font = converted_[i];
       if (Holds(committed.notWritten, font.indexName) || Holds(committed.notListed, font.indexName))
         continue;
       // The index holds the font name lowered, as the font library lowers it.
-      placed.push_back({font.source, font.indexName,
-                        NameOnDisk(destination_, platform::BaseName(font.source), font.indexName),
+      placed.push_back({font.source, font.indexName, NameOnDisk(committed, font),
                         xfont::Lowered(font.xlfd)});
     }
-    converted_.clear();
+    converted_.erase(converted_.begin(), converted_.begin() + count);
     outcome_.fonts.insert(outcome_.fonts.end(), placed.begin(), placed.end());
     if (callbacks_.placed && !placed.empty()) callbacks_.placed(placed);
     return committed.ok();
+  }
+
+  // The name font's file has on disk: the one the commit renamed it to,
+  // or else (a kept output listed again, say) the directory's.
+  std::string NameOnDisk(const BatchCommit& committed, const Converted& font) const {
+    const auto renamed = committed.namesOnDisk.find(font.indexName);
+    if (renamed != committed.namesOnDisk.end() &&
+        strcasecmp(renamed->second.c_str(), font.indexName.c_str()) == 0)
+      return renamed->second;
+    return ::NameOnDisk(destination_, platform::BaseName(font.source), font.indexName);
   }
 
   // Adds what a commit found to the run's failure: the first status,
@@ -185,10 +220,6 @@ class Run {
     failure.notListed.insert(failure.notListed.end(), committed.notListed.begin(),
                              committed.notListed.end());
   }
-
-  struct Converted {
-    std::string source, indexName, xlfd;
-  };
 
   const std::string destination_;
   const std::vector<std::pair<std::string, int>>& sources_;

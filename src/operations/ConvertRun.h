@@ -45,8 +45,8 @@ struct ConvertRunCallbacks {
   // What became of each source, as it comes.
   std::function<void(const std::string& source, const ConvertedSource& done)> converted;
   // Between sources: whether to show progress now. When it says yes, the
-  // fonts converted so far are put in place (placed), then progress is
-  // called.
+  // fonts whose groups are in place by then are told to placed (the run
+  // does not wait for the rest), then progress is called.
   std::function<bool()> progressDue;
   // done sources of the run are through and next comes; false cancels the
   // run, with next and the sources after it left as they are.

@@ -368,6 +368,7 @@ void BatchConversion::HandOver() {
     job.group = std::move(pending_);
     toWrite_.push_back(std::move(job));
   }
+  ++groupsHandedOver_;
   changed_.notify_all();
   pending_.clear();
   pendingByName_.clear();
@@ -467,6 +468,7 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
     }
     lines.push_back({written[i]->indexName, written[i]->xlfd});
     listed.push_back(written[i]->indexName);
+    found.namesOnDisk[written[i]->indexName] = platform::BaseName(files[i]->PlacedName());
   }
   const int status = AddFontsDirLines(directory_, lines);
   if (status != Successful) {
@@ -482,11 +484,21 @@ void BatchConversion::CommitGroup(std::vector<std::unique_ptr<PendingFont>>& gro
   }
   report_.notWritten.insert(report_.notWritten.end(), found.notWritten.begin(), found.notWritten.end());
   report_.notListed.insert(report_.notListed.end(), found.notListed.begin(), found.notListed.end());
+  for (auto& [indexName, onDisk] : found.namesOnDisk) report_.namesOnDisk[indexName] = std::move(onDisk);
+  // Counted with its report: a group counted as placed has its failures in
+  // the report taken with the count.
+  ++groupsPlaced_;
 }
 
 BatchCommit BatchConversion::Commit() {
   CommitPending();
+  size_t groupsPlaced = 0;
+  return TakePlaced(groupsPlaced);
+}
+
+BatchCommit BatchConversion::TakePlaced(size_t& groupsPlaced) {
   const std::lock_guard<std::mutex> lock(mutex_);
+  groupsPlaced = groupsPlaced_;
   BatchCommit report = std::move(report_);
   report_ = BatchCommit();
   return report;

@@ -123,6 +123,9 @@ struct BatchCommit {
   // The index names of fonts put in place whose lines the index could not
   // take.
   std::vector<std::string> notListed;
+  // The index name of each font put in place, and its file's name as the
+  // directory has it.
+  std::unordered_map<std::string, std::string> namesOnDisk;
   bool ok() const { return notWritten.empty() && notListed.empty(); }
 };
 
@@ -185,6 +188,15 @@ class BatchConversion {
   // the next Commit reports. For a front end about to ask its user
   // something, who may look at the directory meanwhile.
   void CommitPending();
+  // The groups handed over to be put in place so far, and whether fonts
+  // wait for the next one: a font converted by now is in place once
+  // GroupsHandedOver() + (HasPending() ? 1 : 0) groups are.
+  size_t GroupsHandedOver() const { return groupsHandedOver_; }
+  bool HasPending() const { return !pending_.empty(); }
+  // What Commit would return, without waiting for the writer: what went
+  // wrong with the groups put in place since the last call. groupsPlaced:
+  // how many groups of the batch are in place and listed by now.
+  BatchCommit TakePlaced(size_t& groupsPlaced);
 
  private:
   // A converted font of the group, and how writing it went.
@@ -254,6 +266,7 @@ class BatchConversion {
   // A pending font's output name, case folded, and its place in pending_.
   std::unordered_map<std::string, size_t> pendingByName_;
   unsigned long long pendingBytes_ = 0;
+  size_t groupsHandedOver_ = 0;
 
   std::thread writer_;
   std::mutex mutex_;
@@ -262,6 +275,7 @@ class BatchConversion {
   std::deque<WriterJob> toWrite_;
   std::unordered_set<std::string> committing_;  // the output names of groups handed over
   BatchCommit report_;
+  size_t groupsPlaced_ = 0;  // the groups report_ has answered for
   size_t queuedBytes_ = 0;
   bool writing_ = false;
   bool stopping_ = false;

@@ -241,3 +241,23 @@ TEST_F(FonListColumnsTest, AnIndexThatIsNoFileOfTheProgramsGivesNoNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Selecting a batch's new fonts: exactly those rows, however they lie,
+// the first the anchor and the current row.
+TEST_F(FonListColumnsTest, SelectOnlySelectsTheNamedRowsWhereverTheyLie) {
+  WriteFile(destination / "fonts.dir", kEmptyIndex);
+  Open();
+  FileListBox* list = List(kFonList);
+  list->SetNames({"a.fon", "b.fon", "c.fon", "d.fon", "e.fon", "f.fon"});
+  list->SetSelected(0);
+  list->SelectOnly({"e.fon", "b.fon", "c.fon", "missing.fon"});
+  EXPECT_EQ(list->SelectedIndexes(), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(list->Anchor(), 1);
+  EXPECT_EQ(list->Current(), 1);
+  list->SelectOnly({});
+  EXPECT_TRUE(list->SelectedIndexes().empty());
+}
+
+}  // namespace

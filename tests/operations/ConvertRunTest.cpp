@@ -66,7 +66,7 @@ TEST_F(ConvertRunTest, ReportsEachFontAsTheIndexAndTheDirectoryHoldIt) {
   callbacks.placed = [&](const std::vector<PlacedFont>& fonts) {
     for (const PlacedFont& font : fonts) told.push_back(font.indexName);
   };
-  // Show progress after every source: the fonts go in place a few at a time.
+  // Show progress after every source.
   callbacks.progressDue = [] { return true; };
   const ConvertRunOutcome outcome = Run({"Mixed.bdf", "plain.bdf", "other.bdf"}, callbacks);
 
@@ -88,6 +88,29 @@ TEST_F(ConvertRunTest, ReportsEachFontAsTheIndexAndTheDirectoryHoldIt) {
     EXPECT_TRUE(Contains(index, font.indexName + "\t" + font.xlfd + "\r\n")) << index;
   }
   EXPECT_EQ(told, (std::vector<std::string>{"mixed.fon", "plain.fon", "other.fon"}));
+}
+
+// Progress does not wait for the disk: fonts of the group still filling
+// are told to placed when their group is in place, here at the end, once.
+TEST_F(ConvertRunTest, ProgressDoesNotPutTheFillingGroupInPlace) {
+  std::vector<size_t> toldAtProgress;
+  size_t told = 0, calls = 0;
+  ConvertRunCallbacks callbacks;
+  callbacks.placed = [&](const std::vector<PlacedFont>& fonts) {
+    told += fonts.size();
+    ++calls;
+  };
+  callbacks.progressDue = [] { return true; };
+  callbacks.progress = [&](size_t, const std::string&) {
+    toldAtProgress.push_back(told);
+    return true;
+  };
+  const ConvertRunOutcome outcome = Run({"a.bdf", "b.bdf", "c.bdf"}, callbacks);
+
+  ASSERT_EQ(outcome.stop, RunStop::kDone);
+  EXPECT_EQ(toldAtProgress, (std::vector<size_t>{0, 0}));
+  EXPECT_EQ(told, 3u);
+  EXPECT_EQ(calls, 1u);
 }
 
 // The replace answers, each for the same three sources whose outputs all

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/ConvertCommands.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -61,19 +62,45 @@ void RepaintDuringBatch(wxWindow& window) {
 // batch does both at most this often.
 constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
 
-// Whether the repaint interval has passed since the last time it said so.
+// A conversion's progress: ten updates a second look as smooth as twenty,
+// and each costs the batch a repaint of the window (about 10 ms of the
+// user-interface thread, which also feeds the workers). A click on Cancel
+// is looked for between updates all the same (CancelClicked).
+constexpr std::chrono::milliseconds kConvertProgressInterval(100);
+
+// How often a batch looks for a click on its Cancel between progress
+// updates: a look at the event queue is a system call, and a small font
+// converts in a fifth of a millisecond, so a look a millisecond sees a
+// click within a few fonts at the cost of none.
+constexpr std::chrono::milliseconds kCancelLookInterval(1);
+
+// Whether interval has passed since the last time it said so.
 class RepaintClock {
  public:
+  explicit RepaintClock(std::chrono::milliseconds interval = kBatchRepaintInterval)
+      : interval_(interval) {}
+
   bool Due() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - last_ < kBatchRepaintInterval) return false;
+    if (now - last_ < interval_) return false;
     last_ = now;
     return true;
   }
 
  private:
+  std::chrono::milliseconds interval_;
   std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
+
+// Whether the batch's Cancel was clicked. Between progress updates the
+// clicks and keys that wait are handled (a yield only when something
+// waits), so Cancel stops the batch within a few sources, not a tenth of a
+// second of sources later.
+bool CancelClicked(wxProgressDialog& progress, RepaintClock& look) {
+  if (look.Due() && wxTheApp && (wxTheApp->HasPendingEvents() || wxTheApp->Pending()))
+    wxYieldIfNeeded();
+  return progress.WasCancelled();
+}
 
 // The sources of names (paths, in selection order) that would write one
 // output: by output index name, in the order of each output's first source.
@@ -363,7 +390,8 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
                             wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
   progress.Update(0, DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
                                               names.front().c_str())));
-  RepaintClock clock;
+  RepaintClock clock(kConvertProgressInterval);
+  RepaintClock cancelLook(kCancelLookInterval);
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;
@@ -389,7 +417,7 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   callbacks.placed = [&](const std::vector<PlacedFont>& placed) {
     parts_.destination.AddPlacedFonts(placed);
   };
-  callbacks.cancelled = [&] { return progress.WasCancelled(); };
+  callbacks.cancelled = [&] { return CancelClicked(progress, cancelLook); };
   callbacks.progressDue = [&] { return clock.Due(); };
   callbacks.progress = [&](size_t done, const std::string& next) {
     parts_.destination.UpdateStatus();

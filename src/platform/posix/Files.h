@@ -292,6 +292,9 @@ class PendingFile {
   // The rename of a sealed file into its place; false, with the temporary
   // removed and errno telling why, when it failed.
   bool Place();
+  // The name it was put in place under, its letter case as the directory
+  // has it; empty until it is sealed.
+  const std::string& PlacedName() const { return target_; }
 
  private:
   friend std::vector<int> CommitAll(const std::vector<PendingFile*>& files,

@@ -244,11 +244,24 @@ void FileListBox::SelectOnly(const std::vector<std::string>& names) {
   const std::unordered_set<std::string> wanted(names.begin(), names.end());
   DeselectAll();
   anchor_ = -1;
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (wanted.count(names_[i])) {
-      Select(i, true);
-      if (anchor_ < 0) anchor_ = int(i);
+  // A run of wanted rows at a time: Select makes each row it selects the
+  // current one, scrolling the list to it, a thousand times for a batch of
+  // a thousand fonts. The list's own current row ends on the last wanted
+  // row, as it did then.
+  size_t last = names_.size();
+  for (size_t i = 0; i < names_.size();) {
+    if (!wanted.count(names_[i])) {
+      ++i;
+      continue;
     }
+    size_t end = i + 1;
+    while (end < names_.size() && wanted.count(names_[end])) ++end;
+    SelectRange(i, end - 1);
+    if (anchor_ < 0) anchor_ = int(i);
+    last = end - 1;
+    i = end;
+  }
+  if (last < names_.size()) DoSetCurrent(last);
   current_ = anchor_;
   if (anchor_ >= 0) ScrollToRow(size_t(anchor_));
   Refresh();
