@@ -216,12 +216,12 @@ TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
 }
 
 // A click on Cancel that arrives while the batch runs is seen within a
-// millisecond of sources, not at the next repaint of the progress a tenth of a second
-// of sources later. The click here is a timer's (every millisecond), on the
-// second time the window hands out the events that wait: a millisecond of
-// sources later when Cancel is looked for between sources, a tenth of a
-// second (the whole batch here) when only the progress's repaints let it
-// through.
+// hundredth of a second of sources, not at the next repaint of the
+// progress a tenth of a second later. The click here is a timer's (every
+// millisecond), on the second time the window hands out the events that
+// wait: a hundredth of a second of sources after the first when Cancel is
+// looked for between updates, a tenth of a second (the whole batch here)
+// when only the progress's repaints let it through.
 TEST_F(MainWindowWorkTest, CancelStopsTheBatchWithinAFewSources) {
   constexpr int kSources = 600;
   for (int i = 0; i < kSources; ++i) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/ConvertCommands.h"
 
-#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -69,10 +69,10 @@ constexpr std::chrono::milliseconds kBatchRepaintInterval(50);
 constexpr std::chrono::milliseconds kConvertProgressInterval(100);
 
 // How often a batch looks for a click on its Cancel between progress
-// updates: a look at the event queue is a system call, and a small font
-// converts in a fifth of a millisecond, so a look a millisecond sees a
-// click within a few fonts at the cost of none.
-constexpr std::chrono::milliseconds kCancelLookInterval(1);
+// updates: each look asks the event queue, and a yield costs more than a
+// small font, so a look a hundredth of a second sees a click within a few
+// fonts of the size users convert and keeps the batch's pace.
+constexpr std::chrono::milliseconds kCancelLookInterval(10);
 
 // Whether interval has passed since the last time it said so.
 class RepaintClock {
@@ -93,12 +93,13 @@ class RepaintClock {
 };
 
 // Whether the batch's Cancel was clicked. Between progress updates the
-// clicks and keys that wait are handled (a yield only when something
-// waits), so Cancel stops the batch within a few sources, not a tenth of a
-// second of sources later.
+// clicks, keys and timers that wait are handled (not the repaints, which
+// wait for the next update), so Cancel stops the batch within a few
+// sources, not a tenth of a second of sources later.
 bool CancelClicked(wxProgressDialog& progress, RepaintClock& look) {
-  if (look.Due() && wxTheApp && (wxTheApp->HasPendingEvents() || wxTheApp->Pending()))
-    wxYieldIfNeeded();
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (look.Due() && loop && loop->Pending())
+    loop->YieldFor(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_TIMER);
   return progress.WasCancelled();
 }
 
