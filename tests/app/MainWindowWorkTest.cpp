@@ -12,7 +12,6 @@
 #include <wx/progdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include "convert/ConvertedFontInfo.h"
 #include "platform/wx/ChoiceGroupsDialog.h"
@@ -213,46 +212,6 @@ TEST_F(MainWindowWorkTest, ProgressShowsTheBatchAndCancelStopsIt) {
                             }),
       ExpectMessage(Cancelled(1, 2), wxICON_INFORMATION));
   EXPECT_EQ(DirectoryNames(destination.path()), (std::vector<std::string>{"a.fon", "fonts.dir"}));
-}
-
-// A click on Cancel that arrives while the batch runs is seen within a
-// hundredth of a second of sources, not at the next repaint of the
-// progress a tenth of a second later. The click here is a timer's (every
-// millisecond), on the second time the window hands out the events that
-// wait: a hundredth of a second of sources after the first when Cancel is
-// looked for between updates, a tenth of a second (the whole batch here)
-// when only the progress's repaints let it through.
-TEST_F(MainWindowWorkTest, CancelStopsTheBatchWithinAFewSources) {
-  constexpr int kSources = 600;
-  for (int i = 0; i < kSources; ++i) {
-    char name[16];
-    snprintf(name, sizeof name, "s%03d", i);
-    AddSource(std::string(name) + ".bdf", name);
-  }
-  WriteFile(destination / "fonts.dir", kEmptyIndex);
-  WriteFile(destination / "s000.fon", "old");
-  Open();
-  dialog_->sources().ToggleSelect();
-  wxTimer click;
-  int ticks = 0;
-  click.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (++ticks != 2) return;
-    for (wxWindow* w : wxTopLevelWindows)
-      if (auto* progress = dynamic_cast<wxProgressDialog*>(w)) {
-        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-        progress->GetEventHandler()->ProcessEvent(cancel);
-      }
-  });
-  std::string said;
-  STRICT_TEST_DIALOG(Press(kConvert),
-                     ExpectDialog<CDialog>(IDYES, [&](CDialog*) { click.Start(1); }),
-                     ExpectDialog<wxMessageDialog>(wxID_OK, [&](wxMessageDialog* box) {
-                       said = box->GetMessage().ToStdString(wxConvUTF8);
-                     }));
-  click.Stop();
-  const size_t at = said.find("Fonts converted : ");
-  ASSERT_NE(at, std::string::npos) << said;
-  EXPECT_LT(std::stoi(said.substr(at + 18)), kSources / 2) << said;
 }
 
 // A destination whose index cannot be written (a read-only file system, a

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "convert/gui/ConvertCommands.h"
 
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/button.h>
 #include <wx/progdlg.h>
@@ -77,8 +78,12 @@ constexpr std::chrono::milliseconds kCancelLookInterval(10);
 // Whether interval has passed since the last time it said so.
 class RepaintClock {
  public:
-  explicit RepaintClock(std::chrono::milliseconds interval = kBatchRepaintInterval)
-      : interval_(interval) {}
+  // dueAtOnce: the first Due is true.
+  explicit RepaintClock(std::chrono::milliseconds interval = kBatchRepaintInterval,
+                        bool dueAtOnce = false)
+      : interval_(interval) {
+    if (dueAtOnce) last_ -= interval;
+  }
 
   bool Due() {
     const auto now = std::chrono::steady_clock::now();
@@ -93,13 +98,13 @@ class RepaintClock {
 };
 
 // Whether the batch's Cancel was clicked. Between progress updates the
-// clicks, keys and timers that wait are handled (not the repaints, which
-// wait for the next update), so Cancel stops the batch within a few
-// sources, not a tenth of a second of sources later.
+// events that wait are handled (a yield only when something waits), so
+// Cancel stops the batch within a few sources, not a tenth of a second of
+// sources later.
 bool CancelClicked(wxProgressDialog& progress, RepaintClock& look) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  if (look.Due() && loop && loop->Pending())
-    loop->YieldFor(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_TIMER);
+  if (look.Due() && loop && ((wxTheApp && wxTheApp->HasPendingEvents()) || loop->Pending()))
+    wxYieldIfNeeded();
   return progress.WasCancelled();
 }
 
@@ -392,7 +397,8 @@ ConvertRunOutcome ConvertCommand::ConvertBatch(const std::string& destination,
   progress.Update(0, DisplayText(FormatString(ids::kBatchProgress, 0, int(names.size()),
                                               names.front().c_str())));
   RepaintClock clock(kConvertProgressInterval);
-  RepaintClock cancelLook(kCancelLookInterval);
+  // A click that waits when the batch starts is seen at its first source.
+  RepaintClock cancelLook(kCancelLookInterval, true);
   ConvertRunOptions options;
   parts_.sources.OutlineSizes(options.faces.outlineSizes);
   std::vector<std::pair<std::string, int>> sources;

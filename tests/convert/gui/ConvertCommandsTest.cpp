@@ -242,7 +242,9 @@ TEST_F(ConvertTest, NoToAllKeepsEveryExistingOutputWithoutAskingAgain) {
 }
 
 // A click on the progress dialog's Cancel is user input, which the dialog's
-// own update holds back; the batch must still see it before it ends.
+// own update holds back; the batch looks for it between its updates too, so
+// a click that waits when the batch starts stops it at once, however fast
+// the machine converts.
 TEST_F(ConvertTest, CancelInTheProgressDialogStopsTheBatch) {
   std::vector<std::string> sources;
   // Enough fonts that the batch outlasts the interval between repaints.
@@ -269,7 +271,7 @@ TEST_F(ConvertTest, CancelInTheProgressDialogStopsTheBatch) {
   EXPECT_EQ(said.rfind("The conversion was cancelled.", 0), 0u) << said;
   // What was converted is in place and listed; the rest is left.
   const size_t made = DirectoryNames(destination.path()).size() - 1;
-  EXPECT_LT(made, sources.size());
+  EXPECT_LT(made, 10u);
   EXPECT_EQ(said, Cancelled(int(made), int(sources.size() - made)));
 }
 
