@@ -98,13 +98,15 @@ class RepaintClock {
 };
 
 // Whether the batch's Cancel was clicked. Between progress updates the
-// events that wait are handled (a yield only when something waits), so
-// Cancel stops the batch within a few sources, not a tenth of a second of
-// sources later.
+// events queued in the program and the clicks, keys and timers that wait
+// are handled (the repaints wait for the next update: handled here they
+// would double the batch's repaints), so Cancel stops the batch within a
+// few sources, not a tenth of a second of sources later.
 bool CancelClicked(wxProgressDialog& progress, RepaintClock& look) {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-  if (look.Due() && loop && ((wxTheApp && wxTheApp->HasPendingEvents()) || loop->Pending()))
-    wxYieldIfNeeded();
+  if (!look.Due() || !loop || !wxTheApp) return progress.WasCancelled();
+  if (wxTheApp->HasPendingEvents()) wxTheApp->ProcessPendingEvents();
+  if (loop->Pending()) loop->YieldFor(wxEVT_CATEGORY_USER_INPUT | wxEVT_CATEGORY_TIMER);
   return progress.WasCancelled();
 }
 
