@@ -22,34 +22,14 @@
 #include <vector>
 
 #include "BenchFiles.h"
+#include "BenchTool.h"
 
 namespace {
 
 std::string g_cli;
 
-// Runs the tool with args, its output thrown away; the wall time in
-// seconds, or exits when it fails.
-double Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(g_cli.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execv(g_cli.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    fprintf(stderr, "%s %s failed (status %d)\n", g_cli.c_str(), args[1].c_str(), status);
-    exit(1);
-  }
-  return seconds;
-}
+// The tool with args, timed (bench::TimeTool).
+double Run(const std::vector<std::string>& args) { return bench::TimeTool(g_cli, args); }
 
 // The XLFD of font i: families, weights and sizes vary as a real
 // directory's do.

@@ -33,6 +33,8 @@
 #include "app/CMainDlg.h"
 #include "platform/posix/Files.h"
 #include "BenchFiles.h"
+#include "BenchTool.h"
+#include "gui/BenchWindow.h"
 
 namespace {
 
@@ -41,20 +43,8 @@ constexpr size_t kBatch = 1000;
 
 std::string g_cli;
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
-// Answers every modal dialog with OK without showing it.
-class AnswerEverything : public wxModalDialogHook {
- public:
-  AnswerEverything() { Register(); }
-
- protected:
-  int Enter(wxDialog*) override { return wxID_OK; }
-  void Exit(wxDialog*) override {}
-};
+using bench::AnswerEverything;
+using bench::BenchApp;
 
 // The main window's Convert of every font of source into destination, as
 // a user presses it with all of them selected; its wall time in seconds.
@@ -77,30 +67,8 @@ double ConvertWithWindow(const std::string& source, const std::string& destinati
   return seconds;
 }
 
-// Runs the tool with args, its output thrown away; the wall time in
-// seconds, or exits when it fails.
-double Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv{const_cast<char*>(g_cli.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    execv(g_cli.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // check exits 1 when it finds the directory refused; anything else is a failure.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
-    fprintf(stderr, "%s %s failed (status %d)\n", g_cli.c_str(), args.front().c_str(), status);
-    exit(1);
-  }
-  return seconds;
-}
+// The tool with args, timed; check's exit 1 (a refused directory) is no failure.
+double Run(const std::vector<std::string>& args) { return bench::TimeTool(g_cli, args, 1); }
 
 // The fonts of the index, file name and XLFD, in its order.
 std::vector<std::pair<std::string, std::string>> IndexEntries(const std::string& directory) {

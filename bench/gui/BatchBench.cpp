@@ -27,23 +27,12 @@
 #include "fontdb/FontsDir.h"
 #include "platform/posix/Files.h"
 #include "../BenchFiles.h"
+#include "BenchWindow.h"
 
 namespace {
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
-// Answers every modal dialog with OK without showing it.
-class AnswerEverything : public wxModalDialogHook {
- public:
-  AnswerEverything() { Register(); }
-
- protected:
-  int Enter(wxDialog*) override { return wxID_OK; }
-  void Exit(wxDialog*) override {}
-};
+using bench::AnswerEverything;
+using bench::BenchApp;
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
