@@ -23,17 +23,6 @@ class MainWindowLayoutTest : public CommandWindowTest {
   void AddSource(const ScratchDir& dir, const std::string& name) {
     WriteFile(dir / name, SimpleBdf(Xlfd(name.substr(0, name.find('.'))), 32, 126));
   }
-  // A key as the window's keyboard handling sees it first, with the focus
-  // on the control focus.
-  void Key(int focus, int code, int modifiers = wxMOD_NONE) {
-    if (focus) dialog_->GetDlgItem(focus)->SetFocus();
-    PumpEvents();
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = code;
-    key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-    key.SetEventObject(dialog_.get());
-    dialog_->GetEventHandler()->ProcessEvent(key);
-  }
   // Characters typed into control id.
   void Type(int id, const std::string& text) {
     wxWindow* target = dialog_->GetDlgItem(id);

@@ -40,17 +40,6 @@ class MainWindowWorkTest : public CommandWindowTest {
   void AddSource(const std::string& name, const std::string& family) {
     WriteFile(source / name, SimpleBdf(Xlfd(family), 32, 126));
   }
-  // A key as the window's keyboard handling sees it first, with the focus
-  // on the control focus.
-  void Key(int focus, int code, int modifiers = wxMOD_NONE) {
-    if (focus) dialog_->GetDlgItem(focus)->SetFocus();
-    PumpEvents();
-    wxKeyEvent key(wxEVT_CHAR_HOOK);
-    key.m_keyCode = code;
-    key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-    key.SetEventObject(dialog_.get());
-    dialog_->GetEventHandler()->ProcessEvent(key);
-  }
   std::string Text(int id) { return dialog_->GetDlgItemText(id); }
 };
 

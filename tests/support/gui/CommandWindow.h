@@ -40,6 +40,17 @@ class CommandWindowTest : public MainWindowFixture {
     had_tmpdir_ = tmp != nullptr;
     setenv("TMPDIR", NoSlash(temp.path()).c_str(), 1);
   }
+  // A key as the window's keyboard handling sees it first, with the focus
+  // on the control focus.
+  void Key(int focus, int code, int modifiers = wxMOD_NONE) {
+    if (focus) dialog_->GetDlgItem(focus)->SetFocus();
+    PumpEvents();
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = code;
+    key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+    key.SetEventObject(dialog_.get());
+    dialog_->GetEventHandler()->ProcessEvent(key);
+  }
   void TearDown() override {
     MainWindowFixture::TearDown();
     if (had_tmpdir_)
